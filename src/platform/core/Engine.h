@@ -1,0 +1,158 @@
+#pragma once
+// The engine: owns the scenes, the live behaviours, the task scheduler, the systems and the
+// clock, and runs one frame at a time. One engine is current at a time (a test makes its
+// own); the static facades (Time, GameObject::Find, SceneManager, ...) talk to it.
+//
+// One frame, in this order:
+//   1. input            Input::BeginFrame turns the fed state into this frame's view
+//   2. fixed steps      while the accumulator holds a fixed step (0.02 s of game time):
+//                       FixedUpdate of every started behaviour, then each system's
+//                       FixedStep (physics step, then its trigger/collision moments)
+//   3. start            Start of behaviours that became live before this frame
+//   4. update           Update
+//   5. tasks            asset completions, then resumes of tasks waiting for the next frame,
+//                       for seconds, or for a completed operation
+//   6. animation        each system's Animate
+//   7. late update      LateUpdate
+//   8. render           OnGUI of every started behaviour, then each system's Render
+//   9. end of frame     resumes of tasks waiting for the end of the frame; systems' EndFrame
+//  10. sweep            destroy marked objects (OnDisable, OnDestroy), then activate scene
+//                       loads that are due
+// Behaviour lists are walked by index and re-read at every step: a behaviour that becomes
+// live during a phase is not called in that phase (it starts at the next frame); one that
+// stops being live is skipped from that moment on. The frame time is capped at 1/3 s.
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Scene;
+class TaskScheduler;
+struct SceneLoadRequest;
+
+struct EngineConfig {
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // Runs one frame of `unscaledDeltaTime` real seconds.
+  void Frame(float unscaledDeltaTime);
+  bool inFrame() const { return m_InFrame; }
+
+  // Backend moments.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  // A service, created on first use.
+  template <class T>
+  T& System() {
+    auto it = m_SystemIndex.find(std::type_index(typeid(T)));
+    if (it != m_SystemIndex.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>();
+    T& ref = *sys;
+    m_SystemIndex.emplace(std::type_index(typeid(T)), sys.get());
+    m_Systems.push_back(std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = m_SystemIndex.find(std::type_index(typeid(T)));
+    return it == m_SystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  TaskScheduler& tasks() { return *m_Tasks; }
+
+  // ---- scenes ----
+  Scene* activeScene() const { return m_ActiveScene; }
+  void setActiveScene(Scene* s) { m_ActiveScene = s; }
+  Scene* keptScene() const { return m_Kept.get(); }
+  Scene* templateStore() const { return m_Templates.get(); }
+  const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return m_Scenes; }
+  // Where GameObject::Create puts new objects: the scene being built, else the active one.
+  Scene* creationScene();
+  Scene* AddScene(std::string name, int buildIndex);
+  void UnloadSceneNow(Scene* scene);
+  std::vector<std::unique_ptr<SceneLoadRequest>>& sceneRequests() { return m_SceneRequests; }
+  void RunSceneActivation();
+  float levelLoadTime() const { return m_LevelLoadTime; }
+
+  // ---- time ----
+  struct TimeState {
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0;
+    float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f;
+    int32_t frameCount = 0;
+    bool inFixedStep = false;
+    double accumulator = 0;
+  };
+  TimeState& time() { return m_Time; }
+
+  // ---- behaviour bookkeeping (used by GameObject and Behaviour) ----
+  // While > 0, Awake/OnEnable of new behaviours wait for EndDeferredAwake (scene building,
+  // instantiation) so that the builder's fields are set first.
+  void BeginDeferredAwake() { ++m_DeferDepth; }
+  void EndDeferredAwake();
+  void NotifyAdded(Behaviour* b);                 // a behaviour was attached
+  void RefreshLiveness(Behaviour* b);             // enabled/active may have changed
+  void RefreshHierarchy(GameObject* root);        // root's active-in-hierarchy may have changed
+  void MarkForDestroy(GameObject* obj);
+  void MarkForDestroy(Component* c);
+  void DestroyNow(GameObject* obj);
+  void DestroyNow(Component* c);
+  size_t liveBehaviourCount() const;
+
+ private:
+  void Phase(void (Behaviour::*moment)(), uint8_t skipBit);
+  void StartPending();
+  void Sweep();
+  void Live(Behaviour* b);
+  void Unlive(Behaviour* b);
+  void Teardown(GameObject* obj);  // OnDisable/OnDestroy for a hierarchy, no deletion
+  void CompactLive();
+
+  EngineConfig m_Config;
+  TimeState m_Time;
+  bool m_InFrame = false;
+  int m_DeferDepth = 0;
+  std::vector<ObjectId> m_Deferred;       // behaviours attached while deferring
+  std::vector<Behaviour*> m_LiveList;     // live behaviours; null where removed
+  size_t m_LiveHoles = 0;
+  std::vector<Behaviour*> m_StartQueue;   // live but not yet started
+  std::vector<ObjectId> m_DestroyObjects;
+  std::vector<ObjectId> m_DestroyComponents;
+  std::vector<ObjectId> m_SweepScratch;
+  std::vector<GameObject*> m_Subtree;     // scratch for DestroyNow
+  std::unique_ptr<TaskScheduler> m_Tasks;
+  std::vector<std::unique_ptr<EngineSystem>> m_Systems;
+  std::unordered_map<std::type_index, EngineSystem*> m_SystemIndex;
+  std::vector<std::unique_ptr<Scene>> m_Scenes;  // loaded regular scenes
+  std::unique_ptr<Scene> m_Kept;
+  std::unique_ptr<Scene> m_Templates;
+  Scene* m_ActiveScene = nullptr;
+  Scene* m_BuildingScene = nullptr;
+  std::vector<std::unique_ptr<SceneLoadRequest>> m_SceneRequests;
+  float m_LevelLoadTime = 0;
+  friend class SceneManager;
+};
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxTouches = 16;
+constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+
+struct RawTouch {
+  int id;
+  Vector2 position;
+  Vector2 lastFramePosition;
+  Vector2 start;
+  bool down;          // still pressed
+  bool began;         // pressed since the last frame
+  bool ended;         // released since the last frame
+  bool cancelled;
+};
+
+struct State {
+  // Raw state, written by the feed between frames.
+  std::vector<RawTouch> raw;
+  Vector2 mouse{0, 0};
+  Vector2 lastMouse{0, 0};
+  std::array<bool, 3> mouseHeld{};
+  std::array<bool, 3> mousePressedSince{};   // went down since last frame (held or not)
+  std::array<bool, 3> mouseReleasedSince{};
+  Vector2 scrollAcc{0, 0};
+  std::bitset<kKeys> keysHeld;
+  std::bitset<kKeys> keysPressedSince;
+  std::bitset<kKeys> keysReleasedSince;
+  std::string textAcc;
+  std::unordered_map<std::string, float> deviceAxes;
+  Vector3 acceleration{0, 0, 0};
+  bool touchSupported = true;
+
+  // This frame's view.
+  std::vector<Touch> touches;
+  std::array<bool, 3> mouseDown{}, mouseUp{};
+  Vector2 mouseDelta{0, 0};
+  Vector2 scroll{0, 0};
+  std::bitset<kKeys> keysDown, keysUp;
+  std::string text;
+  bool anyDown = false;
+};
+
+State& S() {
+  static State s = [] {
+    State st;
+    st.raw.reserve(kMaxTouches);
+    st.touches.reserve(kMaxTouches);
+    return st;
+  }();
+  return s;
+}
+
+int W = 1080, H = 1920;
+float g_Dpi = 160.0f;
+
+size_t K(KeyCode k) { return std::min(static_cast<size_t>(k), kKeys - 1); }
+
+RawTouch* FindRaw(int id) {
+  for (auto& t : S().raw)
+    if (t.id == id && (t.down || t.began) && !t.ended && !t.cancelled) return &t;
+  return nullptr;
+}
+
+float KeyAxis(KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+  const auto& h = S().keysHeld;
+  float v = 0;
+  if (h[K(neg1)] || h[K(neg2)]) v -= 1;
+  if (h[K(pos1)] || h[K(pos2)]) v += 1;
+  return v;
+}
+
+}  // namespace
+
+// ---- read side ----
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const Touch& Input::GetTouch(int index) {
+  static const Touch none{};
+  if (index < 0 || index >= touchCount()) return none;
+  return S().touches[static_cast<size_t>(index)];
+}
+bool Input::touchSupported() { return S().touchSupported; }
+
+Vector2 Input::mousePosition() { return S().mouse; }
+bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && (S().mouseHeld[b] || S().mouseDown[b]); }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+
+bool Input::GetKey(KeyCode k) { return S().keysHeld[K(k)] || S().keysDown[K(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return S().keysDown[K(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return S().keysUp[K(k)]; }
+bool Input::anyKey() {
+  return S().keysHeld.any() || S().keysDown.any() || S().mouseHeld[0] || S().mouseHeld[1] || S().mouseHeld[2];
+}
+bool Input::anyKeyDown() { return S().anyDown; }
+const std::string& Input::inputString() { return S().text; }
+
+float Input::GetAxis(std::string_view name) {
+  State& s = S();
+  if (name == "Mouse X") return s.mouseDelta.x * 0.1f;
+  if (name == "Mouse Y") return s.mouseDelta.y * 0.1f;
+  float device = 0;
+  if (auto it = s.deviceAxes.find(std::string(name)); it != s.deviceAxes.end()) device = it->second;
+  float keys = 0;
+  if (name == "Horizontal")
+    keys = KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+  else if (name == "Vertical")
+    keys = KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+  float v = std::fabs(device) > std::fabs(keys) ? device : keys;
+  return std::clamp(v, -1.0f, 1.0f);
+}
+
+Vector3 Input::acceleration() { return S().acceleration; }
+
+// ---- feed side ----
+
+void Input::FeedTouchDown(int id, Vector2 p) {
+  State& s = S();
+  if (FindRaw(id)) return;  // already down
+  if (s.raw.size() >= kMaxTouches) return;
+  s.raw.push_back(RawTouch{id, p, p, p, true, true, false, false});
+}
+
+void Input::FeedTouchMove(int id, Vector2 p) {
+  if (RawTouch* t = FindRaw(id)) t->position = p;
+}
+
+void Input::FeedTouchUp(int id, Vector2 p) {
+  if (RawTouch* t = FindRaw(id)) {
+    t->position = p;
+    t->down = false;
+    t->ended = true;
+  }
+}
+
+void Input::FeedTouchCancel(int id) {
+  if (RawTouch* t = FindRaw(id)) {
+    t->down = false;
+    t->cancelled = true;
+  }
+}
+
+void Input::FeedMousePosition(Vector2 p) { S().mouse = p; }
+
+void Input::FeedMouseButton(int b, bool down) {
+  if (b < 0 || b >= 3) return;
+  State& s = S();
+  if (down && !s.mouseHeld[b]) s.mousePressedSince[b] = true;
+  if (!down && s.mouseHeld[b]) s.mouseReleasedSince[b] = true;
+  s.mouseHeld[b] = down;
+}
+
+void Input::FeedScroll(Vector2 d) { S().scrollAcc += d; }
+
+void Input::FeedKey(KeyCode k, bool down) {
+  State& s = S();
+  size_t i = K(k);
+  if (down && !s.keysHeld[i]) s.keysPressedSince[i] = true;
+  if (!down && s.keysHeld[i]) s.keysReleasedSince[i] = true;
+  s.keysHeld[i] = down;
+}
+
+void Input::FeedText(std::string_view utf8) { S().textAcc.append(utf8); }
+
+void Input::FeedAxis(std::string_view name, float value) {
+  auto& axes = S().deviceAxes;
+  auto it = axes.find(std::string(name));
+  if (it == axes.end())
+    axes.emplace(std::string(name), value);
+  else
+    it->second = value;
+}
+
+void Input::FeedAcceleration(Vector3 a) { S().acceleration = a; }
+
+void Input::FeedReleaseAll() {
+  State& s = S();
+  for (auto& t : s.raw)
+    if (t.down) {
+      t.down = false;
+      t.cancelled = true;
+    }
+  for (int b = 0; b < 3; ++b) FeedMouseButton(b, false);
+  for (size_t i = 0; i < kKeys; ++i)
+    if (s.keysHeld[i]) {
+      s.keysHeld[i] = false;
+      s.keysReleasedSince[i] = true;
+    }
+  for (auto& [name, v] : s.deviceAxes) v = 0;
+}
+
+void Input::SetTouchSupported(bool supported) { S().touchSupported = supported; }
+
+// ---- frame ----
+
+void Input::BeginFrame() {
+  State& s = S();
+  // Touches: phases from what happened since the last frame. A touch that both began and
+  // ended between two frames shows as Began this frame and Ended the next.
+  s.touches.clear();
+  size_t w = 0;
+  for (size_t i = 0; i < s.raw.size(); ++i) {
+    RawTouch& r = s.raw[i];
+    Touch t;
+    t.fingerId = r.id;
+    t.position = r.position;
+    t.rawPosition = r.start;
+    t.deltaPosition = r.position - r.lastFramePosition;
+    bool keep = true;
+    if (r.began) {
+      t.phase = TouchPhase::Began;
+      t.deltaPosition = Vector2(0);
+      r.began = false;
+      // Keep an early release for the next frame so Began and Ended both show.
+    } else if (r.ended) {
+      t.phase = TouchPhase::Ended;
+      keep = false;
+    } else if (r.cancelled) {
+      t.phase = TouchPhase::Canceled;
+      keep = false;
+    } else {
+      t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    r.lastFramePosition = r.position;
+    s.touches.push_back(t);
+    if (keep) s.raw[w++] = r;
+  }
+  s.raw.resize(w);
+
+  for (int b = 0; b < 3; ++b) {
+    s.mouseDown[b] = s.mousePressedSince[b];
+    s.mouseUp[b] = s.mouseReleasedSince[b];
+    s.mousePressedSince[b] = s.mouseReleasedSince[b] = false;
+  }
+  s.mouseDelta = s.mouse - s.lastMouse;
+  s.lastMouse = s.mouse;
+  s.scroll = s.scrollAcc;
+  s.scrollAcc = Vector2(0);
+  s.keysDown = s.keysPressedSince;
+  s.keysUp = s.keysReleasedSince;
+  s.keysPressedSince.reset();
+  s.keysReleasedSince.reset();
+  s.anyDown = s.keysDown.any() || s.mouseDown[0] || s.mouseDown[1] || s.mouseDown[2];
+  s.text.swap(s.textAcc);
+  s.textAcc.clear();
+}
+
+void Input::Reset() {
+  State& s = S();
+  s.raw.clear();
+  s.touches.clear();
+  s.mouse = s.lastMouse = s.mouseDelta = s.scroll = s.scrollAcc = Vector2(0);
+  s.mouseHeld = s.mousePressedSince = s.mouseReleasedSince = s.mouseDown = s.mouseUp = {};
+  s.keysHeld.reset();
+  s.keysPressedSince.reset();
+  s.keysReleasedSince.reset();
+  s.keysDown.reset();
+  s.keysUp.reset();
+  s.text.clear();
+  s.textAcc.clear();
+  s.deviceAxes.clear();
+  s.acceleration = Vector3(0);
+  s.anyDown = false;
+}
+
+// ---- screen ----
+
+int Screen::width() { return W; }
+int Screen::height() { return H; }
+float Screen::dpi() { return g_Dpi; }
+void Screen::SetSize(int w, int h) {
+  W = w;
+  H = h;
+}
+void Screen::SetDpi(float d) { g_Dpi = d; }
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "platform/tasks/Task.h"
+
+#include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/tasks/AsyncOperation.h"
+#include "platform/tasks/TaskScheduler.h"
+
+namespace engine {
+
+Task& Task::operator=(Task&& o) noexcept {
+  if (this != &o) {
+    if (m_Handle) m_Handle.destroy();
+    m_Handle = o.m_Handle;
+    o.m_Handle = nullptr;
+  }
+  return *this;
+}
+
+Task::~Task() {
+  if (m_Handle) m_Handle.destroy();
+}
+
+void Task::promise_type::unhandled_exception() noexcept {
+  // Tasks must not throw; an escaped exception ends the task with an error line.
+  try {
+    throw;
+  } catch (const std::exception& ex) {
+    Debug::LogError(std::string("A task ended with an exception: ") + ex.what());
+  } catch (...) {
+    Debug::LogError("A task ended with an unknown exception.");
+  }
+}
+
+std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.parent) {
+    // Back to the task that awaited this one, in the same resume.
+    if (p.entry) p.entry->leaf = p.parent;
+    return p.parent;
+  }
+  if (p.entry) p.entry->finished = true;
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Task::await_suspend(Handle outer) noexcept {
+  promise_type& child = m_Handle.promise();
+  child.parent = outer;
+  child.entry = outer.promise().entry;
+  if (child.entry) child.entry->leaf = m_Handle;
+  return m_Handle;
+}
+
+namespace {
+TaskEntry* EntryOf(Task::Handle h) { return h.promise().entry; }
+}  // namespace
+
+void NextFrame::await_suspend(Task::Handle h) const noexcept {
+  if (TaskEntry* e = EntryOf(h)) {
+    e->wait = WaitKind::NextFrame;
+    e->waitFrame = Time::frameCount();
+    e->leaf = h;
+  }
+}
+
+void WaitForSeconds::await_suspend(Task::Handle h) const noexcept {
+  if (TaskEntry* e = EntryOf(h)) {
+    e->wait = WaitKind::Seconds;
+    e->waitFrame = Time::frameCount();
+    e->until = Engine::current().time().time + static_cast<double>(seconds);
+    e->leaf = h;
+  }
+}
+
+void WaitForSecondsRealtime::await_suspend(Task::Handle h) const noexcept {
+  if (TaskEntry* e = EntryOf(h)) {
+    e->wait = WaitKind::RealSeconds;
+    e->waitFrame = Time::frameCount();
+    e->until = Engine::current().time().unscaledTime + static_cast<double>(seconds);
+    e->leaf = h;
+  }
+}
+
+void EndOfFrame::await_suspend(Task::Handle h) const noexcept {
+  if (TaskEntry* e = EntryOf(h)) {
+    e->wait = WaitKind::EndOfFrame;
+    e->waitFrame = Time::frameCount();
+    e->leaf = h;
+  }
+}
+
+void detail::SuspendOnOperation(Task::Handle h, AsyncOperation* op) {
+  if (TaskEntry* e = EntryOf(h)) {
+    e->wait = WaitKind::Operation;
+    e->waitFrame = Time::frameCount();
+    e->op = op ? op->shared_from_this() : nullptr;
+    e->leaf = h;
+  }
+}
+
+}  // namespace engine

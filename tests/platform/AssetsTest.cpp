@@ -1,0 +1,109 @@
+// The asset loader: asynchronous completion, delays, reordering, failures and labels.
+
+#include <gtest/gtest.h>
+
+#include "platform/app/Debug.h"
+
+#include "platform/assets/Addressables.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+class Host : public Behaviour {
+  ENGINE_COMPONENT(Host)
+};
+
+struct Theme : Asset {
+  using Asset::Asset;
+  int zones = 0;
+};
+
+Task Spawn(std::string key, std::vector<std::string>* done) {
+  auto op = Addressables::InstantiateAsync(key, Vector3(0), math::Identity());
+  GameObject* go = co_await op;
+  done->push_back(go ? go->name() : "null:" + key);
+}
+}  // namespace
+
+TEST(Assets, CompletesOnALaterFrameInRequestOrderUnlessDelayed) {
+  Engine e;
+  Addressables::RegisterTemplate("seg-a", GameObject::CreateTemplate("A"));
+  Addressables::RegisterTemplate("seg-b", GameObject::CreateTemplate("B"));
+  Addressables::RegisterTemplate("seg-c", GameObject::CreateTemplate("C"));
+  auto* h = GameObject::Create("host")->AddComponent<Host>();
+  std::vector<std::string> done;
+
+  h->StartCoroutine(Spawn("seg-a", &done));
+  h->StartCoroutine(Spawn("seg-b", &done));
+  EXPECT_TRUE(done.empty());  // never in the frame of the request
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(done, (std::vector<std::string>{"A", "B"}));
+
+  done.clear();
+  Addressables::SetDelay("seg-a", 3);
+  h->StartCoroutine(Spawn("seg-a", &done));
+  h->StartCoroutine(Spawn("seg-b", &done));
+  h->StartCoroutine(Spawn("seg-c", &done));
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(done, (std::vector<std::string>{"B", "C"}));
+  e.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(done, (std::vector<std::string>{"B", "C", "A"}));
+}
+
+TEST(Assets, FailedAndUnknownKeysCompleteEmpty) {
+  Engine e;
+  Addressables::RegisterTemplate("ok", GameObject::CreateTemplate("ok"));
+  Addressables::SetFailing("ok");
+  auto* h = GameObject::Create("host")->AddComponent<Host>();
+  std::vector<std::string> done;
+  h->StartCoroutine(Spawn("ok", &done));
+  h->StartCoroutine(Spawn("missing", &done));
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(done, (std::vector<std::string>{"null:ok", "null:missing"}));
+  EXPECT_TRUE(Debug::Logged(LogLevel::Warning, "missing"));
+  Debug::ClearLines();
+}
+
+TEST(Assets, LoadByReferenceAndByLabel) {
+  Engine e;
+  auto* day = Addressables::Register("day", std::make_unique<Theme>("Day"), {"themeData"});
+  Addressables::Register("night", std::make_unique<Theme>("Night"), {"themeData"});
+  Addressables::Register("other", std::make_unique<Theme>("Other"), {"misc"});
+  Addressables::RegisterTemplate("cat", GameObject::CreateTemplate("Cat"), {"characters"});
+
+  auto load = Addressables::LoadAssetAsync<Theme>(AssetReference("day"));
+  EXPECT_FALSE(load.isDone());
+  std::vector<std::string> seen;
+  auto all = Addressables::LoadAssetsAsync<Theme>("themeData", [&](Theme* t) { seen.push_back(t->name()); });
+  std::vector<std::string> chars;
+  auto cats = Addressables::LoadAssetsAsync<GameObject>("characters", [&](GameObject* g) { chars.push_back(g->name()); });
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(load.result(), day);
+  EXPECT_TRUE(all.isDone());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Day", "Night"}));
+  EXPECT_EQ(chars, (std::vector<std::string>{"Cat"}));
+}
+
+TEST(Assets, ReleaseInstanceDestroysItWithItsChildren) {
+  Engine e;
+  auto* tmpl = GameObject::CreateTemplate("seg");
+  GameObject::Create("child", tmpl->transform());
+  Addressables::RegisterTemplate("seg", tmpl);
+  auto* parent = GameObject::Create("track");
+  auto op = Addressables::InstantiateAsync("seg", Vector3(0, 0, 5), math::Identity(), parent->transform());
+  e.Frame(1 / 30.f);
+  GameObject* inst = op.result();
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(inst->transform()->parent(), parent->transform());
+  Handle<GameObject> child = inst->transform()->GetChild(0)->gameObject();
+  EXPECT_TRUE(Addressables::ReleaseInstance(inst));
+  EXPECT_FALSE(Addressables::ReleaseInstance(nullptr));
+  e.Frame(1 / 30.f);
+  EXPECT_FALSE(child);
+  EXPECT_EQ(parent->transform()->childCount(), 0);
+}
