@@ -1,0 +1,74 @@
+// Application services: opening web addresses safely, the log, the allocation counter.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/diagnostics/AllocationCounter.h"
+
+using namespace engine;
+
+TEST(Application, OpensOnlyHttpAndHttpsAddresses) {
+  std::vector<std::string> opened;
+  Application::SetURLOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://example.com/alley", true},
+      {"HTTP://example.com", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https://example.com/a b", false},          // a space could split an argument
+      {"https://example.com/\n--flag", false},     // control characters
+      {"; rm -rf ~", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Debug::ClearLines();
+    EXPECT_EQ(Application::OpenURL(c.url), c.opens);
+    if (!c.opens) {
+      EXPECT_TRUE(Debug::Logged(LogLevel::Warning, "Refused to open"));
+    }
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/alley", "HTTP://example.com"}));
+  Application::SetURLOpener(nullptr);
+  Debug::ClearLines();
+}
+
+TEST(Log, KeepsLinesWithLevelAndContextUntilCleared) {
+  Debug::ClearLines();
+  Debug::SetEchoToStderr(false);
+  Debug::Log("plain");
+  Debug::LogWarning("Unable to load segment Foo.");
+  Debug::LogError("Can't find the state named Bar");
+  Debug::SetEchoToStderr(true);
+  ASSERT_EQ(Debug::Lines().size(), 3u);
+  EXPECT_EQ(Debug::Lines()[1].level, LogLevel::Warning);
+  EXPECT_TRUE(Debug::Logged(LogLevel::Error, "Bar"));
+  EXPECT_FALSE(Debug::Logged(LogLevel::Warning, "Bar"));
+  EXPECT_EQ(Debug::Count(LogLevel::Info), 1);
+  Debug::ClearLines();
+  EXPECT_TRUE(Debug::Lines().empty());
+}
+
+TEST(AllocationCounter, SeesMallocAndNew) {
+  // Volatile pointers keep the compiler from eliding the pairs.
+  void* volatile p = nullptr;
+  int* volatile q = nullptr;
+  uint64_t before = AllocationCounter::count();
+  p = std::malloc(64);
+  q = new int[16];
+  uint64_t after = AllocationCounter::count();
+  std::free(p);
+  delete[] q;
+  EXPECT_GE(after - before, 2u);
+}
