@@ -1,0 +1,94 @@
+#include "platform/animation/Animation.h"
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+Animation::Animation(const Animation& o)
+    : Behaviour(o), clip(o.clip), playAutomatically(o.playAutomatically), m_Clips(o.m_Clips) {}
+
+Animation::~Animation() {
+  if (m_SystemIndex >= 0)
+    if (Engine* e = Engine::currentOrNull())
+      if (auto* s = e->FindSystem<AnimationSystem>()) s->Remove(this);
+}
+
+void Animation::AddClip(std::shared_ptr<AnimationClip> c, std::string name) {
+  for (Entry& e : m_Clips)
+    if (e.name == name) {
+      e.clip = std::move(c);
+      return;
+    }
+  m_Clips.push_back(Entry{std::move(name), std::move(c)});
+}
+
+AnimationClip* Animation::GetClip(std::string_view name) const {
+  for (const Entry& e : m_Clips)
+    if (e.name == name) return e.clip.get();
+  return nullptr;
+}
+
+void Animation::Begin(const std::shared_ptr<AnimationClip>& c) {
+  if (m_Playing == c) return;
+  m_Playing = c;
+  m_Time = 0;
+  if (m_Binding.clip() != c.get()) m_Binding.Bind(c, transform());
+}
+
+bool Animation::Play() {
+  if (!clip) return false;
+  Begin(clip);
+  return true;
+}
+
+bool Animation::Play(std::string_view name) {
+  for (const Entry& e : m_Clips)
+    if (e.name == name && e.clip) {
+      Begin(e.clip);
+      return true;
+    }
+  Debug::LogWarning("Animation on '" + this->name() + "' has no clip '" + std::string(name) + "'.", this);
+  return false;
+}
+
+void Animation::Stop() {
+  m_Playing.reset();
+  m_Time = 0;
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+  if (!m_Playing) return false;
+  for (const Entry& e : m_Clips)
+    if (e.name == name) return e.clip == m_Playing;
+  return m_Playing->name() == name;
+}
+
+void Animation::Start() {
+  if (playAutomatically) Play();
+}
+
+void Animation::OnEnable() { Engine::current().System<AnimationSystem>().Add(this); }
+
+void Animation::OnDisable() {
+  if (Engine* e = Engine::currentOrNull())
+    if (auto* s = e->FindSystem<AnimationSystem>()) s->Remove(this);
+}
+
+void Animation::Advance(float dt) {
+  if (!m_Playing) return;
+  // Keep the clip alive through the pose even if a callback elsewhere drops it.
+  const std::shared_ptr<AnimationClip> c = m_Playing;
+  m_Time += dt;
+  const bool ended = !c->isLooping() && m_Time >= c->length();
+  m_Binding.Apply(c->WrapTime(m_Time));
+  if (ended) {
+    m_Playing.reset();
+    m_Time = 0;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "platform/animation/AnimationSystem.h"
+
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+
+namespace engine {
+
+// Removal swaps the last entry in, unless a step walks the list: then the slot is emptied
+// and the list compacted after the step.
+template <class T>
+void AnimationSystem::RemoveFrom(std::vector<T*>& list, T* item, size_t& holes, bool stepping) {
+  const int32_t index = item->m_SystemIndex;
+  if (index < 0 || static_cast<size_t>(index) >= list.size() || list[static_cast<size_t>(index)] != item) return;
+  item->m_SystemIndex = -1;
+  if (stepping) {
+    list[static_cast<size_t>(index)] = nullptr;
+    ++holes;
+    return;
+  }
+  T* last = list.back();
+  list[static_cast<size_t>(index)] = last;
+  if (last) last->m_SystemIndex = index;
+  list.pop_back();
+}
+
+void AnimationSystem::Add(Animator* a) {
+  if (a->m_SystemIndex >= 0) return;
+  a->m_SystemIndex = static_cast<int32_t>(m_Animators.size());
+  m_Animators.push_back(a);
+}
+void AnimationSystem::Remove(Animator* a) { RemoveFrom(m_Animators, a, m_AnimatorHoles, m_Stepping); }
+
+void AnimationSystem::Add(Animation* a) {
+  if (a->m_SystemIndex >= 0) return;
+  a->m_SystemIndex = static_cast<int32_t>(m_Players.size());
+  m_Players.push_back(a);
+}
+void AnimationSystem::Remove(Animation* a) { RemoveFrom(m_Players, a, m_PlayerHoles, m_Stepping); }
+
+void AnimationSystem::Animate(float dt) {
+  if (!(dt > 0)) return;
+  m_Stepping = true;
+  for (size_t i = 0; i < m_Animators.size(); ++i)
+    if (Animator* a = m_Animators[i]) a->Evaluate(dt);
+  for (size_t i = 0; i < m_Players.size(); ++i)
+    if (Animation* p = m_Players[i]) p->Advance(dt);
+  m_Stepping = false;
+  Compact();
+}
+
+void AnimationSystem::Compact() {
+  auto squeeze = [](auto& list, size_t& holes) {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      auto* item = list[r];
+      if (!item) continue;
+      item->m_SystemIndex = static_cast<int32_t>(w);
+      list[w++] = item;
+    }
+    list.resize(w);
+    holes = 0;
+  };
+  squeeze(m_Animators, m_AnimatorHoles);
+  squeeze(m_Players, m_PlayerHoles);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Base of the collision volumes (BoxCollider, SphereCollider, CapsuleCollider,
+// MeshCollider). A volume takes part in physics while it is enabled and its object is
+// active: it touches other volumes, reports contacts and answers queries. A disabled volume
+// does none of that.
+//
+// A volume moves with the nearest live Rigidbody on its object or above it
+// (attachedRigidbody); without one it is static, placed by its Transform. Static volumes
+// may still be moved through their Transform (the track moves everything that way): the
+// physics world picks the new placement up before its next step or query.
+//
+// Which pairs meet (as usual for this kind of engine):
+//   - the two objects' layers must collide (Physics::IgnoreLayerCollision);
+//   - two static volumes never meet: a trigger contact needs a Rigidbody (kinematic or
+//     dynamic) on at least one side, so give the moving volume a kinematic Rigidbody;
+//   - two solid (non-trigger) volumes report OnCollisionEnter only when one of them moves
+//     with a dynamic (non-kinematic) body.
+//
+// The Bullet objects behind a volume are created the first time it is enabled and kept
+// while it is disabled, so pooled objects switch on and off without allocating.
+
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Bounds.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Behaviour {
+ public:
+  Collider();
+  // Copies the settings; a copy has no Bullet objects until it is enabled.
+  Collider(const Collider& o);
+  ~Collider() override;
+
+  // A trigger reports OnTriggerEnter/OnTriggerExit and never pushes anything.
+  bool isTrigger() const { return m_IsTrigger; }
+  void setIsTrigger(bool trigger);
+
+  // The live body this volume moves with (on its object or an ancestor), or null for a
+  // static volume.
+  Rigidbody* attachedRigidbody() const;
+
+  // World-space axis-aligned box around the volume, from the current Transform.
+  Bounds bounds() const;
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  // Called by the kinds when a setting that shapes the volume changed.
+  void MarkShapeDirty() { m_ShapeDirty = true; }
+
+  // Brings the Bullet shape up to date for `scale` (the absolute lossy scale of the
+  // Transform): returns `existing` updated in place, or a new shape (the caller retires the
+  // old one). `existing` may be null.
+  virtual btCollisionShape* BuildShape(btCollisionShape* existing, const Vector3& scale) = 0;
+  // Centre of the shape in the Transform's local space (unscaled units).
+  virtual Vector3 shapeCenter() const { return Vector3(0); }
+  // Middle of the volume in the Transform's local space (unscaled units): where its mass
+  // sits when it belongs to a body.
+  virtual Vector3 massCenter() const { return shapeCenter(); }
+  // World bounds for the Transform's local-to-world matrix.
+  virtual Bounds ComputeBounds(const Matrix4x4& localToWorld) const = 0;
+  // Rough volume in cubic world units at `scale`; weights the body's centre of mass.
+  virtual float ApproximateVolume(const Vector3& scale) const = 0;
+
+ private:
+  friend class PhysicsWorld;
+  enum class Role : uint8_t { None, Static, BodyTrigger, BodyChild };
+
+  // Rebuilds the shape for `scale`; true when the shape object was replaced (`retired`
+  // then holds the old one, which the caller deletes once nothing refers to it).
+  bool RefreshShape(const Vector3& scale, btCollisionShape*& retired);
+
+  bool m_IsTrigger = false;
+
+  // ---- runtime state, owned by the physics world's bookkeeping ----
+  PhysicsWorld* m_World = nullptr;         // world that knows this volume; null if none
+  btCollisionShape* m_Shape = nullptr;     // owned; null until first enabled
+  btCollisionObject* m_Object = nullptr;   // owned; the volume's own object (not for BodyChild)
+  bool m_ObjectInWorld = false;            // m_Object is added to the Bullet world
+  Role m_Role = Role::None;
+  Rigidbody* m_Body = nullptr;             // body it moves with while Role is Body*
+  int32_t m_ActiveIndex = -1;              // slot in the world's list of enabled volumes
+  Transform* m_Transform = nullptr;        // cached while enabled
+  uint32_t m_SyncedChange = 0;             // Transform::changeCount() last pushed to Bullet
+  int m_SyncedLayer = -1;
+  bool m_ShapeDirty = true;
+  Vector3 m_SyncedScale{0, 0, 0};
+  Vector3 m_BodyLocalPosition{0, 0, 0};    // placement in the body's frame (BodyChild)
+  Quaternion m_BodyLocalRotation{1, 0, 0, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "platform/physics2d/Collision2D.h"
+
+#include "platform/physics2d/Collider2D.h"
+
+namespace engine {
+
+GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// An axis-aligned rectangle: x, y of its lower-left corner, width and height (in whatever
+// unit the owner uses: pixels for sprites, viewport fractions for cameras).
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 position() const { return {x, y}; }
+  Vector2 size() const { return {width, height}; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // Edges included on the low side, excluded on the high side.
+  bool Contains(const Vector2& p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+}  // namespace engine

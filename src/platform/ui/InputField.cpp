@@ -1,0 +1,196 @@
+#include "platform/ui/InputField.h"
+
+// Sections: UTF-8 checks, text, focus, typing.
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+// ---- UTF-8 checks ----
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s` and its code point, or 0
+// when the bytes there are not one.
+int DecodeOne(std::string_view s, uint32_t& cp) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.empty()) return 0;
+  const unsigned char c = b(0);
+  int len = 0;
+  uint32_t min = 0;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() < static_cast<size_t>(len)) return 0;
+  for (int i = 1; i < len; ++i) {
+    if ((b(static_cast<size_t>(i)) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(static_cast<size_t>(i)) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+bool Printable(uint32_t cp) { return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0); }
+
+// Byte offset of character `index` in a well-formed string.
+size_t ByteOffset(const std::string& s, int index) {
+  size_t i = 0;
+  int n = 0;
+  while (i < s.size() && n < index) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    ++n;
+  }
+  return i;
+}
+
+}  // namespace
+
+int InputField::AppendSanitized(std::string& out, std::string_view in, int limit) {
+  int have = Text::GlyphCount(out);
+  int added = 0;
+  size_t i = 0;
+  while (i < in.size()) {
+    uint32_t cp = 0;
+    const int len = DecodeOne(in.substr(i), cp);
+    if (len == 0) {  // a stray byte: skip it
+      ++i;
+      continue;
+    }
+    if (Printable(cp)) {
+      if (limit > 0 && have >= limit) break;
+      out.append(in.substr(i, static_cast<size_t>(len)));
+      ++have;
+      ++added;
+    }
+    i += static_cast<size_t>(len);
+  }
+  return added;
+}
+
+// ---- text ----
+
+void InputField::setText(std::string_view text) { Assign(text, true); }
+void InputField::SetTextWithoutNotify(std::string_view text) { Assign(text, false); }
+
+void InputField::Assign(std::string_view text, bool notify) {
+  m_Scratch.clear();
+  AppendSanitized(m_Scratch, text, characterLimit);
+  if (m_Scratch == m_Text) return;
+  m_Text.swap(m_Scratch);
+  m_Caret = std::min(m_Caret, Text::GlyphCount(m_Text));
+  UpdateLabel();
+  if (notify) onValueChanged.Invoke(m_Text);
+}
+
+void InputField::setCaretPosition(int caret) { m_Caret = std::clamp(caret, 0, Text::GlyphCount(m_Text)); }
+
+size_t InputField::caretByteOffset() const { return ByteOffset(m_Text, m_Caret); }
+
+void InputField::UpdateLabel() {
+  if (Text* t = textComponent.get()) t->text = m_Text;
+  if (Graphic* p = placeholder.get()) p->setEnabled(m_Text.empty());
+}
+
+// ---- focus ----
+
+void InputField::ActivateInputField() {
+  if (m_Focused || !IsInteractable()) return;
+  m_Focused = true;
+  m_OriginalText = m_Text;
+  m_Caret = Text::GlyphCount(m_Text);
+  UiSystem& ui = Engine::current().System<UiSystem>();
+  ui.SetFocusedField(this);
+  // A field focused from code is selected too, so that a press elsewhere ends the edit.
+  if (ui.selectedGameObject() != gameObject()) ui.SetSelectedGameObject(gameObject());
+}
+
+void InputField::DeactivateInputField() {
+  if (!m_Focused) return;
+  m_Focused = false;
+  if (Engine* e = Engine::currentOrNull())
+    if (auto* ui = e->FindSystem<UiSystem>()) ui->ClearFocusedField(this);
+  onEndEdit.Invoke(m_Text);
+}
+
+void InputField::OnEnable() {
+  Selectable::OnEnable();
+  UpdateLabel();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+void InputField::OnPointerDown(PointerEventData& e) {
+  Selectable::OnPointerDown(e);  // selects the field, which focuses it
+  if (IsInteractable()) ActivateInputField();
+}
+
+// ---- typing ----
+
+bool InputField::InsertTyped(std::string_view typed) {
+  m_Scratch.clear();
+  const int limit = characterLimit > 0 ? characterLimit - Text::GlyphCount(m_Text) : 0;
+  if (characterLimit > 0 && limit <= 0) return false;
+  const int added = AppendSanitized(m_Scratch, typed, limit);
+  if (added == 0) return false;
+  m_Text.insert(caretByteOffset(), m_Scratch);
+  m_Caret += added;
+  return true;
+}
+
+bool InputField::EraseAt(int index) {
+  if (index < 0 || index >= Text::GlyphCount(m_Text)) return false;
+  const size_t a = ByteOffset(m_Text, index), b = ByteOffset(m_Text, index + 1);
+  m_Text.erase(a, b - a);
+  return true;
+}
+
+void InputField::ProcessTyping() {
+  if (!m_Focused) return;
+  bool changed = InsertTyped(Input::inputString());
+  if (Input::GetKeyDown(KeyCode::Backspace) && m_Caret > 0 && EraseAt(m_Caret - 1)) {
+    --m_Caret;
+    changed = true;
+  }
+  if (Input::GetKeyDown(KeyCode::Delete)) changed |= EraseAt(m_Caret);
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) setCaretPosition(m_Caret - 1);
+  if (Input::GetKeyDown(KeyCode::RightArrow)) setCaretPosition(m_Caret + 1);
+  if (Input::GetKeyDown(KeyCode::Home)) m_Caret = 0;
+  if (Input::GetKeyDown(KeyCode::End)) m_Caret = Text::GlyphCount(m_Text);
+  if (changed) {
+    UpdateLabel();
+    onValueChanged.Invoke(m_Text);
+  }
+  const bool submit = Input::GetKeyDown(KeyCode::Return);
+  const bool cancel = Input::GetKeyDown(KeyCode::Escape);
+  if (!submit && !cancel) return;
+  if (cancel && m_Text != m_OriginalText) {
+    m_Text = m_OriginalText;
+    m_Caret = Text::GlyphCount(m_Text);
+    UpdateLabel();
+    onValueChanged.Invoke(m_Text);
+  }
+  // Ending the edit also gives up the selection, so a later press focuses again.
+  UiSystem& ui = Engine::current().System<UiSystem>();
+  if (ui.selectedGameObject() == gameObject()) ui.SetSelectedGameObject(nullptr);
+  DeactivateInputField();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A text label. The window backend draws it with DejaVu Sans at `fontSize` canvas units
+// (times the canvas scale), aligned in its rectangle, wrapped at word boundaries when
+// `wrap` is set, else overflowing. Lines break at '\n'.
+//
+// Layout measures text without the font: every glyph advances kGlyphAdvance × fontSize and
+// a line is kLineHeight × fontSize × lineSpacing tall, close to DejaVu Sans's averages.
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace engine {
+
+class Text final : public Graphic {
+  ENGINE_COMPONENT(Text)
+ public:
+  static constexpr float kGlyphAdvance = 0.55f;  // of fontSize, per glyph
+  static constexpr float kLineHeight = 1.15f;    // of fontSize, per line
+
+  Text() = default;
+  Text(const Text& o) = default;
+
+  std::string text;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;
+  float lineSpacing = 1;
+
+  Kind kind() const override { return Kind::Text; }
+
+  // Width of the longest line, unwrapped, in canvas units.
+  float preferredWidth() const;
+  // Height of the text laid out in `width` units (wrapped when `wrap` is set).
+  float PreferredHeight(float width) const;
+  // Lines the text takes in `width` units.
+  int LineCount(float width) const;
+
+  // Glyphs (UTF-8 code points) of a string.
+  static int GlyphCount(std::string_view s);
+};
+
+}  // namespace engine
