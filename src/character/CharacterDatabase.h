@@ -1,0 +1,35 @@
+#pragma once
+// The registry of characters by name, filled once per process from every template in the
+// catalog carrying the label "characters" and a Character behaviour. Entries are the loaded
+// templates, read for their data; a run or the loadout instantiates a character by its
+// name. The dictionary keeps the order the templates were delivered in.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "character/Character.h"
+#include "platform/core/Handle.h"
+#include "platform/tasks/Task.h"
+
+class CharacterDatabase {
+ public:
+  using Dictionary = std::vector<std::pair<std::string, engine::Handle<Character>>>;
+
+  // The registry, or null before loading starts. It may hold only part of the characters
+  // until `loaded` is true.
+  static const Dictionary* dictionary() { return m_CharactersDict.get(); }
+  static bool loaded() { return m_Loaded; }
+  // Null before the registry exists or for a name it does not hold.
+  static Character* GetCharacter(const std::string& type);
+  // Loads the registry; ends at once when a load has already started.
+  static engine::Task LoadDatabase();
+
+  // Tests only: forgets the registry, so the next load fills it again.
+  static void Reset();
+
+ private:
+  static std::unique_ptr<Dictionary> m_CharactersDict;
+  static bool m_Loaded;
+};

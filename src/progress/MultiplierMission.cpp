@@ -1,0 +1,3 @@
+#include "progress/MultiplierMission.h"
+
+std::string MultiplierMission::GetMissionDesc() const { return "Reach a x" + AsInteger(max) + " multiplier"; }

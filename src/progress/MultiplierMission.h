@@ -1,0 +1,15 @@
+#pragma once
+// Reach a score multiplier within one run.
+
+#include "progress/MissionBase.h"
+
+class MultiplierMission final : public MissionBase {
+ public:
+  static constexpr float k_Targets[4] = {3, 5, 8, 10};
+  bool HaveProgressBar() const override { return false; }
+  MissionType GetMissionType() const override { return MissionType::MULTIPLIER; }
+  std::string GetMissionDesc() const override;
+
+ protected:
+  const float* targets() const override { return k_Targets; }
+};

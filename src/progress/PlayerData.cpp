@@ -1,0 +1,444 @@
+#include "progress/PlayerData.h"
+
+// Sections: the singleton and start-up, saving and loading, power-ups and owned items,
+// missions, high scores, the record encoding.
+
+#include "character/CharacterDatabase.h"
+#include "flow/CoroutineHandler.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/app/Random.h"
+#include "progress/SaveFile.h"
+#include "progress/SaveReader.h"
+#include "track/ThemeDatabase.h"
+
+using engine::Debug;
+
+std::unique_ptr<PlayerData> PlayerData::m_Instance;
+
+namespace {
+const char* const kDefaultCharacter = "Alley Tom";
+const char* const kDefaultTheme = "Day";
+}  // namespace
+
+// ---- the singleton and start-up ----
+
+PlayerData::PlayerData() = default;
+
+void PlayerData::Create() {
+  if (!m_Instance) {
+    m_Instance = std::make_unique<PlayerData>();
+    // The registries load once per process, with the first record.
+    CoroutineHandler::StartStaticCoroutine(CharacterDatabase::LoadDatabase());
+    CoroutineHandler::StartStaticCoroutine(ThemeDatabase::LoadDatabase());
+  }
+  PlayerData& self = *m_Instance;
+  self.saveFile = engine::Application::persistentDataPath() + "/save.bin";
+  if (SaveFile::Exists(self.saveFile))
+    self.Read();
+  else
+    self.StartNewSave();
+  self.CheckMissionsCount();
+}
+
+void PlayerData::NewSave() {
+  if (!m_Instance) {
+    Debug::LogError("PlayerData.NewSave: there is no player data yet (Create has not run).");
+    return;
+  }
+  m_Instance->StartNewSave();
+}
+
+void PlayerData::DestroyInstance() { m_Instance.reset(); }
+
+void PlayerData::ResetProgress() {
+  characters.clear();
+  themes.clear();
+  missions.clear();
+  characterAccessories.clear();
+  consumables.clear();
+  usedCharacter = 0;
+  usedTheme = 0;
+  usedAccessory = -1;
+  coins = 0;
+  premium = 0;
+  characters.push_back(kDefaultCharacter);
+  themes.push_back(kDefaultTheme);
+  ftueLevel = 0;
+  rank = 0;
+  CheckMissionsCount();
+}
+
+void PlayerData::StartNewSave() {
+  ResetProgress();
+  Save();
+}
+
+// ---- saving and loading ----
+
+bool PlayerData::Save() {
+  if (saveFile.empty()) {
+    Debug::LogError("Could not save the progress: no save file is set (Create has not run).");
+    return false;
+  }
+  m_Writer.Clear();
+  Serialize(m_Writer);
+  std::string error;
+  if (!SaveFile::WriteAtomic(saveFile, m_Writer.bytes(), error)) {
+    Debug::LogError("Could not save the progress: " + error + ". The previous save is kept.");
+    return false;
+  }
+  return true;
+}
+
+SaveReadResult PlayerData::ReadFileInto(const std::string& path, PlayerData& scratch) const {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!SaveFile::ReadAll(path, bytes, error)) {
+    SaveReadResult r;
+    r.status = SaveReadResult::Status::Damaged;
+    r.error = error;
+    return r;
+  }
+  scratch.CopySettingsFrom(*this);
+  SaveReader reader(bytes);
+  return scratch.Deserialize(reader);
+}
+
+void PlayerData::Read() {
+  PlayerData scratch;
+  SaveReadResult result = ReadFileInto(saveFile, scratch);
+
+  if (result.ok()) {
+    for (const std::string& w : result.warnings)
+      Debug::LogWarning("The save " + saveFile + " was repaired on loading: " + w + ".");
+    TakeRecordFrom(scratch);
+    return;
+  }
+  if (!SaveFile::Exists(saveFile)) {  // gone since Create looked: a first start after all
+    StartNewSave();
+    return;
+  }
+
+  std::string kept, why;
+  const bool tooOld = result.status == SaveReadResult::Status::TooOld;
+  const bool keptAside = SaveFile::KeepAside(saveFile, tooOld ? "old" : "damaged", kept, why);
+  const std::string where = keptAside ? "It is kept as " + kept + "."
+                                      : "It could not be kept aside (" + why + ").";
+  if (tooOld) {
+    Debug::LogWarning("The save " + saveFile + " has version " +
+                      std::to_string(result.version) + ", older than version " +
+                      std::to_string(k_OldestReadableVersion) +
+                      ", the oldest this game reads. " + where + " A new save is started.");
+    StartNewSave();
+    return;
+  }
+
+  Debug::LogWarning("The save " + saveFile + " is damaged: " + result.error + ". " + where);
+  const std::string backup = SaveFile::BackupPath(saveFile);
+  if (SaveFile::Exists(backup)) {
+    PlayerData fromBackup;
+    SaveReadResult b = ReadFileInto(backup, fromBackup);
+    if (b.ok()) {
+      for (const std::string& w : b.warnings)
+        Debug::LogWarning("The backup " + backup + " was repaired on loading: " + w + ".");
+      Debug::LogWarning("Loaded the previous save from the backup " + backup + ".");
+      TakeRecordFrom(fromBackup);
+      // Put a good save.bin back at once: the next start must not find the file missing
+      // and begin a new game over the recovered one.
+      Save();
+      return;
+    }
+    std::string keptBackup, whyBackup;
+    const bool backupAside = SaveFile::KeepAside(backup, "damaged", keptBackup, whyBackup);
+    Debug::LogWarning("The backup " + backup + " cannot be used either: " + b.error + ". " +
+                      (backupAside ? "It is kept as " + keptBackup + "."
+                                   : "It could not be kept aside (" + whyBackup + ")."));
+  }
+  Debug::LogWarning("A new save is started.");
+  StartNewSave();
+}
+
+void PlayerData::CopySettingsFrom(const PlayerData& o) {
+  previousName = o.previousName;
+  licenceAccepted = o.licenceAccepted;
+  masterVolume = o.masterVolume;
+  musicVolume = o.musicVolume;
+  masterSFXVolume = o.masterSFXVolume;
+  ftueLevel = o.ftueLevel;
+  rank = o.rank;
+  tutorialDone = o.tutorialDone;
+}
+
+void PlayerData::TakeRecordFrom(PlayerData& o) {
+  coins = o.coins;
+  premium = o.premium;
+  consumables = std::move(o.consumables);
+  characters = std::move(o.characters);
+  usedCharacter = o.usedCharacter;
+  characterAccessories = std::move(o.characterAccessories);
+  themes = std::move(o.themes);
+  usedTheme = o.usedTheme;
+  highscores = std::move(o.highscores);
+  missions = std::move(o.missions);
+  CopySettingsFrom(o);
+}
+
+// ---- power-ups and owned items ----
+
+void PlayerData::Consume(ConsumableType type) {
+  auto it = consumables.find(type);
+  if (it == consumables.end()) return;
+  if (--it->second <= 0) consumables.erase(it);
+  Save();
+}
+
+void PlayerData::Add(ConsumableType type) {
+  consumables[type] += 1;
+  Save();
+}
+
+void PlayerData::AddCharacter(const std::string& name) { characters.push_back(name); }
+void PlayerData::AddTheme(const std::string& theme) { themes.push_back(theme); }
+void PlayerData::AddAccessory(const std::string& name) { characterAccessories.push_back(name); }
+
+// ---- missions ----
+
+void PlayerData::CheckMissionsCount() {
+  while (missions.size() < k_MinMissions) AddMission();
+}
+
+void PlayerData::AddMission() {
+  const int32_t kind =
+      engine::Random::Range(0, static_cast<int32_t>(MissionBase::MissionType::MAX));
+  auto mission = MissionBase::GetNewMissionFromType(static_cast<MissionBase::MissionType>(kind));
+  mission->Created();
+  missions.push_back(std::move(mission));
+}
+
+void PlayerData::StartRunMissions(TrackManager* manager) {
+  for (size_t i = 0; i < missions.size(); ++i) missions[i]->RunStart(manager);
+}
+
+void PlayerData::UpdateMissions(TrackManager* manager) {
+  for (size_t i = 0; i < missions.size(); ++i) missions[i]->Update(manager);
+}
+
+bool PlayerData::AnyMissionComplete() const {
+  for (const auto& m : missions)
+    if (m->isComplete()) return true;
+  return false;
+}
+
+void PlayerData::ClaimMission(MissionBase* mission) {
+  for (auto it = missions.begin(); it != missions.end(); ++it) {
+    if (it->get() != mission) continue;
+    premium += mission->reward;
+    missions.erase(it);  // destroys the mission
+    CheckMissionsCount();
+    Save();
+    return;
+  }
+  Debug::LogWarning("A mission that is not open was claimed; nothing is paid.");
+}
+
+// ---- high scores ----
+
+int PlayerData::GetScorePlace(int score) const {
+  const HighscoreEntry probe{"", score};
+  int lo = 0, hi = static_cast<int>(highscores.size()) - 1;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const int cmp = highscores[static_cast<size_t>(mid)].CompareTo(probe);
+    if (cmp == 0) return mid;
+    if (cmp < 0)  // the entry's score is higher: the probe goes after it
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+void PlayerData::InsertScore(int score, std::string name) {
+  const int place = GetScorePlace(score);
+  highscores.insert(highscores.begin() + place, HighscoreEntry{std::move(name), score});
+  while (highscores.size() > k_MaxHighscores) highscores.pop_back();
+}
+
+// ---- the record encoding ----
+
+void PlayerData::Serialize(SaveWriter& w) const {
+  w.WriteInt32(s_Version);
+  w.WriteInt32(coins);
+  w.WriteInt32(static_cast<int32_t>(consumables.size()));
+  for (const auto& [type, count] : consumables) {
+    w.WriteInt32(static_cast<int32_t>(type));
+    w.WriteInt32(count);
+  }
+  w.WriteInt32(static_cast<int32_t>(characters.size()));
+  for (const std::string& c : characters) w.WriteString(c);
+  w.WriteInt32(usedCharacter);
+  w.WriteInt32(static_cast<int32_t>(characterAccessories.size()));
+  for (const std::string& a : characterAccessories) w.WriteString(a);
+  w.WriteInt32(static_cast<int32_t>(themes.size()));
+  for (const std::string& t : themes) w.WriteString(t);
+  w.WriteInt32(usedTheme);
+  w.WriteInt32(premium);
+  w.WriteInt32(static_cast<int32_t>(highscores.size()));
+  for (const HighscoreEntry& h : highscores) {
+    w.WriteString(h.name);
+    w.WriteInt32(h.score);
+  }
+  w.WriteInt32(static_cast<int32_t>(missions.size()));
+  for (const auto& m : missions) {
+    w.WriteInt32(static_cast<int32_t>(m->GetMissionType()));
+    m->Serialize(w);
+  }
+  w.WriteString(previousName);
+  w.WriteBool(licenceAccepted);
+  w.WriteFloat(masterVolume);
+  w.WriteFloat(musicVolume);
+  w.WriteFloat(masterSFXVolume);
+  w.WriteInt32(ftueLevel);
+  w.WriteInt32(rank);
+  w.WriteBool(tutorialDone);
+}
+
+namespace {
+
+SaveReadResult Damaged(SaveReadResult r, const SaveReader& reader, const char* field) {
+  r.status = SaveReadResult::Status::Damaged;
+  r.error = std::string("reading ") + field + ": " + reader.error();
+  return r;
+}
+
+// The character-name migration of files up to version 10.
+std::string RenameRacoon(std::string name) {
+  static const std::string from = "Racoon", to = "Raccoon";
+  for (size_t at = name.find(from); at != std::string::npos; at = name.find(from, at)) {
+    name.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return name;
+}
+
+// A list of strings, each at least its one length byte long.
+bool ReadStrings(SaveReader& r, std::vector<std::string>& out, const char* what) {
+  int32_t n = 0;
+  if (!r.ReadCount(n, 1, what)) return false;
+  out.clear();
+  out.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    std::string s;
+    if (!r.ReadString(s)) return false;
+    out.push_back(std::move(s));
+  }
+  return true;
+}
+
+}  // namespace
+
+SaveReadResult PlayerData::Deserialize(SaveReader& r) {
+  SaveReadResult res;
+  if (!r.ReadInt32(res.version)) return Damaged(res, r, "the version");
+  if (res.version < k_OldestReadableVersion) {
+    res.status = SaveReadResult::Status::TooOld;
+    res.error = "version " + std::to_string(res.version) + " is older than version " +
+                std::to_string(k_OldestReadableVersion);
+    return res;
+  }
+  const int32_t version = res.version > s_Version ? s_Version : res.version;
+
+  if (!r.ReadInt32(coins)) return Damaged(res, r, "the fishbones");
+
+  int32_t kinds = 0;
+  if (!r.ReadCount(kinds, 8, "power-up kinds")) return Damaged(res, r, "the power-ups");
+  consumables.clear();
+  for (int32_t i = 0; i < kinds; ++i) {
+    int32_t type = 0, count = 0;
+    if (!r.ReadInt32(type) || !r.ReadInt32(count)) return Damaged(res, r, "the power-ups");
+    const auto key = static_cast<ConsumableType>(type);
+    if (consumables.count(key))
+      res.warnings.push_back("power-up kind " + std::to_string(type) +
+                             " was listed twice; its last count is kept");
+    if (count <= 0) {
+      res.warnings.push_back("power-up kind " + std::to_string(type) + " had a count of " +
+                             std::to_string(count) + " and was dropped");
+      consumables.erase(key);
+      continue;
+    }
+    consumables[key] = count;
+  }
+
+  if (!ReadStrings(r, characters, "characters")) return Damaged(res, r, "the characters");
+  if (res.version <= 10)
+    for (std::string& c : characters) c = RenameRacoon(std::move(c));
+  if (!r.ReadInt32(usedCharacter)) return Damaged(res, r, "the selected character");
+  if (!ReadStrings(r, characterAccessories, "accessories"))
+    return Damaged(res, r, "the accessories");
+  if (!ReadStrings(r, themes, "themes")) return Damaged(res, r, "the themes");
+  if (!r.ReadInt32(usedTheme)) return Damaged(res, r, "the selected theme");
+  if (!r.ReadInt32(premium)) return Damaged(res, r, "the premium currency");
+
+  int32_t scores = 0;
+  if (!r.ReadCount(scores, 5, "high scores")) return Damaged(res, r, "the high scores");
+  highscores.clear();
+  highscores.reserve(static_cast<size_t>(scores));
+  for (int32_t i = 0; i < scores; ++i) {
+    HighscoreEntry e;
+    if (!r.ReadString(e.name) || !r.ReadInt32(e.score)) return Damaged(res, r, "the high scores");
+    highscores.push_back(std::move(e));
+  }
+
+  int32_t count = 0;
+  if (!r.ReadCount(count, 4 + MissionBase::k_RecordSize, "missions"))
+    return Damaged(res, r, "the missions");
+  missions.clear();
+  missions.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t kind = 0;
+    if (!r.ReadInt32(kind)) return Damaged(res, r, "the missions");
+    auto m = MissionBase::GetNewMissionFromType(static_cast<MissionBase::MissionType>(kind));
+    if (!m) {
+      // Every kind's record has the same size, so the rest of the file still lines up.
+      if (!r.Skip(MissionBase::k_RecordSize)) return Damaged(res, r, "the missions");
+      res.warnings.push_back("a mission of unknown kind " + std::to_string(kind) +
+                             " was skipped");
+      continue;
+    }
+    if (!m->Deserialize(r)) return Damaged(res, r, "the missions");
+    missions.push_back(std::move(m));
+  }
+
+  if (version >= 7 && !r.ReadString(previousName)) return Damaged(res, r, "the last name");
+  if (version >= 8 && !r.ReadBool(licenceAccepted)) return Damaged(res, r, "the licence flag");
+  if (version >= 9 && (!r.ReadFloat(masterVolume) || !r.ReadFloat(musicVolume) ||
+                       !r.ReadFloat(masterSFXVolume)))
+    return Damaged(res, r, "the volumes");
+  if (version >= 10 && (!r.ReadInt32(ftueLevel) || !r.ReadInt32(rank)))
+    return Damaged(res, r, "the first-play level and rank");
+  if (version >= 12 && !r.ReadBool(tutorialDone)) return Damaged(res, r, "the tutorial flag");
+
+  // The menus and the run index these lists with the selected index: keep both usable.
+  if (characters.empty()) {
+    characters.push_back(kDefaultCharacter);
+    res.warnings.push_back("no character was owned; \"Alley Tom\" is given back");
+  }
+  if (usedCharacter < 0 || static_cast<size_t>(usedCharacter) >= characters.size()) {
+    res.warnings.push_back("the selected character " + std::to_string(usedCharacter) +
+                           " is not owned; the first one is selected");
+    usedCharacter = 0;
+  }
+  if (themes.empty()) {
+    themes.push_back(kDefaultTheme);
+    res.warnings.push_back("no theme was owned; \"Day\" is given back");
+  }
+  if (usedTheme < 0 || static_cast<size_t>(usedTheme) >= themes.size()) {
+    res.warnings.push_back("the selected theme " + std::to_string(usedTheme) +
+                           " is not owned; the first one is selected");
+    usedTheme = 0;
+  }
+
+  res.status = SaveReadResult::Status::Loaded;
+  return res;
+}

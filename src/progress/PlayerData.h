@@ -1,0 +1,134 @@
+#pragma once
+// The player's progress in the runner, and its file "save.bin" in the persistent data
+// folder.
+//
+// Sections: constants and the singleton; the record's fields; saving and loading; the
+// power-up stock and owned items; missions; high scores; the record encoding.
+//
+// The file is the record of Serialize: version 12 is written; versions 6 to 12 are read
+// (newer ones as 12), each field only from the version that introduced it, and fields a
+// file does not carry keep their in-memory values. A save replaces the file atomically and
+// keeps the previous one as "save.bin.bak" (SaveFile). A file that cannot be used is never
+// lost: it is kept aside as "save.bin.damaged-N" (or "save.bin.old-N" when older than
+// version 6), and the backup or a new save takes its place.
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/ConsumableType.h"
+#include "progress/HighscoreEntry.h"
+#include "progress/MissionBase.h"
+#include "progress/SaveReadResult.h"
+#include "progress/SaveWriter.h"
+
+class SaveReader;
+class TrackManager;
+
+class PlayerData {
+ public:
+  static constexpr int32_t s_Version = 12;              // written at the head of every save
+  static constexpr int32_t k_OldestReadableVersion = 6;
+  static constexpr size_t k_MaxHighscores = 10;
+  static constexpr size_t k_MinMissions = 2;
+  static constexpr float k_UnsetVolume = std::numeric_limits<float>::lowest();
+
+  // The singleton; null before the first Create.
+  static PlayerData* instance() { return m_Instance.get(); }
+  // Creates the singleton on the first call (and starts the character and theme registry
+  // loads on the persistent task host), then reads "save.bin" or writes a new one, and
+  // tops the missions up to two. Later calls re-read the file into the same object.
+  static void Create();
+  // Resets the progress of the singleton to a new game and saves it. High scores, the last
+  // typed name, the flags and the volumes are kept.
+  static void NewSave();
+  // Tests and tools: forgets the singleton so the next Create builds a new one.
+  static void DestroyInstance();
+
+  // A record with the defaults of a new player (not the singleton: tools and tests make
+  // their own).
+  PlayerData();
+  PlayerData(const PlayerData&) = delete;
+  PlayerData& operator=(const PlayerData&) = delete;
+
+  // ---- the record ----
+  std::string saveFile;  // full path of the save file; set by Create
+  int32_t coins = 0;     // fishbones
+  int32_t premium = 0;
+  // Owned power-ups by kind; a kind whose count falls to 0 is removed. Saved in key order.
+  std::map<ConsumableType, int32_t> consumables;
+  std::vector<std::string> characters;  // owned character names
+  int32_t usedCharacter = 0;            // index into characters
+  int32_t usedAccessory = -1;           // of the used character; -1 none; never saved
+  std::vector<std::string> characterAccessories;  // "character:accessory" keys
+  std::vector<std::string> themes;                // owned theme names
+  int32_t usedTheme = 0;                          // index into themes
+  std::vector<HighscoreEntry> highscores;         // best first, at most 10 after InsertScore
+  std::vector<std::unique_ptr<MissionBase>> missions;  // never null entries
+  std::string previousName = "Alley Tom";
+  bool licenceAccepted = false;
+  bool tutorialDone = false;
+  // Mixer levels in decibels; k_UnsetVolume until the music player first captures them.
+  float masterVolume = k_UnsetVolume;
+  float musicVolume = k_UnsetVolume;
+  float masterSFXVolume = k_UnsetVolume;
+  int32_t ftueLevel = 0;  // 0 never started, 1 title start pressed, 2 a real run began
+  int32_t rank = 0;
+
+  // ---- saving and loading ----
+  // Writes the whole record to saveFile. A failure is an error line, the previous file stays
+  // as it was, and false comes back.
+  bool Save();
+  // Loads the record from saveFile (see the file's head for what happens to a file that
+  // cannot be used).
+  void Read();
+
+  // ---- power-ups and owned items ----
+  void Consume(ConsumableType type);  // takes one if held, then saves; else nothing
+  void Add(ConsumableType type);      // adds one and saves
+  // Append without a duplicate check and without saving: the caller saves.
+  void AddCharacter(const std::string& name);
+  void AddTheme(const std::string& theme);
+  void AddAccessory(const std::string& name);
+
+  // ---- missions ----
+  void CheckMissionsCount();  // adds missions while fewer than two
+  void AddMission();          // a random kind with a random target
+  void StartRunMissions(TrackManager* manager);
+  void UpdateMissions(TrackManager* manager);
+  bool AnyMissionComplete() const;
+  // Pays the mission's reward, removes (and destroys) it, tops the list up and saves. A
+  // mission that is not in the list is refused with a warning and pays nothing.
+  void ClaimMission(MissionBase* mission);
+
+  // ---- high scores ----
+  // Where `score` would enter the table (binary search over the descending order; an equal
+  // score lands ahead of the equal entry it meets).
+  int GetScorePlace(int score) const;
+  // Inserts at GetScorePlace and keeps at most 10 entries.
+  void InsertScore(int score, std::string name);
+
+  // ---- the record encoding (no file involved) ----
+  void Serialize(SaveWriter& writer) const;
+  // Reads a record into this object under the version rules. On anything but Loaded the
+  // object is left part-filled and must be thrown away: Read reads into a scratch record.
+  // Repairs made on loading are listed in the result's warnings: a power-up kind listed
+  // twice keeps its last count, a count of zero or less drops the kind, a mission of an
+  // unknown kind is skipped, an empty character or theme list gets the default entry, and
+  // a selected index outside its list becomes 0.
+  SaveReadResult Deserialize(SaveReader& reader);
+
+ private:
+  void ResetProgress();  // the reset of NewSave, without saving
+  void StartNewSave();   // ResetProgress, then Save
+  void CopySettingsFrom(const PlayerData& other);  // the fields older files do not carry
+  void TakeRecordFrom(PlayerData& other);          // every saved field
+  // Reads the file at `path` into a scratch record; the result says what happened.
+  SaveReadResult ReadFileInto(const std::string& path, PlayerData& scratch) const;
+
+  static std::unique_ptr<PlayerData> m_Instance;
+  SaveWriter m_Writer;  // reused by every Save
+};

@@ -1,0 +1,16 @@
+#pragma once
+// What reading a save record found: loaded (perhaps with repairs, listed as warnings), too
+// old to read, or damaged.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SaveReadResult {
+  enum class Status { Loaded, TooOld, Damaged };
+  Status status = Status::Damaged;
+  int32_t version = 0;                // as stored in the file; 0 when it could not be read
+  std::string error;                  // why, when not loaded
+  std::vector<std::string> warnings;  // what was repaired or dropped, when loaded
+  bool ok() const { return status == Status::Loaded; }
+};

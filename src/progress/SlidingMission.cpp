@@ -1,0 +1,3 @@
+#include "progress/SlidingMission.h"
+
+std::string SlidingMission::GetMissionDesc() const { return "Slide for " + AsInteger(max) + "m"; }

@@ -1,0 +1,130 @@
+// The alley-save tool, run as players and support run it: its JSON, its exit statuses, and
+// that a file it cannot read leaves nothing written. It runs the binary built beside this
+// test program (CTest runs tests in the build folder).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "progress/SaveTestSupport.h"
+
+namespace {
+
+using namespace save_test;
+
+class AlleySaveTool : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    tool = std::filesystem::absolute("alley-save").string();
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "alley-save is not built beside the tests";
+  }
+  // Runs the tool; stdout and stderr land in files of `logs`.
+  int Run(const std::string& args) {
+    const std::string cmd = "'" + tool + "' " + args + " >'" + (logs / "out.txt") + "' 2>'" +
+                            (logs / "err.txt") + "'";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Out() { return Text(logs / "out.txt"); }
+  std::string Err() { return Text(logs / "err.txt"); }
+  static std::string Text(const std::string& path) {
+    const Bytes b = ReadBytes(path);
+    return std::string(b.begin(), b.end());
+  }
+  std::string tool;
+  TempFolder logs;  // the tool's output, apart from the folder it works on
+};
+
+TEST_F(AlleySaveTool, DumpPrintsTheRecordAsTheGameReadsIt) {
+  RecordSpec spec;
+  spec.version = 10;  // no tutorial flag yet; the name migration applies
+  spec.characters = {"Alley Tom", "Rubbish Racoon"};
+  spec.missions = {{1, 250.0f, 2000.0f, 2}, {2, 0.1f, 20.0f, 1}};
+  WriteBytes(folder / "in.bin", spec.Build());
+  ASSERT_EQ(Run("dump '" + (folder / "in.bin") + "'"), 0) << Err();
+  const std::string out = Out();
+  const auto j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["version"], 10);
+  EXPECT_EQ(j["coins"], 1234);
+  EXPECT_EQ(j["consumables"], nlohmann::json::parse(R"({"1": 2, "4": 1})"));
+  EXPECT_EQ(j["characters"], nlohmann::json::parse(R"(["Alley Tom", "Rubbish Raccoon"])"));
+  EXPECT_EQ(j["highscores"][0], nlohmann::json::parse(R"({"name": "Ann", "score": 900})"));
+  EXPECT_EQ(j["missions"][1]["type"], 2);
+  EXPECT_EQ(j["missions"][1]["reward"], 1);
+  EXPECT_EQ(static_cast<float>(j["missions"][1]["progress"].get<double>()), 0.1f);
+  EXPECT_NE(out.find("\"progress\": 0.1,"), std::string::npos) << "shortest float text";
+  EXPECT_EQ(j["tutorialDone"], false) << "not in a version-10 file: the default";
+  EXPECT_EQ(j["previousName"], "Zed");
+  for (const char* key : {"usedCharacter", "characterAccessories", "themes", "usedTheme",
+                          "premium", "licenceAccepted", "masterVolume", "musicVolume",
+                          "masterSFXVolume", "ftueLevel", "rank"})
+    EXPECT_TRUE(j.contains(key)) << key;
+}
+
+TEST_F(AlleySaveTool, DumpWritesTheUnsetVolumeSoItReadsBackExactly) {
+  RecordSpec spec;
+  spec.version = 8;  // volumes not carried: the lowest float
+  WriteBytes(folder / "in.bin", spec.Build());
+  ASSERT_EQ(Run("dump '" + (folder / "in.bin") + "'"), 0);
+  EXPECT_NE(Out().find("\"masterVolume\": -3.4028235e+38"), std::string::npos) << Out();
+  const auto j = nlohmann::json::parse(Out());
+  EXPECT_EQ(static_cast<float>(j["masterVolume"].get<double>()), PlayerData::k_UnsetVolume);
+}
+
+TEST_F(AlleySaveTool, UnreadableFilesGiveOneLineAndStatusOneAndWriteNothing) {
+  const Bytes full = RecordSpec{}.Build();
+  WriteBytes(folder / "cut.bin", Bytes(full.begin(), full.begin() + 30));
+  RecordSpec old;
+  old.version = 5;
+  WriteBytes(folder / "old.bin", old.Build());
+  for (const char* name : {"cut.bin", "old.bin", "missing.bin"}) {
+    SCOPED_TRACE(name);
+    const auto before = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    EXPECT_EQ(Run(std::string("dump '") + (folder / name) + "'"), 1);
+    const std::string err = Err();
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(Out().empty());
+    EXPECT_EQ(Run(std::string("resave '") + (folder / name) + "' '" + (folder / "o.bin") + "'"), 1);
+    EXPECT_FALSE(FileExists(folder / "o.bin"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), before)
+        << "nothing is written, not even beside the file";
+  }
+}
+
+TEST_F(AlleySaveTool, NewWritesTheFirstStartFileAndResaveUpgrades) {
+  std::filesystem::create_directory(folder / "fresh");
+  ASSERT_EQ(Run("new '" + (folder / "fresh") + "'"), 0) << Err();
+  EXPECT_EQ(Out(), (folder / "fresh") + "/save.bin\n");
+  EXPECT_EQ(ReadBytes(folder / "fresh/save.bin").size(), 122u);
+  EXPECT_EQ(Run("new '" + (folder / "fresh") + "'"), 1) << "an existing save is never replaced";
+
+  RecordSpec spec;
+  spec.version = 9;
+  spec.characters = {"Racoon"};
+  spec.usedCharacter = 0;
+  WriteBytes(folder / "in.bin", spec.Build());
+  ASSERT_EQ(Run("resave '" + (folder / "in.bin") + "' '" + (folder / "out.bin") + "'"), 0) << Err();
+  PlayerData p;
+  const SaveReadResult r = Parse(ReadBytes(folder / "out.bin"), p);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.version, 12);
+  EXPECT_EQ(p.characters, std::vector<std::string>{"Raccoon"});
+  EXPECT_EQ(p.coins, 1234);
+  EXPECT_EQ(ReadBytes(folder / "out.bin").size(), Encode(p).size());
+}
+
+TEST_F(AlleySaveTool, WrongArgumentsGiveTheUsageAndStatusTwo) {
+  for (const char* args : {"", "dump", "dump a b", "new", "resave x", "frobnicate x", "--nope"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_NE(Err().find("usage: alley-save"), std::string::npos);
+  }
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_NE(Out().find("dump FILE"), std::string::npos);
+}
+
+}  // namespace
