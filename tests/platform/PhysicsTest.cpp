@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -206,6 +207,54 @@ TEST(PhysicsTrigger, ContactOfVolumeGoneBeforeDeliveryIsDropped) {
   }
 }
 
+// A static trigger moved onto a body that rests (a pooled pickup placed where the
+// character stands) is found by the body: one enter, then one exit when it moves away.
+TEST(PhysicsTrigger, StaticVolumeMovedOntoRestingBody) {
+  Engine e;
+  GameObject* mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, {.body = true});
+  GameObject* pickup = Box("Pickup", {0, 0, 30}, {1, 1, 1}, {.trigger = true});
+  for (int i = 0; i < 5; ++i) e.Frame(kStep);
+  pickup->transform()->setPosition({0, 0.5f, 0.2f});
+  e.Frame(kStep);
+  e.Frame(kStep);
+  EXPECT_EQ(Log(mover)->enters, Names{"Pickup"});
+  pickup->transform()->setPosition({0, 0, 30});
+  e.Frame(kStep);
+  EXPECT_EQ(Log(mover)->exits, Names{"Pickup"});
+}
+
+// The track shifts every segment back toward the origin at once: a box resting inside one
+// of 40 pickups shifted with it stays inside (no exit, no new enter), queries find the
+// pickups at their new places only, and the next pickup reached gives its enter.
+TEST(PhysicsTrigger, MassShiftKeepsContactsAndQueriesRight) {
+  Engine e;
+  GameObject* segment = GameObject::Create("Segment");
+  for (int i = 0; i < 40; ++i) {
+    GameObject* pickup = Box("Pickup", {0, 0, 100 + 2.0f * i}, {1, 1, 1}, {.trigger = true, .layer = 8});
+    pickup->transform()->SetParent(segment->transform());
+  }
+  GameObject* mover = Box("Mover", {0, 0, 100}, {0.5f, 0.5f, 0.5f}, {.body = true});
+  for (int i = 0; i < 5; ++i) e.Frame(kStep);  // also lets the broadphase rebuild its trees
+  ASSERT_EQ(Log(mover)->enters.size(), 1u);
+
+  segment->transform()->Translate({0, 0, -100}, true);
+  mover->transform()->Translate({0, 0, -100}, true);
+  Collider* found[4];
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 110}, 0.2f, found, 4, 1 << 8), 0);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 10}, 0.2f, found, 4, 1 << 8), 1);
+  for (int i = 0; i < 3; ++i) e.Frame(kStep);
+  EXPECT_EQ(Log(mover)->enters.size(), 1u);
+  EXPECT_TRUE(Log(mover)->exits.empty());
+
+  mover->transform()->setPosition({0, 0, 40});
+  e.Frame(kStep);
+  EXPECT_EQ(Log(mover)->enters.size(), 2u);
+  EXPECT_EQ(Log(mover)->exits.size(), 1u);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 60}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
 // ---- layers ----
 
 TEST(PhysicsLayers, NamesAndMasks) {
@@ -293,10 +342,56 @@ TEST(PhysicsQuery, OverlapsRespectMasksCountsAndCurrentTransforms) {
   box->setSize({1, 1, 1});
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 3.4f, 0}, 0.2f, found, 8), 1);
 
+  // A layer set this frame counts at once.
+  far->setLayer(8);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 3, 0}, 1.0f, found, 8, obstacles), 0);
+  far->setLayer(9);
+
   // The growing form gets everything.
   std::vector<Collider*> all;
   Physics::OverlapSphere({0, 1, 0}, 10.0f, all);
   EXPECT_EQ(all.size(), 4u);
+}
+
+// Every kind of volume against both query shapes, 0.05 inside and 0.05 outside touching
+// distance along +x (the exact tests for boxes, spheres and capsules, Bullet's general test
+// for the rest, and a volume riding on a body).
+TEST(PhysicsQuery, EveryVolumeKindTouchesAtItsSurface) {
+  struct Kind {
+    const char* label;
+    float surface;  // distance from the volume's centre to its surface along +x
+    std::function<void(GameObject*)> make;
+  };
+  std::vector<Vector3> cube;
+  for (int i = 0; i < 8; ++i) cube.push_back(Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+  const Kind kinds[] = {
+      {"turned box", std::sqrt(2.0f),
+       [](GameObject* go) {
+         go->transform()->setRotation(math::Euler(0, 45, 0));
+         go->AddComponent<BoxCollider>()->setSize({2, 2, 2});
+       }},
+      {"sphere", 1.0f, [](GameObject* go) { go->AddComponent<SphereCollider>()->setRadius(1); }},
+      {"capsule along x", 1.5f, [](GameObject* go) { go->AddComponent<CapsuleCollider>(Vector3(0), 0.5f, 3.0f, 0); }},
+      {"convex hull", 1.01f, [&](GameObject* go) { go->AddComponent<MeshCollider>(cube); }},  // 0.01 hull margin
+      {"box on a body", 1.0f,
+       [](GameObject* go) {
+         go->AddComponent<BoxCollider>()->setSize({2, 2, 2});
+         go->AddComponent<Rigidbody>()->setIsKinematic(true);
+       }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.label);
+    Engine e;
+    GameObject* go = GameObject::Create("Volume");
+    k.make(go);
+    Collider* found[2];
+    for (float gap : {-0.05f, 0.05f}) {
+      int expected = gap < 0 ? 1 : 0;
+      Vector3 at(k.surface + 0.3f + gap, 0, 0);
+      EXPECT_EQ(Physics::OverlapSphereNonAlloc(at, 0.3f, found), expected) << "sphere, gap " << gap;
+      EXPECT_EQ(Physics::OverlapBoxNonAlloc(at, Vector3(0.3f), found), expected) << "box, gap " << gap;
+    }
+  }
 }
 
 // The nearest volume along the ray, with its point, normal and distance; the mask, the

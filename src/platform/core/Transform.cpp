@@ -23,6 +23,7 @@ Transform::~Transform() {
 void Transform::MarkChanged() {
   m_WorldDirty = true;
   ++m_ChangeCount;
+  ++s_GlobalChangeCount;
   hasChanged = true;
   for (Transform* c : m_Children) c->MarkChanged();
 }

@@ -76,6 +76,9 @@ class Transform final : public Component {
 
   // Bumped every time this transform's world placement may have changed.
   uint32_t changeCount() const { return m_ChangeCount; }
+  // Bumped whenever any transform's world placement may have changed (process-wide): lets a
+  // service that mirrors many transforms skip looking at them when nothing moved.
+  static uint64_t globalChangeCount() { return s_GlobalChangeCount; }
   bool hasChanged = false;  // set on change; whoever reads it clears it
 
  private:
@@ -94,6 +97,7 @@ class Transform final : public Component {
   mutable Matrix4x4 m_World{1.0f};
   mutable bool m_WorldDirty = true;
   uint32_t m_ChangeCount = 0;
+  static inline uint64_t s_GlobalChangeCount = 0;
 };
 
 }  // namespace engine

@@ -49,6 +49,11 @@ void Collider::OnDisable() {
   if (m_World) m_World->ColliderDisabled(this);
 }
 
+void Collider::MarkShapeDirty() {
+  m_ShapeDirty = true;
+  if (m_World) m_World->m_ShapesDirty = true;
+}
+
 bool Collider::RefreshShape(const Vector3& scale, btCollisionShape*& retired) {
   btCollisionShape* shape = BuildShape(m_Shape, scale);
   bool replaced = shape != m_Shape;

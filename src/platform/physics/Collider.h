@@ -56,7 +56,7 @@ class Collider : public Behaviour {
 
  protected:
   // Called by the kinds when a setting that shapes the volume changed.
-  void MarkShapeDirty() { m_ShapeDirty = true; }
+  void MarkShapeDirty();
 
   // Brings the Bullet shape up to date for `scale` (the absolute lossy scale of the
   // Transform): returns `existing` updated in place, or a new shape (the caller retires the

@@ -224,31 +224,133 @@ void PhysicsWorld::SearchPairs(btCollisionObject* obj) {
   for (btDbvt& tree : m_Bt->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, m_Bt->stack, search);
 }
 
-void PhysicsWorld::UpdateAabb(btCollisionObject* obj) {
+void PhysicsWorld::UpdateAabb(btCollisionObject* obj, bool deferTree) {
   if (!obj->isStaticObject()) {
     m_Bt->world.updateSingleAabb(obj);
     return;
   }
   // A static volume's leaf is moved where it lies, in whichever of the broadphase's two
   // trees holds it: no pair search (static volumes only pair with moving ones, which search
-  // again after the sync) and no hop between the trees (which allocates tree nodes). This
-  // keeps the track's origin shift of hundreds of volumes cheap.
+  // again after the sync) and no hop between the trees (which allocates tree nodes).
   auto* p = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
   if (!p || !p->leaf) return;
   btVector3 lo, hi;
   obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
   btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  lo -= margin;
-  hi += margin;
-  btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-  btDbvtBroadphase& bp = m_Bt->broadphase;
-  btDbvt& tree = p->stage == btDbvtBroadphase::STAGECOUNT ? bp.m_sets[btDbvtBroadphase::FIXED_SET]
-                                                          : bp.m_sets[btDbvtBroadphase::DYNAMIC_SET];
-  tree.update(p->leaf, volume);
-  p->m_aabbMin = lo;
-  p->m_aabbMax = hi;
-  bp.m_needcleanup = true;  // let the broadphase drop pairs that no longer overlap
+  p->m_aabbMin = lo - margin;
+  p->m_aabbMax = hi + margin;
   m_StaticsMoved = true;
+  m_MovedStatics.push_back(obj);
+  if (!deferTree) FlushStaticMoves();
+}
+
+namespace {
+// Recomputes the boxes of a tree's inner nodes from its leaves.
+void Refit(btDbvtNode* n) {
+  if (!n || n->isleaf()) return;
+  Refit(n->childs[0]);
+  Refit(n->childs[1]);
+  Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+}
+}  // namespace
+
+void PhysicsWorld::FlushStaticMoves() {
+  const size_t n = m_MovedStatics.size();
+  if (n == 0) return;
+  btDbvtBroadphase& bp = m_Bt->broadphase;
+  // Many at once (the track's origin shift moves every segment): set the leaves' boxes and
+  // refit each tree in one pass, which keeps a uniform shift's tree exactly as good as it
+  // was. A few: re-insert each leaf, which counts toward the next rebuild.
+  const bool bulk = n >= 32;
+  bool touched[2] = {false, false};
+  for (btCollisionObject* obj : m_MovedStatics) {
+    auto* p = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
+    if (!p || !p->leaf) continue;
+    int set = p->stage == btDbvtBroadphase::STAGECOUNT ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET;
+    btDbvtVolume volume = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+    if (bulk) {
+      p->leaf->volume = volume;
+      touched[set] = true;
+    } else {
+      bp.m_sets[set].update(p->leaf, volume);
+      ++m_TreeChurn;
+    }
+  }
+  for (int set = 0; set < 2; ++set)
+    if (touched[set]) Refit(bp.m_sets[set].m_root);
+  m_MovedStatics.clear();
+  bp.m_needcleanup = true;  // let the broadphase drop pairs that no longer overlap
+}
+
+// ---- broadphase trees ----
+// Leaves inserted or moved one by one in track order (along z) leave Bullet's trees deep
+// and thin (500 leaves in track order: 169 levels instead of 12), which slows every walk.
+// After heavy churn they are rebuilt top-down from their own nodes (no allocation). The
+// rebuild waits two steps, until Bullet has moved new static leaves into its tree of
+// resting objects.
+
+void PhysicsWorld::MaybeRebuildTrees() {
+  if (m_RebuildIn > 0 && --m_RebuildIn == 0) {
+    RebuildTree(btDbvtBroadphase::DYNAMIC_SET);
+    RebuildTree(btDbvtBroadphase::FIXED_SET);
+    m_TreeChurn = 0;
+  }
+  if (m_RebuildIn == 0 && m_TreeChurn >= 16 &&
+      m_TreeChurn * 8 >= m_Bt->broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves)
+    m_RebuildIn = 2;
+}
+
+void PhysicsWorld::RebuildTree(int set) {
+  btDbvt& tree = m_Bt->broadphase.m_sets[set];
+  if (tree.m_leaves < 3 || !tree.m_root) return;
+  m_TreeLeaves.clear();
+  m_TreeNodes.clear();
+  btNodeStack& stack = m_Bt->stack;
+  stack.resize(0);
+  stack.push_back(tree.m_root);
+  while (stack.size() > 0) {
+    auto* n = const_cast<btDbvtNode*>(stack[stack.size() - 1]);
+    stack.pop_back();
+    if (n->isleaf()) {
+      m_TreeLeaves.push_back(n);
+    } else {
+      m_TreeNodes.push_back(n);
+      stack.push_back(n->childs[0]);
+      stack.push_back(n->childs[1]);
+    }
+  }
+  tree.m_root = BuildSubtree(0, m_TreeLeaves.size(), nullptr);
+  tree.m_opath = 0;
+}
+
+btDbvtNode* PhysicsWorld::BuildSubtree(size_t begin, size_t end, btDbvtNode* parent) {
+  if (end - begin == 1) {
+    btDbvtNode* leaf = m_TreeLeaves[begin];
+    leaf->parent = parent;
+    return leaf;
+  }
+  // Split at the median along the axis where the leaves' centres spread most.
+  btVector3 lo = m_TreeLeaves[begin]->volume.Center(), hi = lo;
+  for (size_t i = begin + 1; i < end; ++i) {
+    btVector3 c = m_TreeLeaves[i]->volume.Center();
+    lo.setMin(c);
+    hi.setMax(c);
+  }
+  const int axis = (hi - lo).maxAxis();
+  const size_t mid = begin + (end - begin) / 2;
+  std::nth_element(m_TreeLeaves.begin() + static_cast<std::ptrdiff_t>(begin),
+                   m_TreeLeaves.begin() + static_cast<std::ptrdiff_t>(mid),
+                   m_TreeLeaves.begin() + static_cast<std::ptrdiff_t>(end),
+                   [axis](const btDbvtNode* a, const btDbvtNode* b) {
+                     return a->volume.Center()[axis] < b->volume.Center()[axis];
+                   });
+  btDbvtNode* node = m_TreeNodes.back();  // a tree of n leaves has n - 1 inner nodes
+  m_TreeNodes.pop_back();
+  node->parent = parent;
+  node->childs[0] = BuildSubtree(begin, mid, node);
+  node->childs[1] = BuildSubtree(mid, end, node);
+  Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+  return node;
 }
 
 void PhysicsWorld::SearchAroundMovers() {
@@ -345,6 +447,7 @@ void PhysicsWorld::Attach(Collider* c, Rigidbody* rb) {
       m_Bt->world.addCollisionObject(obj, LayerBit(layer), static_cast<int>(m_LayerCollisionMask[layer & 31]));
       c->m_ObjectInWorld = true;
       UpdateAabb(obj);
+      ++m_TreeChurn;  // Bullet inserted the leaf one by one
     } else {
       SetFilter(obj, layer, true);
       UpdateAabb(obj);
@@ -531,6 +634,12 @@ void PhysicsWorld::RebuildCompound(Rigidbody* rb) {
 void PhysicsWorld::SyncTransforms() { SyncAll(false); }
 
 void PhysicsWorld::SyncAll(bool applyMoves) {
+  // A query between steps costs nothing here when no transform moved and no shape changed
+  // (layer changes need no sync for queries: they read each volume's current layer).
+  const uint64_t global = Transform::globalChangeCount();
+  if (!applyMoves && global == m_SyncedGlobalChange && !m_ShapesDirty && !m_LayerMatrixDirty) return;
+  m_SyncedGlobalChange = global;
+  m_ShapesDirty = false;
   if (m_LayerMatrixDirty) ApplyLayerMatrix();
   // Bodies first: their placement is the frame their solid volumes are measured in.
   for (size_t i = 0; i < m_Bodies.size(); ++i) SyncBody(m_Bodies[i], applyMoves);
@@ -541,6 +650,7 @@ void PhysicsWorld::SyncAll(bool applyMoves) {
       continue;
     SyncCollider(c);
   }
+  FlushStaticMoves();
   if (m_StaticsMoved) SearchAroundMovers();
 }
 
@@ -564,7 +674,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
       }
       if (layerChanged) SetFilter(obj, layer, true);
       PlaceStandalone(c);
-      UpdateAabb(obj);
+      UpdateAabb(obj, /*deferTree=*/!(reshape || layerChanged));
       // A reshaped volume's cached contact points describe the old shape.
       if (reshape || layerChanged) RefreshPairs(obj);
       delete retired;
@@ -623,6 +733,7 @@ void PhysicsWorld::FixedStep(float dt) {
   SyncAll(true);
   for (Rigidbody* rb : m_Bodies) rb->m_PreStepVelocity = ToGlm(rb->m_Body->getLinearVelocity());
   m_Bt->world.stepSimulation(dt, 0);
+  MaybeRebuildTrees();
   WriteBack();
   CollectContacts();
   DeliverEvents();
@@ -827,18 +938,20 @@ void PhysicsWorld::DeliverToObject(GameObject* go, const Event& e, bool toA, Obj
 
 namespace {
 
-bool ProxyMayMatch(const btBroadphaseProxy* p, int layerMask, bool hitTriggers) {
-  if (p->m_collisionFilterGroup == 0) return false;  // disabled, or a body without volumes
-  auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-  if (!hitTriggers && !o->hasContactResponse()) return false;
-  // A body's volumes may sit on other layers than the body: checked per volume.
-  return o->getUserIndex() == kUserRigidbody || (p->m_collisionFilterGroup & layerMask) != 0;
-}
-
+// Layers are read from the volumes themselves (not the broadphase's copy), so a layer set
+// this frame counts before the next sync.
 bool VolumeMatches(const Collider* c, int layerMask, bool hitTriggers) {
   if (!c) return false;
   if (!hitTriggers && c->isTrigger()) return false;
   return (layerMask & LayerBit(c->gameObject()->layer())) != 0;
+}
+
+bool ProxyMayMatch(const btBroadphaseProxy* p, int layerMask, bool hitTriggers) {
+  if (p->m_collisionFilterGroup == 0) return false;  // disabled, or a body without volumes
+  auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+  if (o->getUserIndex() == kUserCollider)
+    return VolumeMatches(static_cast<const Collider*>(o->getUserPointer()), layerMask, hitTriggers);
+  return o->getUserIndex() == kUserRigidbody;  // its volumes are checked one by one
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {

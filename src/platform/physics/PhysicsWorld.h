@@ -32,6 +32,7 @@
 
 class btCollisionObject;
 class btCollisionShape;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -121,8 +122,12 @@ class PhysicsWorld final : public EngineSystem {
   void SetFilter(btCollisionObject* obj, int layer, bool on);
   void RefreshPairs(btCollisionObject* obj);
   void SearchPairs(btCollisionObject* obj);
-  void UpdateAabb(btCollisionObject* obj);
+  void UpdateAabb(btCollisionObject* obj, bool deferTree = false);
+  void FlushStaticMoves();
   void SearchAroundMovers();
+  void MaybeRebuildTrees();
+  void RebuildTree(int set);
+  btDbvtNode* BuildSubtree(size_t begin, size_t end, btDbvtNode* parent);
   void ApplyLayerMatrix();
   void WriteBack();
   void CollectContacts();
@@ -140,6 +145,12 @@ class PhysicsWorld final : public EngineSystem {
   uint32_t m_LayerCollisionMask[32];  // layer -> layers it meets
   bool m_LayerMatrixDirty = false;
   bool m_StaticsMoved = false;  // a static volume moved since the movers last searched
+  bool m_ShapesDirty = false;   // some volume's shape settings changed since the last sync
+  uint64_t m_SyncedGlobalChange = ~0ull;  // Transform::globalChangeCount() at the last sync
+  int m_TreeChurn = 0;        // static leaves added or moved since the trees were rebuilt
+  int m_RebuildIn = 0;        // steps until the scheduled rebuild; 0 when none is due
+  std::vector<btDbvtNode*> m_TreeLeaves, m_TreeNodes;  // scratch for rebuilding a tree
+  std::vector<btCollisionObject*> m_MovedStatics;      // static leaves waiting for their tree
 
   std::vector<Collider*> m_Active;    // enabled volumes (any role)
   std::vector<Rigidbody*> m_Bodies;   // bodies in the world

@@ -1,0 +1,212 @@
+// The renderer on a street of 2,000 objects at 1280x720, in a real window with vsync off:
+// median and worst frame time (engine frame + draw + swap, glFinish'ed so the GPU work is
+// inside the measured time) and draw calls per frame. Run it as the targets assume:
+//   LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x1024x24' build/bench_render
+// (LP_NUM_THREADS defaults to 2 here when unset). Targets: median <= 16.7 ms, <= 150 draws.
+//
+// The scene: 10 segments of 10 units moving towards the camera, each with a road, two
+// sidewalks, 6 stripes, 8 houses in three materials, 150 spinning fishbones and 24
+// obstacles (two meshes, two materials), 190 objects a segment; plus 100 props that each
+// own a copy of their material (the worst case for batching), a particle effect, fog, a
+// sky, world bending and a UI label.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "content/shapes/PrimitiveMeshes.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// Moves the street and spins the fishbones: every transform changes every frame.
+class Mover : public Behaviour {
+  ENGINE_COMPONENT(Mover)
+ public:
+  std::vector<Transform*> segments, spinners;
+  void Update() override {
+    const float dt = Time::deltaTime();
+    for (Transform* s : segments) {
+      Vector3 p = s->position();
+      p.z -= 12.0f * dt;
+      if (p.z < -15.0f) p.z += 100.0f;
+      s->setPosition(p);
+    }
+    for (Transform* f : spinners) f->Rotate({0, 180.0f * dt, 0}, true);
+    Shader::SetGlobalVector("_Curvature", {0, 0.0015f, 0, 0});
+  }
+};
+
+MaterialPtr Lit(const Color& c) {
+  auto m = Material::Create(ShaderKind::Lit);
+  m->setColor(c);
+  return m;
+}
+
+GameObject* Shape(const MeshPtr& mesh, const MaterialPtr& mat, Transform* parent, const Vector3& pos,
+                  const Vector3& scale, int& count) {
+  auto* go = GameObject::Create("Shape", parent);
+  go->transform()->setLocalPosition(pos);
+  go->transform()->setLocalScale(scale);
+  go->AddComponent<MeshFilter>(mesh);
+  go->AddComponent<MeshRenderer>()->setSharedMaterial(mat);
+  ++count;
+  return go;
+}
+
+int BuildStreet() {
+  int count = 0;
+  RenderSettings::setFog(true);
+  RenderSettings::setFogMode(FogMode::Linear);
+  RenderSettings::setFogStartDistance(25);
+  RenderSettings::setFogEndDistance(95);
+  auto sky = Material::Create(ShaderKind::Sky);
+  sky->SetColor("_Tint", Color(0.42f, 0.62f, 0.92f));
+  RenderSettings::setSkybox(sky);
+  auto* sun = GameObject::Create("Sun");
+  sun->transform()->setRotation(math::Euler(50, -35, 0));
+  sun->AddComponent<Light>();
+  auto* mover = GameObject::Create("Mover")->AddComponent<Mover>();
+  const MeshPtr cube = PrimitiveMeshes::Cube(), sphere = PrimitiveMeshes::Sphere(), cyl = PrimitiveMeshes::Cylinder();
+  const MaterialPtr road = Lit({0.3f, 0.3f, 0.33f}), walk = Lit({0.7f, 0.7f, 0.65f}), stripe = Lit({1, 1, 1});
+  const MaterialPtr bone = Lit({1, 0.85f, 0.2f}), obstA = Lit({0.8f, 0.2f, 0.2f}), obstB = Lit({0.2f, 0.6f, 0.3f});
+  const MaterialPtr walls[3] = {Lit({0.7f, 0.35f, 0.3f}), Lit({0.85f, 0.8f, 0.6f}), Lit({0.45f, 0.5f, 0.6f})};
+  for (int s = 0; s < 10; ++s) {
+    auto* seg = GameObject::Create("Segment");
+    seg->transform()->setPosition({0, 0, 10.0f * s});
+    Transform* t = seg->transform();
+    mover->segments.push_back(t);
+    Shape(cube, road, t, {0, -0.1f, 0}, {4.8f, 0.2f, 10}, count);
+    Shape(cube, walk, t, {-3.3f, 0.05f, 0}, {1.8f, 0.3f, 10}, count);
+    Shape(cube, walk, t, {3.3f, 0.05f, 0}, {1.8f, 0.3f, 10}, count);
+    for (int k = 0; k < 3; ++k) {
+      Shape(cube, stripe, t, {-0.75f, 0.01f, -3.3f + 3.3f * k}, {0.08f, 0.02f, 2}, count);
+      Shape(cube, stripe, t, {0.75f, 0.01f, -3.3f + 3.3f * k}, {0.08f, 0.02f, 2}, count);
+    }
+    for (int k = 0; k < 8; ++k) {
+      const float side = k % 2 ? 1.0f : -1.0f;
+      Shape(cube, walls[k % 3], t, {side * 6.2f, 3.0f + k % 3, -3.75f + 2.5f * (k / 2)}, {4, 6.0f + 2 * (k % 3), 2.4f},
+            count);
+    }
+    for (int i = 0; i < 150; ++i) {
+      auto* f = Shape(cube, bone, t, {(i % 3 - 1) * 1.5f, 0.6f, -5.0f + (i / 3) * 0.2f}, Vector3(0.25f), count);
+      mover->spinners.push_back(f->transform());
+    }
+    for (int i = 0; i < 24; ++i)
+      Shape(i % 2 ? cube : cyl, i % 4 < 2 ? obstA : obstB, t, {(i % 3 - 1) * 1.5f, 0.4f, -4.5f + i * 0.4f},
+            {0.8f, 0.8f, 0.2f}, count);
+  }
+  for (int i = 0; i < 100; ++i) {
+    auto* p = Shape(cube, walls[i % 3], nullptr, {(i % 2 ? 4.4f : -4.4f), 0.5f, 2.0f * (i / 2)}, Vector3(0.4f), count);
+    p->GetComponent<MeshRenderer>()->material()->setColor(Color(0.2f + 0.008f * i, 0.5f, 0.6f));
+  }
+  auto* fx = GameObject::Create("Sparkles");
+  fx->transform()->setPosition({0, 1, 5});
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->emission.rateOverTime = 200;
+  ps->main.startLifetime = 1.0f;
+  ps->main.startSize = 0.2f;
+  auto* camGo = GameObject::Create("Camera");
+  camGo->setTag("MainCamera");
+  camGo->transform()->setPosition({0, 3.6f, -6.5f});
+  camGo->transform()->setRotation(math::Euler(17, 0, 0));
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->farClipPlane = 140;
+  auto* canvas = RectTransform::Create("Canvas");
+  canvas->gameObject()->AddComponent<Canvas>();
+  auto* label = RectTransform::Create("Label", canvas->transform());
+  label->anchorMin = label->anchorMax = {0, 1};
+  label->pivot = {0, 1};
+  label->sizeDelta = {400, 40};
+  auto* text = label->gameObject()->AddComponent<Text>();
+  text->text = "Score 12345  x3";
+  text->fontSize = 28;
+  return count;
+}
+
+void BM_RenderStreet2000(benchmark::State& state) {
+  if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
+  Debug::SetEchoToStderr(false);
+  Engine engine;
+  Application::SetVSyncCount(0);
+  Application::SetTargetFrameRate(-1);
+  SdlBackendOptions o;
+  o.window.width = std::getenv("BENCH_W") ? std::atoi(std::getenv("BENCH_W")) : 1280;
+  o.window.height = std::getenv("BENCH_H") ? std::atoi(std::getenv("BENCH_H")) : 720;
+  o.audio = false;
+  o.setDataPath = false;
+  SdlBackend backend(engine, o);
+  if (!backend.ok()) {
+    state.SkipWithError(("no window: " + backend.error()).c_str());
+    return;
+  }
+  const int objects = BuildStreet();
+  for (int i = 0; i < 30; ++i) {  // warm-up: uploads, glyphs, shader compiles in the driver
+    backend.PumpEvents();
+    backend.RunFrame(1.0f / 60);
+    backend.Present();
+  }
+  std::vector<double> ms, cpu;
+  ms.reserve(4096);
+  cpu.reserve(4096);
+  double draws = 0, drawsMax = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    backend.PumpEvents();
+    backend.RunFrame(1.0f / 60);
+    backend.Present();
+    glFinish();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(t);
+    ms.push_back(t * 1000.0);
+    cpu.push_back(backend.lastFrameSeconds() * 1000.0);
+    const double d = backend.renderer().stats().drawCalls;
+    draws += d;
+    drawsMax = std::max(drawsMax, d);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["objects"] = objects;
+  state.counters["width"] = Screen::width();
+  state.counters["height"] = Screen::height();
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  // The engine frame and the draw submission alone, without waiting for the rasteriser.
+  state.counters["cpu_median_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+  state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
+  state.counters["draw_calls"] = ms.empty() ? 0 : draws / static_cast<double>(ms.size());
+  state.counters["draw_calls_max"] = drawsMax;
+  state.counters["culled"] = backend.renderer().stats().culled;
+}
+BENCHMARK(BM_RenderStreet2000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

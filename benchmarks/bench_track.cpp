@@ -1,0 +1,214 @@
+// The track manager's per-frame step on a running track: segments streaming in and out
+// (with barricades, walls, patrols and missiles on them), the floating origin, clouds with
+// parallax, the rig placed on the path every frame. Measured as whole headless frames of a
+// scene that holds only the track, its rig and the clouds, so the figure is the track's
+// step plus the engine's frame around it (bench_frame's BM_EmptyFrame is the bare loop).
+//
+// Time is per frame (one iteration is one frame of 1/30 s). Counters: allocs_per_frame over
+// all measured frames; quiet_frames (no object made, no load requested or delivered) and
+// allocs_per_quiet_frame, which must be 0; spawn_frames, the frames that requested or
+// received segments or obstacles or made a cloud; save_frames, the frames in which a new
+// rank was saved to the save file (left out of the others).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/Character.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterDatabase.h"
+#include "character/CharacterInputController.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/diagnostics/AllocationCounter.h"
+#include "progress/PlayerData.h"
+#include "track/AllLaneObstacle.h"
+#include "track/Coin.h"
+#include "track/Missile.h"
+#include "track/PatrollingObstacle.h"
+#include "track/SimpleBarricade.h"
+#include "track/ThemeData.h"
+#include "track/ThemeDatabase.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
+
+using namespace engine;
+
+namespace {
+
+class Host final : public Behaviour {
+  ENGINE_COMPONENT(Host)
+};
+
+void MakeSegment(const std::string& name, float length, int points, std::vector<float> slots,
+                 const std::vector<std::string>& obstacles) {
+  GameObject* root = GameObject::CreateTemplate(name);
+  auto* seg = root->AddComponent<TrackSegment>();
+  GameObject* path = GameObject::Create("Path", root->transform());
+  for (int i = 0; i < points; ++i) {
+    GameObject* p = GameObject::Create("Point", path->transform());
+    p->transform()->setLocalPosition({0, 0, length * static_cast<float>(i) / static_cast<float>(points - 1)});
+  }
+  seg->pathParent = path->transform();
+  seg->obstaclePositions = std::move(slots);
+  for (const auto& o : obstacles) seg->possibleObstacles.emplace_back(o);
+  Addressables::RegisterTemplate(name, root);
+}
+
+template <class T>
+void MakeObstacle(const std::string& name) {
+  GameObject* root = GameObject::CreateTemplate(name);
+  root->setLayer(9);
+  root->AddComponent<T>();
+  Addressables::RegisterTemplate(name, root);
+}
+
+struct Runner {
+  std::string dataDir;
+  TrackManager* track = nullptr;
+
+  Runner() {
+    Debug::SetEchoToStderr(false);
+    dataDir = (std::filesystem::temp_directory_path() / "alley-bench-track-XXXXXX").string();
+    if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
+    Application::SetPersistentDataPath(dataDir);
+    ThemeDatabase::Reset();
+    CharacterDatabase::Reset();
+    PlayerData::DestroyInstance();
+
+    MakeObstacle<SimpleBarricade>("Barrier");
+    MakeObstacle<AllLaneObstacle>("Wall");
+    MakeObstacle<PatrollingObstacle>("Patrol");
+    MakeObstacle<Missile>("Missile");
+    const std::vector<std::string> all = {"Barrier", "Wall", "Patrol", "Missile"};
+    MakeSegment("Short", 10.0f, 5, {0.5f}, all);
+    MakeSegment("Long", 20.0f, 9, {0.3f, 0.8f}, all);
+
+    GameObject* fish = GameObject::CreateTemplate("Fishbone");
+    fish->AddComponent<Coin>();
+    GameObject* cloud = GameObject::CreateTemplate("Cloud");
+    GameObject* model = GameObject::CreateTemplate("Alley Tom");
+    model->AddComponent<Character>()->characterName = "Alley Tom";
+    Addressables::RegisterTemplate("Alley Tom", model);
+
+    auto theme = std::make_unique<ThemeData>("Day");
+    theme->themeName = "Day";
+    theme->collectiblePrefab = fish;
+    theme->cloudPrefabs = {cloud};
+    theme->zones.push_back({200, {AssetReference("Short"), AssetReference("Long")}});
+    theme->zones.push_back({300, {AssetReference("Long"), AssetReference("Short")}});
+    Addressables::Register<ThemeData>("Day", std::move(theme), {"themeData"});
+
+    GameObject* rig = GameObject::Create("CharacterRig");
+    auto* controller = rig->AddComponent<CharacterInputController>();
+    auto* body = GameObject::Create("Body", rig->transform())->AddComponent<CharacterCollider>();
+    body->controller = controller;
+    controller->characterCollider = body;
+
+    GameObject* trackObj = GameObject::Create("TrackManager");
+    track = trackObj->AddComponent<TrackManager>();
+    track->characterController = controller;
+    track->parallaxRoot = GameObject::Create("Clouds")->transform();
+    trackObj->SetActive(false);
+
+    PlayerData::Create();
+    Engine& e = Engine::current();
+    for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
+    track->setTrackSeed(1234);
+    Host* host = GameObject::Create("Host")->AddComponent<Host>();
+    host->StartCoroutine(track->Begin());
+    for (int i = 0; i < 400 && !track->isMoving(); ++i) e.Frame(1 / 30.f);
+  }
+  ~Runner() {
+    Coin::coinPool.reset();
+    PlayerData::DestroyInstance();
+    ThemeDatabase::Reset();
+    CharacterDatabase::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+};
+
+void BM_RunningTrackFrame(benchmark::State& state) {
+  Engine e;
+  Runner runner;
+  if (!runner.track->isMoving()) {
+    state.SkipWithError("the run did not start");
+    return;
+  }
+  // Warm-up: a minute of running, so lists, pools and caches are at their steady sizes.
+  for (int i = 0; i < 30 * 60; ++i) e.Frame(1 / 30.f);
+
+  uint64_t allocs = 0, quietAllocs = 0;
+  int64_t frames = 0, quietFrames = 0, spawnFrames = 0, saveFrames = 0;
+  for (auto _ : state) {
+    const size_t objectsBefore = ObjectRegistry::liveCount();
+    const int32_t requestedBefore = runner.track->spawnedSegments();
+    const size_t pendingBefore = Addressables::pendingCount();
+    const int32_t rankBefore = PlayerData::instance()->rank;
+    const uint64_t before = AllocationCounter::count();
+    e.Frame(1 / 30.f);
+    const uint64_t made = AllocationCounter::count() - before;
+    allocs += made;
+    ++frames;
+    if (PlayerData::instance()->rank != rankBefore) {
+      // A new rank is saved at once: the save file is written (every 300 units).
+      ++saveFrames;
+      continue;
+    }
+    // Every object the track makes comes through the loader (segments, obstacles) or is a
+    // cloud (which raises the live count): a frame with no request waiting before or after
+    // it and no more objects made none.
+    const bool spawned = ObjectRegistry::liveCount() > objectsBefore ||
+                         runner.track->spawnedSegments() != requestedBefore || pendingBefore != 0 ||
+                         Addressables::pendingCount() != 0;
+    if (spawned) {
+      ++spawnFrames;
+    } else {
+      ++quietFrames;
+      quietAllocs += made;
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+  state.counters["allocs_per_quiet_frame"] =
+      quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
+  state.counters["spawn_frames"] = static_cast<double>(spawnFrames);
+  state.counters["save_frames"] = static_cast<double>(saveFrames);
+  state.counters["distance"] = runner.track->worldDistance();
+}
+BENCHMARK(BM_RunningTrackFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000);
+
+// The same scene with the track stopped (steps 1-3 of the step only): the difference to the
+// running frame is what moving the track costs.
+void BM_StoppedTrackFrame(benchmark::State& state) {
+  Engine e;
+  Runner runner;
+  for (int i = 0; i < 30 * 10; ++i) e.Frame(1 / 30.f);
+  runner.track->StopMove();
+  for (int i = 0; i < 30; ++i) e.Frame(1 / 30.f);
+  uint64_t allocs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = AllocationCounter::count();
+    e.Frame(1 / 30.f);
+    allocs += AllocationCounter::count() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_StoppedTrackFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+// Sections: identifiers and construction; engine moments; contacts by layer; invincibility;
+// slide shape.
+
+#include "character/CharacterCollider.h"
+
+#include <algorithm>
+
+#include "character/Character.h"
+#include "character/CharacterInputController.h"
+#include "character/Consumable.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
+#include "progress/PlayerData.h"
+#include "track/Coin.h"
+#include "track/Obstacle.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+
+using namespace engine;
+
+// ---- identifiers and construction ----
+
+int32_t CharacterCollider::s_HitHash = 0;
+int32_t CharacterCollider::s_BlinkingValueHash = 0;
+
+namespace {
+bool s_HitHashReady = false;
+}
+
+void CharacterCollider::ComputeHashes() {
+  if (s_HitHashReady) return;
+  s_HitHash = Animator::StringToHash("Hit");
+  s_HitHashReady = true;
+}
+
+CharacterCollider::CharacterCollider() {
+  ComputeHashes();
+  magnetCoins.reserve(32);
+}
+
+CharacterCollider::CharacterCollider(const CharacterCollider& o)
+    : Behaviour(o),
+      controller(o.controller),
+      koParticle(o.koParticle),
+      coinSound(o.coinSound),
+      premiumSound(o.premiumSound) {
+  // A copy starts with no pulled fishbones, no invincibility and an empty death record.
+  ComputeHashes();
+  magnetCoins.reserve(32);
+}
+
+BoxCollider* CharacterCollider::collider() const { return m_Collider.get(); }
+AudioSource* CharacterCollider::audio() const { return m_Audio.get(); }
+
+// ---- engine moments ----
+
+void CharacterCollider::Start() {
+  m_Collider = GetComponent<BoxCollider>();
+  m_Audio = GetComponent<AudioSource>();
+}
+
+void CharacterCollider::Init() {
+  if (ParticleSystem* ko = koParticle.get()) ko->gameObject()->SetActive(false);
+  s_BlinkingValueHash = Shader::PropertyToID("_BlinkingValue");
+  m_Invincible = false;
+}
+
+void CharacterCollider::Update() {
+  // The magnet's catch moves toward the body; entries whose object is gone are dropped.
+  const Vector3 target = transform()->position();
+  const float step = k_MagnetSpeed * Time::deltaTime();
+  for (size_t i = 0; i < magnetCoins.size();) {
+    GameObject* coin = magnetCoins[i].get();
+    if (!coin) {
+      magnetCoins.erase(magnetCoins.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    Transform* t = coin->transform();
+    t->setPosition(math::MoveTowards(t->position(), target, step));
+    ++i;
+  }
+}
+
+// ---- contacts by layer ----
+
+void CharacterCollider::OnTriggerEnter(Collider* c) {
+  switch (c->gameObject()->layer()) {
+    case k_CoinsLayerIndex:
+      TakeCollectible(c);
+      break;
+    case k_ObstacleLayerIndex:
+      HitObstacle(c);
+      break;
+    case k_PowerupLayerIndex:
+      if (Consumable* consumable = c->gameObject()->GetComponent<Consumable>())
+        if (CharacterInputController* ctrl = controller.get()) ctrl->UseConsumable(consumable);
+      break;
+    default:
+      break;  // every other layer is scenery
+  }
+}
+
+void CharacterCollider::TakeCollectible(Collider* c) {
+  GameObject* obj = c->gameObject();
+  CharacterInputController* ctrl = controller.get();
+  auto pulled = std::find_if(magnetCoins.begin(), magnetCoins.end(),
+                             [obj](const Handle<GameObject>& h) { return h.get() == obj; });
+  if (pulled != magnetCoins.end()) magnetCoins.erase(pulled);
+
+  Coin* coin = obj->GetComponent<Coin>();
+  if (!coin || !ctrl) {
+    Debug::LogWarning("A collectible without a Coin marker was touched; it is left alone.", obj);
+    return;
+  }
+  PlayerData* pd = PlayerData::instance();
+  AudioSource* src = m_Audio.get();
+  if (coin->isPremium) {
+    // Premium items are separate loader instances, never pooled.
+    Addressables::ReleaseInstance(obj);
+    if (pd) pd->premium += 1;
+    ctrl->setPremium(ctrl->premium() + 1);
+    if (src && premiumSound) src->PlayOneShot(premiumSound);
+  } else {
+    if (Coin::coinPool)
+      Coin::coinPool->Free(obj);
+    else
+      obj->SetActive(false);  // no run pool (a scene without a run): just take it away
+    if (pd) pd->coins += 1;
+    ctrl->setCoins(ctrl->coins() + 1);
+    if (src && coinSound) src->PlayOneShot(coinSound);
+  }
+}
+
+void CharacterCollider::HitObstacle(Collider* c) {
+  CharacterInputController* ctrl = controller.get();
+  if (!ctrl) return;
+  if (m_Invincible || ctrl->IsCheatInvincible()) return;
+
+  GameObject* obj = c->gameObject();
+  ctrl->StopMoving();
+  c->setEnabled(false);  // the same obstacle cannot hit twice
+
+  Obstacle* ob = obj->GetComponent<Obstacle>();
+  std::string obstacleType;
+  if (ob) {
+    obstacleType = std::string(ob->className());
+    ob->Impacted();
+  } else {
+    Addressables::ReleaseInstance(obj);
+  }
+
+  TrackManager* tm = TrackManager::instance();
+  if (tm && tm->isTutorial())
+    m_TutorialHitObstacle = true;  // the tutorial costs no life
+  else
+    ctrl->setCurrentLife(ctrl->currentLife() - 1);
+
+  Character* model = ctrl->character.get();
+  if (model)
+    if (Animator* a = model->animator.get()) a->SetTrigger(s_HitHash);
+
+  AudioSource* src = m_Audio.get();
+  if (ctrl->currentLife() > 0) {
+    if (src && model && model->hitSound) src->PlayOneShot(model->hitSound);
+    SetInvincible(k_DefaultInvinsibleTime);
+  } else {
+    if (src && model && model->deathSound) src->PlayOneShot(model->deathSound);
+    m_DeathData.character = model ? model->characterName : std::string();
+    // Without an Obstacle behaviour there is no kind to name: the object's own name stands in.
+    m_DeathData.obstacleType = ob ? obstacleType : obj->name();
+    const ThemeData* theme = tm ? tm->currentTheme() : nullptr;
+    m_DeathData.themeUsed = theme ? theme->themeName : std::string();
+    m_DeathData.coins = ctrl->coins();
+    m_DeathData.premium = ctrl->premium();
+    m_DeathData.score = tm ? tm->score() : 0;
+    m_DeathData.worldDistance = tm ? tm->worldDistance() : 0.0f;
+  }
+}
+
+// ---- invincibility ----
+
+void CharacterCollider::SetInvincible(float timer) { StartCoroutine(InvincibleTimer(timer)); }
+
+Task CharacterCollider::InvincibleTimer(float timer) {
+  m_Invincible = true;
+  float time = 0.0f;
+  float currentBlink = 1.0f;
+  float lastBlink = 0.0f;
+  const int blinkId = Shader::PropertyToID("_BlinkingValue");
+  while (time < timer && m_Invincible) {
+    Shader::SetGlobalFloat(blinkId, currentBlink);
+    co_await NextFrame();
+    const float dt = Time::deltaTime();
+    time += dt;
+    lastBlink += dt;
+    if (lastBlink > 0.1f) {  // strictly more than a tenth of a second
+      lastBlink = 0.0f;
+      currentBlink = 1.0f - currentBlink;
+    }
+  }
+  Shader::SetGlobalFloat(blinkId, 0.0f);
+  m_Invincible = false;
+}
+
+// ---- slide shape ----
+
+void CharacterCollider::Slide(bool sliding) {
+  BoxCollider* box = m_Collider.get();
+  if (!box) box = GetComponent<BoxCollider>();
+  if (!box) return;
+  // The bottom edge stays where it is both ways.
+  if (sliding) {
+    box->setSize(box->size() * k_SlidingColliderScale);
+    box->setCenter(box->center() - Vector3(0.0f, box->size().y * 0.5f, 0.0f));
+  } else {
+    box->setCenter(box->center() + Vector3(0.0f, box->size().y * 0.5f, 0.0f));
+    box->setSize(box->size() * k_NotSlidingColliderScale);
+  }
+}

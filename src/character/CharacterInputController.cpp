@@ -1,0 +1,388 @@
+// Sections: identifiers and construction; run lifecycle; gestures and buttons; moves;
+// power-ups; per-frame update.
+
+#include "character/CharacterInputController.h"
+
+#include <cmath>
+#include <typeinfo>
+
+#include "character/Character.h"
+#include "character/CharacterCollider.h"
+#include "character/Consumable.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "track/TrackManager.h"
+
+using namespace engine;
+
+// ---- identifiers and construction ----
+
+int32_t CharacterInputController::s_DeadHash = 0;
+int32_t CharacterInputController::s_RunStartHash = 0;
+int32_t CharacterInputController::s_MovingHash = 0;
+int32_t CharacterInputController::s_JumpingHash = 0;
+int32_t CharacterInputController::s_JumpingSpeedHash = 0;
+int32_t CharacterInputController::s_SlidingHash = 0;
+
+namespace {
+bool s_HashesReady = false;
+
+// The model's animation controller; null without a model or without an animator.
+Animator* AnimatorOf(const Handle<Character>& character) {
+  Character* c = character.get();
+  return c ? c->animator.get() : nullptr;
+}
+}  // namespace
+
+void CharacterInputController::ComputeHashes() {
+  if (s_HashesReady) return;
+  s_DeadHash = Animator::StringToHash("Dead");
+  s_RunStartHash = Animator::StringToHash("runStart");
+  s_MovingHash = Animator::StringToHash("Moving");
+  s_JumpingHash = Animator::StringToHash("Jumping");
+  s_JumpingSpeedHash = Animator::StringToHash("JumpSpeed");
+  s_SlidingHash = Animator::StringToHash("Sliding");
+  s_HashesReady = true;
+}
+
+CharacterInputController::CharacterInputController() {
+  ComputeHashes();
+  m_ActiveConsumables.reserve(8);
+}
+
+CharacterInputController::CharacterInputController(const CharacterInputController& o)
+    : Behaviour(o),
+      trackManager(o.trackManager),
+      character(o.character),
+      characterCollider(o.characterCollider),
+      blobShadow(o.blobShadow),
+      laneChangeSpeed(o.laneChangeSpeed),
+      maxLife(o.maxLife),
+      inventory(o.inventory),
+      jumpLength(o.jumpLength),
+      jumpHeight(o.jumpHeight),
+      slideLength(o.slideLength),
+      slideSound(o.slideSound),
+      powerUpUseSound(o.powerUpUseSound),
+      powerupSource(o.powerupSource),
+      currentTutorialLevel(o.currentTutorialLevel),
+      tutorialWaitingForValidation(o.tutorialWaitingForValidation) {
+  // A copy starts as a new controller: no counters, not running, centre lane.
+  ComputeHashes();
+  m_ActiveConsumables.reserve(8);
+}
+
+Transform* CharacterInputController::body() const {
+  CharacterCollider* cc = characterCollider.get();
+  return cc ? cc->transform() : nullptr;
+}
+
+// ---- run lifecycle ----
+
+void CharacterInputController::Init() {
+  transform()->setPosition(k_StartingPosition);
+  m_TargetPosition = Vector3(0.0f);
+  m_CurrentLane = k_StartingLane;
+  if (Transform* b = body()) b->setLocalPosition(Vector3(0.0f));
+  m_CurrentLife = maxLife;
+  m_Audio = GetComponent<AudioSource>();
+  const int obstacleLayer = LayerMask::NameToLayer("Obstacle");
+  if (obstacleLayer < 0) {
+    Debug::LogWarning("No physics layer is named Obstacle; the blob shadow stays at ground level.",
+                      this);
+    m_ObstacleLayer = 0;
+  } else {
+    m_ObstacleLayer = 1 << obstacleLayer;
+  }
+}
+
+void CharacterInputController::Begin() {
+  m_IsRunning = false;
+  if (Animator* a = AnimatorOf(character)) a->SetBool(s_DeadHash, false);
+  if (CharacterCollider* cc = characterCollider.get()) cc->Init();
+  // Not ended or released: whoever cleared the list before (CleanConsumable) did that.
+  m_ActiveConsumables.clear();
+}
+
+void CharacterInputController::End() { CleanConsumable(); }
+
+void CharacterInputController::CleanConsumable() {
+  // Ended may read the list (it resumes the sound of a power-up still running), so the list
+  // is walked by index and emptied only at the end.
+  for (size_t i = 0; i < m_ActiveConsumables.size(); ++i) {
+    Consumable* c = m_ActiveConsumables[i].get();
+    if (!c) continue;
+    c->Ended(this);
+    Addressables::ReleaseInstance(c->gameObject());
+  }
+  m_ActiveConsumables.clear();
+}
+
+void CharacterInputController::StartRunning() {
+  m_IsRunning = true;
+  if (Animator* a = AnimatorOf(character)) {
+    a->Play(s_RunStartHash);
+    a->SetBool(s_MovingHash, true);
+  }
+}
+
+void CharacterInputController::StartMoving() { m_IsRunning = true; }
+
+void CharacterInputController::StopMoving() {
+  m_IsRunning = false;
+  if (TrackManager* tm = trackManager.get()) tm->StopMove();
+  if (Animator* a = AnimatorOf(character)) a->SetBool(s_MovingHash, false);
+}
+
+// ---- gestures and buttons ----
+
+bool CharacterInputController::TutorialMoveCheck(int32_t tutorialLevel) {
+  tutorialWaitingForValidation = currentTutorialLevel != tutorialLevel;
+  TrackManager* tm = TrackManager::instance();
+  if (!tm || !tm->isTutorial()) return true;
+  return currentTutorialLevel >= tutorialLevel;
+}
+
+void CharacterInputController::VerticalGesture(bool downward) {
+  // The slide check runs first for every vertical move, so a downward move the tutorial does
+  // not allow yet falls through to the jump check.
+  if (TutorialMoveCheck(2) && downward)
+    Slide();
+  else if (TutorialMoveCheck(1))
+    Jump();
+}
+
+void CharacterInputController::HorizontalGesture(int32_t direction) {
+  if (TutorialMoveCheck(0)) ChangeLane(direction);
+}
+
+void CharacterInputController::DetectSwipe() {
+  // Only one finger makes a gesture: with two or more nothing is detected or recorded.
+  if (Input::touchCount() != 1) return;
+  const Touch& touch = Input::GetTouch(0);
+  if (m_IsSwiping) {
+    const float width = static_cast<float>(Screen::width());
+    if (width > 0.0f) {
+      // Both axes in screen widths, so a gesture is as long either way on a tall screen.
+      const Vector2 diff = (touch.position - m_StartingTouch) / width;
+      if (glm::length(diff) > 0.01f) {
+        if (std::fabs(diff.y) > std::fabs(diff.x))
+          VerticalGesture(diff.y < 0.0f);
+        else
+          HorizontalGesture(diff.x < 0.0f ? -1 : 1);
+        // One touch yields at most one gesture, whether or not a command ran.
+        m_IsSwiping = false;
+      }
+    }
+  }
+  if (touch.phase == TouchPhase::Began) {
+    m_StartingTouch = touch.position;
+    m_IsSwiping = true;
+  } else if (touch.phase == TouchPhase::Ended) {
+    m_IsSwiping = false;
+  }
+}
+
+void CharacterInputController::ReadButtons() {
+  // Keyboard (arrows, WASD, space) and gamepad (d-pad, face buttons) give the same commands
+  // as the gestures, behind the same tutorial gates.
+  if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A) ||
+      Input::GetKeyDown(KeyCode::JoystickDpadLeft))
+    HorizontalGesture(-1);
+  if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D) ||
+      Input::GetKeyDown(KeyCode::JoystickDpadRight))
+    HorizontalGesture(1);
+  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::W) ||
+      Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::JoystickDpadUp) ||
+      Input::GetKeyDown(KeyCode::JoystickButton0) || Input::GetKeyDown(KeyCode::JoystickButton3))
+    VerticalGesture(false);
+  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::S) ||
+      Input::GetKeyDown(KeyCode::JoystickDpadDown) ||
+      Input::GetKeyDown(KeyCode::JoystickButton1) || Input::GetKeyDown(KeyCode::JoystickButton2))
+    VerticalGesture(true);
+
+  // The stick: the "Horizontal"/"Vertical" axes also carry the keys, so a push fires only
+  // when no key of that axis is held (the key has already given its command).
+  const bool horizontalKeys = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A) ||
+                              Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
+  const bool verticalKeys = Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W) ||
+                            Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S);
+  const float h = Input::GetAxis("Horizontal");
+  const float v = Input::GetAxis("Vertical");
+  if (m_StickXArmed && std::fabs(h) > 0.5f) {
+    m_StickXArmed = false;
+    if (!horizontalKeys) HorizontalGesture(h < 0.0f ? -1 : 1);
+  } else if (std::fabs(h) < 0.3f) {
+    m_StickXArmed = true;
+  }
+  if (m_StickYArmed && std::fabs(v) > 0.5f) {
+    m_StickYArmed = false;
+    if (!verticalKeys) VerticalGesture(v < 0.0f);
+  } else if (std::fabs(v) < 0.3f) {
+    m_StickYArmed = true;
+  }
+}
+
+// ---- moves ----
+
+void CharacterInputController::ChangeLane(int32_t direction) {
+  if (!m_IsRunning) return;
+  const int32_t targetLane = m_CurrentLane + direction;
+  if (targetLane < 0 || targetLane > 2) return;  // no lane beyond the edge ones
+  m_CurrentLane = targetLane;
+  const float laneOffset = trackManager ? trackManager->laneOffset : 1.0f;
+  m_TargetPosition = Vector3(static_cast<float>(m_CurrentLane - 1) * laneOffset, 0.0f, 0.0f);
+}
+
+void CharacterInputController::Jump() {
+  if (!m_IsRunning || m_Jumping) return;
+  TrackManager* tm = trackManager.get();
+  if (!tm) return;
+  if (m_Sliding) StopSliding();
+
+  const float correctJumpLength = jumpLength * (1.0f + tm->speedRatio());
+  m_JumpStart = tm->worldDistance();
+  const float animSpeed = k_TrackSpeedToJumpAnimSpeedRatio * (tm->speed() / correctJumpLength);
+  Character* model = character.get();
+  if (Animator* a = AnimatorOf(character)) {
+    a->SetFloat(s_JumpingSpeedHash, animSpeed);
+    a->SetBool(s_JumpingHash, true);
+  }
+  if (AudioSource* src = m_Audio.get(); src && model && model->jumpSound)
+    src->PlayOneShot(model->jumpSound);
+  m_Jumping = true;
+}
+
+void CharacterInputController::StopJumping() {
+  if (!m_Jumping) return;
+  if (Animator* a = AnimatorOf(character)) a->SetBool(s_JumpingHash, false);
+  m_Jumping = false;
+}
+
+void CharacterInputController::Slide() {
+  if (!m_IsRunning || m_Sliding) return;
+  TrackManager* tm = trackManager.get();
+  if (!tm) return;
+  if (m_Jumping) StopJumping();
+
+  const float correctSlideLength = slideLength * (1.0f + tm->speedRatio());
+  m_SlideStart = tm->worldDistance();
+  const float animSpeed = k_TrackSpeedToSlideAnimSpeedRatio * (tm->speed() / correctSlideLength);
+  if (Animator* a = AnimatorOf(character)) {
+    a->SetFloat(s_JumpingSpeedHash, animSpeed);  // jumps and slides share the parameter
+    a->SetBool(s_SlidingHash, true);
+  }
+  if (AudioSource* src = m_Audio.get(); src && slideSound) src->PlayOneShot(slideSound);
+  m_Sliding = true;
+  if (CharacterCollider* cc = characterCollider.get()) cc->Slide(true);
+}
+
+void CharacterInputController::StopSliding() {
+  if (!m_Sliding) return;
+  if (Animator* a = AnimatorOf(character)) a->SetBool(s_SlidingHash, false);
+  m_Sliding = false;
+  if (CharacterCollider* cc = characterCollider.get()) cc->Slide(false);
+}
+
+// ---- power-ups ----
+
+void CharacterInputController::UseInventory() {
+  Consumable* c = inventory.get();
+  if (c && c->CanBeUsed(this)) {
+    UseConsumable(c);
+    inventory = nullptr;
+  }
+}
+
+void CharacterInputController::UseConsumable(Consumable* c) {
+  if (!c) return;
+  if (CharacterCollider* cc = characterCollider.get())
+    if (AudioSource* src = cc->audio(); src && powerUpUseSound) src->PlayOneShot(powerUpUseSound);
+
+  // A kind already active only restarts its clock; the new object is discarded.
+  for (size_t i = 0; i < m_ActiveConsumables.size(); ++i) {
+    Consumable* active = m_ActiveConsumables[i].get();
+    if (active && active != c && typeid(*active) == typeid(*c)) {
+      active->ResetTime();
+      Addressables::ReleaseInstance(c->gameObject());
+      return;
+    }
+  }
+
+  // Kept under the controller, hidden, while its effect runs.
+  c->transform()->SetParent(transform(), false);
+  c->gameObject()->SetActive(false);
+  m_ActiveConsumables.emplace_back(c);
+  StartCoroutine(c->Started(this));
+}
+
+// ---- per-frame update ----
+
+void CharacterInputController::Update() {
+  DetectSwipe();
+  ReadButtons();
+
+  // The height target starts from the lane target, whose y is always 0.
+  Vector3 verticalTargetPosition = m_TargetPosition;
+  TrackManager* tm = trackManager.get();
+
+  if (tm && m_Sliding) {
+    // A slide lasts a stretch of track, longer at higher speed.
+    const float correctSlideLength = slideLength * (1.0f + tm->speedRatio());
+    const float ratio = (tm->worldDistance() - m_SlideStart) / correctSlideLength;
+    if (ratio >= 1.0f) StopSliding();
+  }
+
+  if (tm && m_Jumping) {
+    if (tm->isMoving()) {
+      const float correctJumpLength = jumpLength * (1.0f + tm->speedRatio());
+      const float ratio = (tm->worldDistance() - m_JumpStart) / correctJumpLength;
+      if (ratio >= 1.0f) {
+        m_Jumping = false;
+        if (Animator* a = AnimatorOf(character)) a->SetBool(s_JumpingHash, false);
+      } else {
+        verticalTargetPosition.y = std::sin(ratio * math::kPi) * jumpHeight;
+      }
+    } else if (!AudioListener::pause()) {
+      // The track stopped (a hit): the character comes down. Since the stored target's y is
+      // 0, this ends the jump in the first unpaused frame with the track stopped.
+      verticalTargetPosition.y = math::MoveTowards(verticalTargetPosition.y, 0.0f,
+                                                   k_GroundingSpeed * Time::deltaTime());
+      if (math::Approximately(verticalTargetPosition.y, 0.0f)) {
+        if (Animator* a = AnimatorOf(character)) a->SetBool(s_JumpingHash, false);
+        m_Jumping = false;
+      }
+    }
+  }
+
+  Transform* b = body();
+  if (!b) return;
+  b->setLocalPosition(math::MoveTowards(b->localPosition(), verticalTargetPosition,
+                                        laneChangeSpeed * Time::deltaTime()));
+}
+
+void CharacterInputController::LateUpdate() {
+  // The shadow goes last, once the track manager has moved the rig this frame, so it never
+  // trails a frame behind the body. It lies on the ground below the body (the ground is on
+  // the "Obstacle" layer), or at ground level where the ray finds nothing.
+  Transform* b = body();
+  GameObject* shadow = blobShadow.get();
+  if (!b || !shadow) return;
+  const Vector3 bodyPos = b->position();
+  RaycastHit hit;
+  if (m_ObstacleLayer != 0 &&
+      Physics::Raycast(bodyPos + Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit,
+                       k_ShadowRaycastDistance, m_ObstacleLayer))
+    shadow->transform()->setPosition(hit.point + Vector3(0.0f, k_ShadowGroundOffset, 0.0f));
+  else
+    shadow->transform()->setPosition(Vector3(bodyPos.x, k_ShadowGroundOffset, bodyPos.z));
+}

@@ -1,0 +1,222 @@
+// Sections: widget helpers; the in-run screen; the pause menu; the popup; the tutorial.
+
+#include "content/runner/RunScreen.h"
+
+#include <functional>
+#include <string>
+
+#include "character/CharacterInputController.h"
+#include "content/runner/RunScreenArt.h"
+#include "flow/GameState.h"
+#include "menus/PowerupIcon.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// ---- widget helpers ----
+
+const Color kPanel{0.08f, 0.10f, 0.16f, 0.85f};
+const Color kButton{0.98f, 0.70f, 0.16f, 1.0f};
+const Color kInk{0.10f, 0.08f, 0.06f, 1.0f};
+
+// A rectangle anchored at `anchor` (a fraction of the parent) with its pivot there too.
+RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+  RectTransform* r = RectTransform::Create(name, parent);
+  r->anchorMin = r->anchorMax = r->pivot = anchor;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return r;
+}
+
+// A rectangle covering its parent.
+RectTransform* Fill(const char* name, Transform* parent) {
+  RectTransform* r = RectTransform::Create(name, parent);
+  r->anchorMin = {0, 0};
+  r->anchorMax = {1, 1};
+  r->sizeDelta = {0, 0};
+  return r;
+}
+
+Text* Label(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white()) {
+  Text* t = r->gameObject()->AddComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->alignment = align;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+Image* Picture(RectTransform* r, SpritePtr sprite, Color color = Color::white()) {
+  Image* img = r->gameObject()->AddComponent<Image>();
+  img->sprite = std::move(sprite);
+  img->color = color;
+  img->preserveAspect = true;
+  return img;
+}
+
+Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   const std::string& caption, std::function<void()> onClick) {
+  RectTransform* r = Box(name, parent, anchor, pos, size);
+  Image* bg = r->gameObject()->AddComponent<Image>();
+  bg->color = kButton;
+  Button* b = r->gameObject()->AddComponent<Button>();
+  b->targetGraphic = bg;
+  b->onClick.AddListener(std::move(onClick));
+  if (!caption.empty())
+    Label(Fill("Caption", r->transform()), caption, 30, TextAnchor::MiddleCenter, kInk);
+  return b;
+}
+
+// A panel with a centred message, hidden until the run state shows it.
+GameObject* Prompt(const char* name, Transform* parent, const std::string& message) {
+  RectTransform* r = Box(name, parent, {0.5f, 0.5f}, {0, 60}, {760, 150});
+  r->gameObject()->AddComponent<Image>()->color = kPanel;
+  Label(Fill("Message", r->transform()), message, 40, TextAnchor::MiddleCenter);
+  r->gameObject()->SetActive(false);
+  return r->gameObject();
+}
+
+// A button callback reaching the run state through a handle (null once it is gone).
+std::function<void()> On(GameState* state, void (*op)(GameState&)) {
+  Handle<GameState> h(state);
+  return [h, op] {
+    if (GameState* s = h.get()) op(*s);
+  };
+}
+
+// The template of one power-up timer icon: the picture over a slider of the time left.
+GameObject* PowerupIconTemplate() {
+  GameObject* root = GameObject::CreateTemplate("PowerupIcon");
+  RectTransform* r = RectTransform::GetOrAdd(root);
+  r->anchorMin = r->anchorMax = r->pivot = {0, 1};
+  r->sizeDelta = {90, 110};
+  PowerupIcon* icon = root->AddComponent<PowerupIcon>();
+  RectTransform* pic = Box("Icon", root->transform(), {0.5f, 1}, {0, 0}, {80, 80});
+  icon->icon = Picture(pic, nullptr);
+  RectTransform* bar = Box("Timer", root->transform(), {0.5f, 0}, {0, 6}, {80, 14});
+  bar->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
+  RectTransform* fill = Fill("Fill", bar->transform());
+  fill->gameObject()->AddComponent<Image>()->color = {0.4f, 0.95f, 0.45f, 1};
+  Slider* slider = bar->gameObject()->AddComponent<Slider>();
+  slider->fillRect = fill;
+  slider->setInteractable(false);
+  slider->SetValueWithoutNotify(1.0f);
+  icon->slider = slider;
+  return root;
+}
+
+}  // namespace
+
+void RunScreen::Build(GameState* state, CharacterInputController* controller) {
+  GameObject* canvasObj = GameObject::Create("RunCanvas");
+  RectTransform::GetOrAdd(canvasObj);
+  canvasObj->AddComponent<Canvas>()->sortingOrder = 10;
+  CanvasScaler* scaler = canvasObj->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1280, 720};
+  scaler->matchWidthOrHeight = 0.5f;
+  Transform* root = canvasObj->transform();
+  state->canvas = canvasObj;
+
+  // ---- the in-run screen ----
+  RectTransform* whole = Fill("WholeUI", root);
+  Transform* w = whole->transform();
+  state->wholeUI = whole;
+
+  Picture(Box("FishboneIcon", w, {0, 1}, {24, -20}, {56, 56}), RunScreenArt::Fishbone());
+  state->coinText = Label(Box("Fishbones", w, {0, 1}, {90, -20}, {220, 56}), "0", 40, TextAnchor::MiddleLeft);
+  Picture(Box("PremiumIcon", w, {0, 1}, {24, -82}, {48, 48}), RunScreenArt::Premium());
+  state->premiumText = Label(Box("Premium", w, {0, 1}, {90, -78}, {220, 56}), "0", 34, TextAnchor::MiddleLeft);
+
+  state->scoreText = Label(Box("Score", w, {0.5f, 1}, {0, -14}, {420, 64}), "0", 52, TextAnchor::MiddleCenter);
+  state->multiplierText =
+      Label(Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32, TextAnchor::MiddleCenter,
+            {1.0f, 0.85f, 0.3f, 1});
+  state->distanceText =
+      Label(Box("Distance", w, {0.5f, 1}, {0, -122}, {260, 40}), "0m", 28, TextAnchor::MiddleCenter);
+
+  RectTransform* lives = Box("Lives", w, {1, 1}, {-24, -20}, {3 * 64 + 20, 60});
+  for (int i = 0; i < GameState::k_MaxLives; ++i)
+    Picture(Box("Heart", lives->transform(), {0, 0.5f}, {static_cast<float>(i) * 70.0f, 0}, {60, 60}),
+            RunScreenArt::Heart());
+  state->lifeRectTransform = lives;
+
+  state->powerupZone = Box("PowerupZone", w, {0, 1}, {24, -150}, {100, 400});
+
+  // The held power-up: pressing it uses the power-up.
+  Handle<CharacterInputController> ctrl(controller);
+  Button* held = MakeButton("Inventory", w, {1, 0}, {-30, 30}, {120, 120}, "", [ctrl] {
+    if (CharacterInputController* c = ctrl.get()) c->UseInventory();
+  });
+  held->GetComponent<Image>()->color = kPanel;
+  state->inventoryIcon = Picture(Box("InventoryIcon", held->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}), nullptr);
+  held->gameObject()->SetActive(false);
+
+  // The countdown digit, scaled by the run state.
+  state->countdownText =
+      Label(Box("Countdown", root, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220, TextAnchor::MiddleCenter,
+            {1.0f, 0.9f, 0.4f, 1});
+
+  Button* pause = MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
+                             On(state, [](GameState& s) { s.Pause(true); }));
+  pause->GetComponent<Image>()->color = kPanel;
+  Picture(Box("Sign", pause->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), RunScreenArt::PauseSign());
+  state->pauseButton = pause;
+
+  // ---- the pause menu ----
+  RectTransform* menu = Box("PauseMenu", root, {0.5f, 0.5f}, {0, 0}, {560, 400});
+  menu->gameObject()->AddComponent<Image>()->color = kPanel;
+  Label(Box("Title", menu->transform(), {0.5f, 1}, {0, -30}, {500, 80}), "Paused", 56, TextAnchor::MiddleCenter);
+  MakeButton("Resume", menu->transform(), {0.5f, 0.5f}, {0, -10}, {360, 84}, "Resume",
+             On(state, [](GameState& s) { s.Resume(); }));
+  MakeButton("Quit", menu->transform(), {0.5f, 0}, {0, 40}, {360, 84}, "Quit the run",
+             On(state, [](GameState& s) { s.QuitToLoadout(); }));
+  menu->gameObject()->SetActive(false);
+  state->pauseMenu = menu;
+
+  // ---- the second-chance popup ----
+  RectTransform* popup = Box("GameOverPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 470});
+  popup->gameObject()->AddComponent<Image>()->color = kPanel;
+  Transform* p = popup->transform();
+  Label(Box("Title", p, {0.5f, 1}, {0, -24}, {600, 70}), "Second chance?", 50, TextAnchor::MiddleCenter);
+  Picture(Box("PremiumIcon", p, {0.5f, 1}, {-60, -110}, {50, 50}), RunScreenArt::Premium());
+  state->premiumCurrencyOwned =
+      Label(Box("PremiumOwned", p, {0.5f, 1}, {40, -106}, {160, 56}), "0", 40, TextAnchor::MiddleLeft);
+  state->premiumForLifeButton =
+      MakeButton("PremiumForLife", p, {0.5f, 0.5f}, {0, -20}, {440, 80}, "Continue for 3 premium",
+                 On(state, [](GameState& s) { s.PremiumForLife(); }));
+  Button* ads = MakeButton("AdsForLife", p, {0.5f, 0}, {0, 116}, {440, 70}, "Watch a video",
+                           On(state, [](GameState& s) { s.ShowRewardedAd(); }));
+  state->adsForLifeButton = ads->gameObject();
+  MakeButton("GiveUp", p, {0.5f, 0}, {0, 30}, {440, 70}, "Give up",
+             On(state, [](GameState& s) { s.GameOver(); }));
+  popup->gameObject()->SetActive(false);
+  state->gameOverPopup = popup->gameObject();
+
+  // ---- the tutorial ----
+  RectTransform* counter = Box("TutorialCounter", root, {0.5f, 1}, {0, -170}, {300, 60});
+  state->tutorialValidatedObstacles = Label(counter, "0/3", 44, TextAnchor::MiddleCenter, {0.5f, 1.0f, 0.6f, 1});
+  counter->gameObject()->SetActive(false);
+  state->sideSlideTuto = Prompt("SideSlideTuto", root, "Swipe left or right to change lanes");
+  state->upSlideTuto = Prompt("UpSlideTuto", root, "Swipe up to jump");
+  state->downSlideTuto = Prompt("DownSlideTuto", root, "Swipe down to slide");
+  GameObject* finish = Prompt("FinishTuto", root, "You are ready to run!");
+  finish->SetActive(true);
+  MakeButton("Go", finish->transform(), {0.5f, 0}, {0, -100}, {300, 80}, "Let's go",
+             On(state, [](GameState& s) { s.FinishTutorial(); }));
+  finish->SetActive(false);
+  state->finishTuto = finish;
+
+  state->PowerupIconPrefab = PowerupIconTemplate();
+  canvasObj->SetActive(false);
+}

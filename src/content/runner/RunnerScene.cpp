@@ -1,0 +1,84 @@
+#include "content/runner/RunnerScene.h"
+
+#include <memory>
+
+#include "character/CharacterInputController.h"
+#include "character/ConsumableDatabase.h"
+#include "content/runner/CharacterRig.h"
+#include "content/runner/RunScreen.h"
+#include "content/shapes/ShapeBuilder.h"
+#include "flow/GameManager.h"
+#include "flow/GameState.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+
+using namespace engine;
+
+RunnerScene::Parts RunnerScene::Build() {
+  // The sun, from high behind the left shoulder.
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->setEulerAngles({50, 30, 0});
+  Light* light = sun->AddComponent<Light>();
+  light->color = {1.0f, 0.96f, 0.88f};
+  light->intensity = 1.1f;
+  RenderSettings::setAmbientLight({0.45f, 0.48f, 0.58f});
+
+  // The camera follows the rig once a run has begun (the track manager hangs it under the
+  // controller); until then it looks at the starting point.
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  Camera* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->farClipPlane = 400.0f;
+  cam->AddComponent<AudioListener>();
+  cam->transform()->setPosition({0.0f, 2.6f, -1.6f});
+  cam->transform()->setEulerAngles({16.0f, 0.0f, 0.0f});
+
+  GameObject* sky = GameObject::Create("Sky");
+  MeshFilter* skyFilter = sky->AddComponent<MeshFilter>();
+  MaterialPtr skyMaterial = Material::Create(ShaderKind::Sky, "Sky");
+  skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
+  sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
+  GameObject* clouds = GameObject::Create("Clouds");
+
+  CharacterRig::Parts rig = CharacterRig::Build();
+
+  GameObject* trackObj = GameObject::Create("TrackManager");
+  TrackManager* track = trackObj->AddComponent<TrackManager>();
+  track->characterController = rig.controller;
+  track->minSpeed = kMinSpeed;
+  track->maxSpeed = kMaxSpeed;
+  track->speedStep = kSpeedStep;
+  track->laneOffset = kLaneOffset;
+  track->skyMeshFilter = skyFilter;
+  track->parallaxRoot = clouds->transform();
+  track->tutorialThemeData = dynamic_cast<ThemeData*>(Addressables::Peek(kTutorialThemeKey));
+  if (!track->tutorialThemeData)
+    Debug::LogWarning(std::string("The tutorial theme ") + kTutorialThemeKey +
+                      " is not in the catalog; a first run cannot start.");
+  trackObj->SetActive(false);  // its per-frame step needs a run's theme
+
+  auto* db = dynamic_cast<ConsumableDatabase*>(Addressables::Peek(kConsumableDatabaseKey));
+  if (!db)
+    db = Addressables::Register<ConsumableDatabase>(
+        kConsumableDatabaseKey, std::make_unique<ConsumableDatabase>(kConsumableDatabaseKey));
+  track->consumableDatabase = db;
+
+  GameObject* states = GameObject::Create("GameManager");
+  GameState* game = GameObject::Create("Game", states->transform())->AddComponent<GameState>();
+  game->trackManager = track;
+  RunScreen::Build(game, rig.controller);
+  GameManager* manager = states->AddComponent<GameManager>();
+  manager->m_ConsumableDatabase = db;
+  manager->states = {game};
+  return {manager, game, track, rig.controller};
+}

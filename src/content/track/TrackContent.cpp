@@ -1,0 +1,134 @@
+#include "content/track/TrackContent.h"
+
+// Sections: collectibles and clouds; segments; themes.
+
+#include <memory>
+
+#include "content/shapes/PrimitiveMeshes.h"
+#include "content/shapes/ShapeBuilder.h"
+#include "content/track/ObstacleTemplates.h"
+#include "content/track/SegmentTemplates.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "track/Coin.h"
+#include "track/ThemeData.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kCollectibleLayer = 8;
+
+// ---- collectibles and clouds ----
+
+GameObject* Collectible(const char* name, bool premium) {
+  GameObject* root = GameObject::CreateTemplate(name);
+  root->setLayer(kCollectibleLayer);
+  auto* box = root->AddComponent<BoxCollider>(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.6f, 0.6f, 0.6f));
+  box->setIsTrigger(true);
+  root->AddComponent<Coin>()->isPremium = premium;
+  const auto cube = PrimitiveMeshes::Cube();
+  if (premium) {
+    ShapeBuilder::Part(root->transform(), "Gem", PrimitiveMeshes::Sphere(), ShapeBuilder::Lit({1.0f, 0.78f, 0.1f}),
+                       {0.0f, 0.5f, 0.0f}, {0.45f, 0.45f, 0.45f});
+  } else {
+    // A fish skeleton: spine, ribs, head and tail.
+    const MaterialPtr bone = ShapeBuilder::Lit({0.95f, 0.93f, 0.85f});
+    ShapeBuilder::Part(root->transform(), "Spine", cube, bone, {0.0f, 0.5f, 0.0f}, {0.5f, 0.05f, 0.05f});
+    for (float x : {-0.12f, 0.0f, 0.12f})
+      ShapeBuilder::Part(root->transform(), "Rib", cube, bone, {x, 0.5f, 0.0f}, {0.04f, 0.25f, 0.04f});
+    ShapeBuilder::Part(root->transform(), "Head", PrimitiveMeshes::Sphere(), bone, {0.3f, 0.5f, 0.0f}, {0.16f, 0.16f, 0.1f});
+    ShapeBuilder::Part(root->transform(), "Tail", cube, bone, {-0.3f, 0.5f, 0.0f}, {0.06f, 0.2f, 0.04f}, {0.0f, 0.0f, 0.0f});
+  }
+  Addressables::RegisterTemplate(name, root);
+  return root;
+}
+
+GameObject* Cloud(const char* name, int puffs) {
+  GameObject* root = GameObject::CreateTemplate(name);
+  const MaterialPtr white = ShapeBuilder::Unlit({0.97f, 0.98f, 1.0f});
+  for (int i = 0; i < puffs; ++i) {
+    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(puffs - 1)) * 1.6f;
+    const float s = 2.2f + 0.6f * static_cast<float>((i * 7) % 3);
+    ShapeBuilder::Part(root->transform(), "Puff", PrimitiveMeshes::Sphere(), white, {x, 0.2f * static_cast<float>(i % 2), 0.0f},
+                       {s, s * 0.7f, s});
+  }
+  Addressables::RegisterTemplate(name, root);
+  return root;
+}
+
+// ---- segments ----
+
+void Segments() {
+  using Look = SegmentTemplates::Look;
+  const std::vector<std::string> alley = {ObstacleTemplates::kBarricade, ObstacleTemplates::kHurdle,
+                                          ObstacleTemplates::kOverhead, ObstacleTemplates::kDumpster,
+                                          ObstacleTemplates::kBarrel};
+  const std::vector<std::string> bend = {ObstacleTemplates::kBarricade, ObstacleTemplates::kHurdle,
+                                         ObstacleTemplates::kOverhead};
+  SegmentTemplates::Register({"AlleyStraight20", 20.0f, 0.0f, {0.3f, 0.8f}, alley, Look::Alley});
+  SegmentTemplates::Register({"AlleyStraight30", 30.0f, 0.0f, {0.2f, 0.5333f, 0.8667f}, alley, Look::Alley});
+  SegmentTemplates::Register({"AlleyBend20", 20.0f, 3.0f, {0.3f, 0.8f}, bend, Look::Alley});
+  SegmentTemplates::Register({"MarketStraight20", 20.0f, 0.0f, {0.3f, 0.8f}, alley, Look::Market});
+  SegmentTemplates::Register({"MarketStraight30", 30.0f, 0.0f, {0.2f, 0.5333f, 0.8667f}, alley, Look::Market});
+  SegmentTemplates::Register({"MarketBend30", 30.0f, 4.0f, {0.2f, 0.5333f, 0.8667f}, bend, Look::Market});
+
+  SegmentTemplates::Register({"TutorialLanes", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kBarricade}, Look::Tutorial});
+  SegmentTemplates::Register({"TutorialJumps", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kHurdle}, Look::Tutorial});
+  SegmentTemplates::Register({"TutorialSlides", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
+}
+
+ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
+  ThemeZone z;
+  z.length = length;
+  for (const char* t : templates) z.prefabList.emplace_back(t);
+  return z;
+}
+
+}  // namespace
+
+// ---- themes ----
+
+void TrackContent::Register() {
+  ObstacleTemplates::Register();
+  Segments();
+  GameObject* fishbone = Collectible(kFishbone, false);
+  GameObject* premium = Collectible(kPremium, true);
+  GameObject* cloudSmall = Cloud("CloudSmall", 3);
+  GameObject* cloudLong = Cloud("CloudLong", 5);
+  const MeshPtr sky = PrimitiveMeshes::Sphere();
+
+  auto day = std::make_unique<ThemeData>(kDayThemeKey);
+  day->themeName = kDayTheme;
+  day->zones.push_back(Zone(400, {"AlleyStraight20", "AlleyStraight30", "AlleyBend20"}));
+  day->zones.push_back(Zone(400, {"MarketStraight20", "MarketStraight30", "MarketBend30"}));
+  day->collectiblePrefab = fishbone;
+  day->premiumCollectible = premium;
+  day->cloudPrefabs = {cloudSmall, cloudLong};
+  day->cloudMinimumDistance = {0.0f, 16.0f, 12.0f};
+  day->cloudSpread = {36.0f, 6.0f, 8.0f};
+  day->cloudNumber = 12;
+  day->skyMesh = sky;
+  day->UIGroundMesh = PrimitiveMeshes::Quad();
+  day->fogColor = {0.72f, 0.8f, 0.9f, 1.0f};
+  Addressables::Register<ThemeData>(kDayThemeKey, std::move(day), {"themeData"});
+
+  // Not labelled: the tutorial is never listed among the themes to pick or buy.
+  auto tutorial = std::make_unique<ThemeData>(kTutorialThemeKey);
+  tutorial->themeName = kTutorialTheme;
+  tutorial->zones.push_back(Zone(1000, {"TutorialLanes"}));
+  tutorial->zones.push_back(Zone(1000, {"TutorialJumps"}));
+  tutorial->zones.push_back(Zone(1000, {"TutorialSlides"}));
+  tutorial->collectiblePrefab = fishbone;
+  tutorial->premiumCollectible = premium;
+  tutorial->cloudPrefabs = {cloudSmall};
+  tutorial->cloudMinimumDistance = {0.0f, 16.0f, 12.0f};
+  tutorial->cloudSpread = {30.0f, 4.0f, 8.0f};
+  tutorial->cloudNumber = 8;
+  tutorial->skyMesh = sky;
+  tutorial->UIGroundMesh = PrimitiveMeshes::Quad();
+  tutorial->fogColor = {0.78f, 0.85f, 0.92f, 1.0f};
+  Addressables::Register<ThemeData>(kTutorialThemeKey, std::move(tutorial));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The track's content: the obstacle, segment, collectible and cloud templates, the theme
+// "Day" (two zones: the alley, then the market) registered under the label "themeData", and
+// the tutorial theme, whose three zones teach changing lanes, jumping and sliding.
+// Register() puts all of it in the catalog; the runner scene takes the tutorial theme under
+// kTutorialThemeKey and the run finds "Day" through the theme registry.
+//
+// Day theme, zone "Alley" (400 units) then "Market" (400 units), then back:
+//   AlleyStraight20, AlleyStraight30, AlleyBend20      barricades, hurdles, signs,
+//   MarketStraight20, MarketStraight30, MarketBend30   bins and barrels
+// Obstacles stand about 10 units apart along the track (slots at 6, 16, 26 units of a
+// segment), so there is always room to react at top speed.
+//
+// Tutorial theme: "TutorialLanes" (barricades), "TutorialJumps" (hurdles), "TutorialSlides"
+// (hanging signs), one straight template per zone with two obstacle slots.
+
+class TrackContent {
+ public:
+  static constexpr const char* kDayTheme = "Day";
+  static constexpr const char* kTutorialTheme = "Tutorial";
+  static constexpr const char* kDayThemeKey = "DayTheme";            // catalog key
+  static constexpr const char* kTutorialThemeKey = "TutorialTheme";  // catalog key
+  static constexpr const char* kFishbone = "Fishbone";
+  static constexpr const char* kPremium = "FishGold";
+
+  // Builds every template and both themes and registers them (again) in the catalog.
+  static void Register();
+};

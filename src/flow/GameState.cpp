@@ -1,0 +1,575 @@
+// Sections: identifiers and construction; entering and leaving; the tick; the run screen;
+// the end of the run and the popup; pause; tutorial; desktop controls.
+
+#include "flow/GameState.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "character/Character.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "character/Consumable.h"
+#include "flow/GameManager.h"
+#include "menus/PowerupIcon.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Color.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
+
+using namespace engine;
+
+// ---- identifiers and construction ----
+
+int32_t GameState::s_DeadHash = 0;
+
+namespace {
+bool s_DeadHashReady = false;
+
+void Show(GameObject* obj, bool shown) {
+  if (obj && obj->activeSelf() != shown) obj->SetActive(shown);
+}
+template <class T>
+void Show(const Handle<T>& c, bool shown) {
+  if (T* t = c.get()) Show(t->gameObject(), shown);
+}
+void Show(const Handle<GameObject>& obj, bool shown) { Show(obj.get(), shown); }
+
+// Sets a label only when its text changes, so steady frames neither copy nor re-lay text.
+void SetText(const Handle<Text>& label, std::string_view value) {
+  Text* t = label.get();
+  if (t && t->text != value) t->text.assign(value.data(), value.size());
+}
+
+// "a/b" into `out` (reused).
+std::string_view Fraction(std::string& out, int32_t a, int32_t b) {
+  out.clear();
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, a);
+  out.append(buf, r.ptr);
+  out.push_back('/');
+  r = std::to_chars(buf, buf + sizeof buf, b);
+  out.append(buf, r.ptr);
+  return out;
+}
+
+std::string_view Decimal(char (&buf)[32], int64_t v, std::string_view prefix = {},
+                         std::string_view suffix = {}) {
+  size_t n = prefix.copy(buf, sizeof buf);
+  auto r = std::to_chars(buf + n, buf + sizeof buf - suffix.size(), v);
+  n = static_cast<size_t>(r.ptr - buf);
+  n += suffix.copy(buf + n, sizeof buf - n);
+  return std::string_view(buf, n);
+}
+
+CharacterInputController* ControllerOf(const Handle<TrackManager>& tm) {
+  TrackManager* t = tm.get();
+  return t ? t->characterController.get() : nullptr;
+}
+}  // namespace
+
+void GameState::ComputeHashes() {
+  if (s_DeadHashReady) return;
+  s_DeadHash = Animator::StringToHash("Dead");
+  s_DeadHashReady = true;
+}
+
+GameState::GameState() {
+  ComputeHashes();
+  m_PowerupIcons.reserve(8);
+  m_Ended.reserve(8);
+  m_Scratch.reserve(32);
+}
+
+GameState::GameState(const GameState& o)
+    : AState(o),
+      canvas(o.canvas),
+      trackManager(o.trackManager),
+      gameTheme(o.gameTheme),
+      coinText(o.coinText),
+      premiumText(o.premiumText),
+      scoreText(o.scoreText),
+      distanceText(o.distanceText),
+      multiplierText(o.multiplierText),
+      countdownText(o.countdownText),
+      powerupZone(o.powerupZone),
+      lifeRectTransform(o.lifeRectTransform),
+      pauseMenu(o.pauseMenu),
+      wholeUI(o.wholeUI),
+      pauseButton(o.pauseButton),
+      inventoryIcon(o.inventoryIcon),
+      gameOverPopup(o.gameOverPopup),
+      premiumForLifeButton(o.premiumForLifeButton),
+      adsForLifeButton(o.adsForLifeButton),
+      premiumCurrencyOwned(o.premiumCurrencyOwned),
+      PowerupIconPrefab(o.PowerupIconPrefab),
+      tutorialValidatedObstacles(o.tutorialValidatedObstacles),
+      sideSlideTuto(o.sideSlideTuto),
+      upSlideTuto(o.upSlideTuto),
+      downSlideTuto(o.downSlideTuto),
+      finishTuto(o.finishTuto),
+      currentModifier(o.currentModifier) {
+  // A copy starts as a state never entered.
+  ComputeHashes();
+  m_PowerupIcons.reserve(8);
+  m_Ended.reserve(8);
+  m_Scratch.reserve(32);
+}
+
+// ---- entering and leaving ----
+
+void GameState::Enter(AState* from) {
+  (void)from;
+  m_CountdownRectTransform = countdownText ? countdownText->rectTransform() : nullptr;
+
+  m_LifeHearts.clear();
+  if (RectTransform* lives = lifeRectTransform.get()) {
+    Transform* t = lives->transform();
+    for (int i = 0; i < k_MaxLives && i < t->childCount(); ++i)
+      m_LifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
+  }
+
+  // The layered music player comes with the audio subsystem; without one the run is silent
+  // apart from its effects (gameTheme is kept for it).
+
+  m_GameoverSelectionDone = false;
+  StartGame();
+}
+
+void GameState::Exit(AState* to) {
+  (void)to;
+  Show(canvas, false);
+  ClearPowerup();
+}
+
+void GameState::StartGame() {
+  TrackManager* tm = trackManager.get();
+  CharacterInputController* ctrl = ControllerOf(trackManager);
+  if (!tm || !ctrl) {
+    Debug::LogError("The run state has no track manager or character; no run can start.", this);
+    return;
+  }
+
+  Show(canvas, true);
+  Show(pauseMenu, false);
+  Show(wholeUI, true);
+  Show(gameOverPopup, false);
+  Show(sideSlideTuto, false);
+  Show(upSlideTuto, false);
+  Show(downSlideTuto, false);
+  Show(finishTuto, false);
+  Show(tutorialValidatedObstacles, false);
+
+  if (!tm->isRerun()) ctrl->setCurrentLife(ctrl->maxLife);
+
+  currentModifier->OnRunStart(this);
+
+  PlayerData* pd = PlayerData::instance();
+  m_IsTutorial = pd ? !pd->tutorialDone : false;
+  tm->setIsTutorial(m_IsTutorial);
+
+  Show(pauseButton, !m_IsTutorial);
+
+  if (m_IsTutorial) {
+    if (!tm->isRerun()) {
+      // A tutorial started afresh (after quitting one half-way) starts its lessons over,
+      // as its track does.
+      ctrl->currentTutorialLevel = 0;
+      ctrl->tutorialWaitingForValidation = false;
+      m_TutorialClearedObstacle = 0;
+      m_CountObstacles = true;
+      m_CurrentSegmentObstacleIndex = 0;
+      m_NextValidSegment = nullptr;
+      if (CharacterCollider* cc = ctrl->characterCollider.get()) cc->setTutorialHitObstacle(false);
+    }
+    Show(tutorialValidatedObstacles, true);
+    SetText(tutorialValidatedObstacles, Fraction(m_Scratch, 0, k_ObstacleToClear));
+    m_DisplayTutorial = true;
+
+    // The callbacks hold a handle, so a destroyed state is never called back.
+    Handle<GameState> self(this);
+    tm->newSegmentCreated = [self](TrackSegment* segment) {
+      GameState* s = self.get();
+      TrackManager* t = s ? s->trackManager.get() : nullptr;
+      if (!t) return;
+      if (t->currentZone() != 0 && !s->m_CountObstacles && !s->m_NextValidSegment)
+        s->m_NextValidSegment = segment;
+    };
+    tm->currentSegementChanged = [self](TrackSegment* segment) {
+      (void)segment;
+      GameState* s = self.get();
+      TrackManager* t = s ? s->trackManager.get() : nullptr;
+      CharacterInputController* c = s ? ControllerOf(s->trackManager) : nullptr;
+      if (!t || !c) return;
+      s->m_CurrentSegmentObstacleIndex = 0;
+      if (!s->m_CountObstacles && s->m_NextValidSegment &&
+          t->currentSegment() == s->m_NextValidSegment.get()) {
+        c->currentTutorialLevel += 1;
+        s->m_CountObstacles = true;
+        s->m_DisplayTutorial = true;
+        s->m_NextValidSegment = nullptr;
+        SetText(s->tutorialValidatedObstacles,
+                Fraction(s->m_Scratch, s->m_TutorialClearedObstacle, k_ObstacleToClear));
+      }
+    };
+  }
+
+  m_Finished = false;
+  m_PowerupIcons.clear();
+
+  StartCoroutine(tm->Begin());
+}
+
+// ---- the tick ----
+
+void GameState::Tick() {
+  ReadPauseKeys();
+
+  if (m_Finished) {
+    Show(adsForLifeButton, false);
+    return;
+  }
+
+  TrackManager* tm = trackManager.get();
+  CharacterInputController* ctrl = ControllerOf(trackManager);
+  if (!tm || !ctrl || !tm->isLoaded()) return;
+
+  if (ctrl->currentLife() <= 0) {
+    Show(pauseButton, false);
+    ctrl->CleanConsumable();
+    if (Character* model = ctrl->character.get())
+      if (Animator* a = model->animator.get()) a->SetBool(s_DeadHash, true);
+    if (CharacterCollider* cc = ctrl->characterCollider.get()) Show(cc->koParticle, true);
+    StartCoroutine(WaitForGameOver());  // its first step runs now and sets m_Finished
+  }
+
+  // Power-up pass: tick each one; the ones that ended are removed after the pass.
+  auto& active = ctrl->consumables();
+  m_Ended.clear();
+  for (size_t i = 0; i < active.size(); ++i) {
+    Consumable* c = active[i].get();
+    if (!c) continue;
+    Handle<PowerupIcon> icon;
+    for (const auto& h : m_PowerupIcons)
+      if (PowerupIcon* p = h.get(); p && p->linkedConsumable.get() == c) {
+        icon = h;
+        break;
+      }
+    c->Tick(ctrl);
+    if (!c->active()) {
+      m_Ended.emplace_back(active[i], icon);
+    } else if (!icon) {
+      if (GameObject* prefab = PowerupIconPrefab.get()) {
+        GameObject* obj = Instantiate(prefab);
+        if (PowerupIcon* p = obj->GetComponent<PowerupIcon>()) {
+          p->linkedConsumable = c;
+          if (RectTransform* zone = powerupZone.get()) obj->transform()->SetParent(zone->transform(), false);
+          m_PowerupIcons.emplace_back(p);
+        }
+      }
+    }
+  }
+
+  for (auto& [consumable, icon] : m_Ended) {
+    Consumable* c = consumable.get();
+    if (!c) continue;
+    c->Ended(ctrl);
+    Addressables::ReleaseInstance(c->gameObject());
+    if (PowerupIcon* p = icon.get()) Object::Destroy(p->gameObject());
+    for (size_t i = 0; i < active.size(); ++i)
+      if (active[i].get() == c) {
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    for (size_t i = 0; i < m_PowerupIcons.size(); ++i)
+      if (m_PowerupIcons[i] == icon) {
+        m_PowerupIcons.erase(m_PowerupIcons.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+  }
+  m_Ended.clear();
+
+  if (m_IsTutorial) TutorialCheckObstacleClear();
+
+  UpdateUI();
+
+  currentModifier->OnRunTick(this);
+}
+
+// ---- the run screen ----
+
+void GameState::UpdateUI() {
+  TrackManager* tm = trackManager.get();
+  CharacterInputController* ctrl = ControllerOf(trackManager);
+  if (!tm || !ctrl) return;
+  char buf[32];
+
+  SetText(coinText, Decimal(buf, ctrl->coins()));
+  SetText(premiumText, Decimal(buf, ctrl->premium()));
+
+  for (int i = 0; i < k_MaxLives && i < static_cast<int>(m_LifeHearts.size()); ++i)
+    if (Image* heart = m_LifeHearts[static_cast<size_t>(i)].get())
+      heart->color = ctrl->currentLife() > i ? Color::white() : Color::black();
+
+  SetText(scoreText, Decimal(buf, tm->score()));
+  SetText(multiplierText, Decimal(buf, tm->multiplier(), "x "));
+  // Whole metres, rounded down.
+  SetText(distanceText, Decimal(buf, static_cast<int64_t>(std::floor(tm->worldDistance())), {}, "m"));
+
+  const float t = tm->timeToStart();
+  RectTransform* countdown = m_CountdownRectTransform.get();
+  if (t >= 0.0f) {
+    Show(countdownText, true);
+    SetText(countdownText, Decimal(buf, static_cast<int64_t>(std::ceil(t))));
+    // Within each second the digit grows from near nothing to full size.
+    const float s = std::floor(t) - t + 1.0f;
+    if (countdown) countdown->setLocalScale(Vector3(s, s, s));
+  } else if (countdown) {
+    countdown->setLocalScale(Vector3(0.0f));
+  }
+
+  if (Image* icon = inventoryIcon.get()) {
+    Transform* parent = icon->transform()->parent();
+    GameObject* holder = parent ? parent->gameObject() : icon->gameObject();
+    if (Consumable* held = ctrl->inventory.get()) {
+      Show(holder, true);
+      if (icon->sprite != held->icon) icon->sprite = held->icon;
+    } else {
+      Show(holder, false);
+    }
+  }
+}
+
+void GameState::ClearPowerup() {
+  for (const auto& h : m_PowerupIcons)
+    if (PowerupIcon* p = h.get()) Object::Destroy(p->gameObject());
+  if (CharacterInputController* ctrl = ControllerOf(trackManager))
+    if (AudioSource* src = ctrl->powerupSource.get()) src->Stop();
+  m_PowerupIcons.clear();
+}
+
+// ---- the end of the run and the popup ----
+
+Task GameState::WaitForGameOver() {
+  m_Finished = true;
+  if (TrackManager* tm = trackManager.get()) tm->StopMove();
+  Shader::SetGlobalFloat("_BlinkingValue", 0.0f);
+
+  co_await WaitForSeconds(2.0f);  // game time: frozen while paused
+
+  if (!currentModifier->OnRunEnd(this)) co_return;  // the modifier took over
+
+  TrackManager* tm = trackManager.get();
+  if (tm && tm->isRerun()) {
+    if (GameManager* m = manager.get()) m->SwitchState("GameOver");
+  } else {
+    OpenGameOverPopup();
+  }
+}
+
+void GameState::OpenGameOverPopup() {
+  PlayerData* pd = PlayerData::instance();
+  const int32_t owned = pd ? pd->premium : 0;
+  if (Button* b = premiumForLifeButton.get()) b->setInteractable(owned >= k_PremiumForLifeCost);
+  char buf[32];
+  SetText(premiumCurrencyOwned, Decimal(buf, owned));
+  ClearPowerup();
+  Show(gameOverPopup, true);
+}
+
+void GameState::PremiumForLife() {
+  if (m_GameoverSelectionDone) return;
+  m_GameoverSelectionDone = true;
+  if (PlayerData* pd = PlayerData::instance()) pd->premium -= k_PremiumForLifeCost;
+  // Stored by the next save (the game-over screen or the next quit).
+  if (CharacterInputController* ctrl = ControllerOf(trackManager))
+    ctrl->setPremium(ctrl->premium() - std::min(ctrl->premium(), k_PremiumForLifeCost));
+  SecondWind();
+}
+
+void GameState::GameOver() {
+  if (m_GameoverSelectionDone) return;
+  m_GameoverSelectionDone = true;
+  if (GameManager* m = manager.get()) m->SwitchState("GameOver");
+}
+
+void GameState::ShowRewardedAd() {
+  // Ends the run like GameOver; the switch is made here because GameOver would see the
+  // choice as already taken.
+  if (m_GameoverSelectionDone) return;
+  m_GameoverSelectionDone = true;
+  if (GameManager* m = manager.get()) m->SwitchState("GameOver");
+}
+
+void GameState::SecondWind() {
+  CharacterInputController* ctrl = ControllerOf(trackManager);
+  TrackManager* tm = trackManager.get();
+  if (!ctrl || !tm) return;
+  ctrl->setCurrentLife(1);
+  tm->setIsRerun(true);
+  StartGame();
+}
+
+// ---- pause ----
+
+void GameState::Pause(bool displayMenu) {
+  if (m_Finished || AudioListener::pause()) return;
+  TrackManager* tm = trackManager.get();
+
+  AudioListener::setPause(true);
+  Time::setTimeScale(0.0f);
+
+  Show(pauseButton, false);
+  Show(pauseMenu, displayMenu);
+  Show(wholeUI, false);
+  m_WasMoving = tm && tm->isMoving();
+  if (tm) tm->StopMove();
+}
+
+void GameState::Resume() {
+  Time::setTimeScale(1.0f);
+  Show(pauseButton, true);
+  Show(pauseMenu, false);
+  Show(wholeUI, true);
+  if (m_WasMoving)
+    if (TrackManager* tm = trackManager.get()) tm->StartMove(false);
+  AudioListener::setPause(false);
+}
+
+void GameState::QuitToLoadout() {
+  Time::setTimeScale(1.0f);
+  AudioListener::setPause(false);
+  if (TrackManager* tm = trackManager.get()) {
+    tm->End();
+    tm->setIsRerun(false);
+  }
+  if (PlayerData* pd = PlayerData::instance()) pd->Save();
+  if (GameManager* m = manager.get()) m->SwitchState("Loadout");
+}
+
+void GameState::OnApplicationPause(bool pauseStatus) {
+  // Only the run on top of the stack pauses; a state in the background leaves the game be.
+  GameManager* m = manager.get();
+  if (pauseStatus && m && m->topState() == this) Pause(true);
+}
+
+void GameState::OnApplicationFocus(bool focusStatus) {
+  GameManager* m = manager.get();
+  if (!focusStatus && m && m->topState() == this) Pause(true);
+}
+
+// ---- tutorial ----
+
+void GameState::TutorialCheckObstacleClear() {
+  TrackManager* tm = trackManager.get();
+  CharacterInputController* ctrl = ControllerOf(trackManager);
+  if (!tm || !ctrl || tm->segments().empty()) return;
+
+  // The player did the prompt's move: hide it and run on. A pause with its menu shown (a
+  // lost focus) is the player's to end, not the prompt's.
+  const bool menuShown = pauseMenu && pauseMenu->gameObject()->activeSelf();
+  if (AudioListener::pause() && !ctrl->tutorialWaitingForValidation && !menuShown) {
+    m_DisplayTutorial = false;
+    DisplayTutorial(false);
+  }
+
+  TrackSegment* segment = tm->currentSegment();
+  if (!segment || segment->worldLength() <= 0.0f) return;
+  const float ratio = tm->currentSegmentDistance() / segment->worldLength();
+  const auto& positions = segment->obstaclePositions;
+  const float nextObstaclePosition =
+      m_CurrentSegmentObstacleIndex >= 0 &&
+              m_CurrentSegmentObstacleIndex < static_cast<int32_t>(positions.size())
+          ? positions[static_cast<size_t>(m_CurrentSegmentObstacleIndex)]
+          : std::numeric_limits<float>::max();
+
+  if (m_CountObstacles && ratio > nextObstaclePosition + 0.05f) {
+    m_CurrentSegmentObstacleIndex += 1;
+    CharacterCollider* cc = ctrl->characterCollider.get();
+    if (cc && !cc->tutorialHitObstacle()) {
+      m_TutorialClearedObstacle += 1;
+      SetText(tutorialValidatedObstacles,
+              Fraction(m_Scratch, m_TutorialClearedObstacle, k_ObstacleToClear));
+    }
+    if (cc) cc->setTutorialHitObstacle(false);
+
+    if (m_TutorialClearedObstacle == k_ObstacleToClear) {
+      m_TutorialClearedObstacle = 0;
+      m_CountObstacles = false;
+      m_NextValidSegment = nullptr;
+      tm->ChangeZone();
+      SetText(tutorialValidatedObstacles, "Passed!");
+      if (tm->currentZone() == 0) {
+        // Every zone of the tutorial theme is done: the closing prompt.
+        ctrl->currentTutorialLevel = 3;
+        DisplayTutorial(true);
+      }
+    }
+  } else if (m_DisplayTutorial && ratio > nextObstaclePosition - 0.1f) {
+    DisplayTutorial(true);
+  }
+}
+
+void GameState::DisplayTutorial(bool value) {
+  if (value)
+    Pause(false);
+  else
+    Resume();
+
+  CharacterInputController* ctrl = ControllerOf(trackManager);
+  if (!ctrl) return;
+  switch (ctrl->currentTutorialLevel) {
+    case 0:
+      Show(sideSlideTuto, value);
+      break;
+    case 1:
+      Show(upSlideTuto, value);
+      break;
+    case 2:
+      Show(downSlideTuto, value);
+      break;
+    case 3:
+      Show(finishTuto, value);
+      ctrl->StopSliding();
+      break;
+    default:
+      return;
+  }
+  ctrl->tutorialWaitingForValidation = value;
+}
+
+void GameState::FinishTutorial() {
+  if (PlayerData* pd = PlayerData::instance()) {
+    pd->tutorialDone = true;
+    pd->Save();
+  }
+  QuitToLoadout();
+}
+
+// ---- desktop controls ----
+
+void GameState::ReadPauseKeys() {
+  if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::P) &&
+      !Input::GetKeyDown(KeyCode::JoystickButton7))
+    return;
+  // The keys press whichever of the pause and resume controls is on screen.
+  if (pauseMenu && pauseMenu->gameObject()->activeInHierarchy())
+    Resume();
+  else if (Button* b = pauseButton.get(); b && b->gameObject()->activeInHierarchy() && b->interactable())
+    Pause(true);
+}

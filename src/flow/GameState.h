@@ -1,0 +1,134 @@
+#pragma once
+// The run state, named "Game": one run as the player sees it. On enter it prepares the run
+// screen and asks the track manager to begin; every frame it watches the lives, ticks the
+// active power-ups and refreshes the screen; when the lives run out it waits two seconds of
+// game time and then offers a second chance for 3 premium (once per run) or goes to
+// "GameOver". It also pauses (button, application pause, focus loss, tutorial prompts) and
+// quits back to "Loadout". A tutorial run is this same state with its tutorial flag set.
+//
+// Sections: constants; scene fields (run screen, tutorial prompts); state operations;
+// screen controls; tutorial; engine moments; private state.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/AState.h"
+#include "flow/Modifier.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+#include "platform/audio/AudioClip.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class Canvas;
+class Image;
+class Text;
+}  // namespace engine
+
+class Consumable;
+class PowerupIcon;
+class TrackManager;
+class TrackSegment;
+
+class GameState : public AState {
+  ENGINE_COMPONENT(GameState)
+ public:
+  static int32_t s_DeadHash;  // animation bool "Dead"; computed when the class is first used
+  static constexpr int32_t k_MaxLives = 3;          // heart images
+  static constexpr int32_t k_ObstacleToClear = 3;   // clean passes per tutorial lesson
+  static constexpr int32_t k_PremiumForLifeCost = 3;
+
+  GameState();
+  GameState(const GameState& o);
+
+  // ---- scene fields: the run screen (null where a scene leaves one out) ----
+  engine::Handle<engine::GameObject> canvas;  // root of the run screen
+  engine::Handle<TrackManager> trackManager;
+  engine::AudioClipPtr gameTheme;  // first music layer during a run
+  engine::Handle<engine::Text> coinText, premiumText, scoreText, distanceText, multiplierText,
+      countdownText;
+  engine::Handle<engine::RectTransform> powerupZone;        // parent of the power-up timer icons
+  engine::Handle<engine::RectTransform> lifeRectTransform;  // first three children: the hearts
+  engine::Handle<engine::RectTransform> pauseMenu;
+  engine::Handle<engine::RectTransform> wholeUI;  // the in-run screen (counters, hearts, icons)
+  engine::Handle<engine::Button> pauseButton;
+  engine::Handle<engine::Image> inventoryIcon;  // its parent object shows while one is held
+  engine::Handle<engine::GameObject> gameOverPopup;
+  engine::Handle<engine::Button> premiumForLifeButton;
+  engine::Handle<engine::GameObject> adsForLifeButton;
+  engine::Handle<engine::Text> premiumCurrencyOwned;
+  engine::Handle<engine::GameObject> PowerupIconPrefab;  // template carrying a PowerupIcon
+
+  // ---- scene fields: tutorial prompts and lesson counter ----
+  engine::Handle<engine::Text> tutorialValidatedObstacles;
+  engine::Handle<engine::GameObject> sideSlideTuto, upSlideTuto, downSlideTuto, finishTuto;
+
+  // Rule changes for this run; replaced by the loadout before it enters this state.
+  std::shared_ptr<Modifier> currentModifier = std::make_shared<Modifier>();
+
+  // ---- AState ----
+  void Enter(AState* from) override;
+  void Exit(AState* to) override;
+  void Tick() override;
+  std::string GetName() const override { return "Game"; }
+
+  // ---- screen controls ----
+  void Pause(bool displayMenu);
+  void Resume();
+  void QuitToLoadout();
+  void PremiumForLife();
+  void GameOver();
+  void ShowRewardedAd();
+
+  // ---- tutorial ----
+  void TutorialCheckObstacleClear();
+  void DisplayTutorial(bool value);
+  void FinishTutorial();
+
+  // ---- engine moments ----
+  void OnApplicationPause(bool pauseStatus) override;
+  void OnApplicationFocus(bool focusStatus) override;
+
+  // Read by the simulator and tests.
+  bool isFinished() const { return m_Finished; }
+  bool isTutorialRun() const { return m_IsTutorial; }
+  int32_t tutorialClearedObstacle() const { return m_TutorialClearedObstacle; }
+  const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_PowerupIcons; }
+
+ protected:
+  void StartGame();
+  void UpdateUI();
+  void ClearPowerup();
+  void OpenGameOverPopup();
+  void SecondWind();
+  engine::Task WaitForGameOver();
+  // Desktop controls of the run screen: Escape or the gamepad's start button press the pause
+  // button, and resume from the pause menu.
+  void ReadPauseKeys();
+
+  bool m_Finished = false;  // the end-of-run sequence has started: no ticks, no pause
+  std::vector<engine::Handle<PowerupIcon>> m_PowerupIcons;
+  std::vector<engine::Handle<engine::Image>> m_LifeHearts;
+  engine::Handle<engine::RectTransform> m_CountdownRectTransform;
+  bool m_WasMoving = false;
+  bool m_GameoverSelectionDone = false;
+
+  // Tutorial bookkeeping.
+  bool m_IsTutorial = false;
+  int32_t m_TutorialClearedObstacle = 0;
+  bool m_CountObstacles = true;
+  bool m_DisplayTutorial = false;
+  int32_t m_CurrentSegmentObstacleIndex = 0;
+  engine::Handle<TrackSegment> m_NextValidSegment;
+
+ private:
+  static void ComputeHashes();
+  // Scratch of the power-up pass: ended power-ups with their icons; keeps its capacity.
+  std::vector<std::pair<engine::Handle<Consumable>, engine::Handle<PowerupIcon>>> m_Ended;
+  std::string m_Scratch;  // reused text buffer of the counters
+};

@@ -1,0 +1,304 @@
+#include "platform/sdl/SdlBackend.h"
+
+// Sections: start-up and shutdown, the loop, events, lifecycle, pixels and screenshots.
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/ScreenshotWriter.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlGameControllers.h"
+#include "platform/sdl/SdlInputRouter.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+void MixCallback(void* user, float* out, int frames, int channels) {
+  (void)channels;  // the device was opened stereo and SDL converts to what the hardware has
+  static_cast<AudioMixerEngine*>(user)->Mix(out, frames);
+}
+}  // namespace
+
+// ---- start-up and shutdown ----
+
+SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
+    : m_Engine(engine),
+      m_Options(std::move(options)),
+      m_Renderer(std::make_unique<GlesRenderer>()),
+      m_Input(std::make_unique<SdlInputRouter>()),
+      m_Controllers(std::make_unique<SdlGameControllers>()),
+      m_Audio(std::make_unique<SdlAudioDevice>()) {
+  // The desktop takes the phone's path: GL ES through EGL.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // The mouse acts as a touch by itself (SdlInputRouter); SDL must not add touches of its own.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    m_Error = std::string("no display: ") + SDL_GetError();
+    m_NoDisplay = true;
+    return;
+  }
+  m_SdlInit = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Debug::LogWarning(std::string("No game controller support: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
+    Debug::Log(std::string("No sensors: ") + SDL_GetError());
+
+  if (!m_Window.Open(m_Options.window)) {
+    m_Error = m_Window.error();
+    return;
+  }
+  if (!m_Renderer->Init()) {
+    m_Error = m_Renderer->error();
+    return;
+  }
+  if (m_Options.verbose) Debug::Log("Window: OpenGL ES " + m_Window.Describe());
+  SDL_StopTextInput();  // desktop SDL starts with text input on; only a focused field wants it
+  RefreshSize();
+  m_Window.ApplyVSync(Application::vSyncCount());
+  m_Controllers->Open();
+
+  if (m_Options.setDataPath) {
+    if (char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner")) {
+      std::string path = pref;
+      SDL_free(pref);
+      while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+      Application::SetPersistentDataPath(path);
+    } else {
+      Debug::LogWarning(std::string("No data folder from SDL: ") + SDL_GetError());
+    }
+  }
+  // SDL_OpenURL hands the address to the platform's opener as an argument, never to a shell.
+  Application::SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+
+  if (m_Options.audio) {
+    AudioSystem& as = AudioSystem::Get();
+    if (m_Audio->Open(&MixCallback, &as.mixerEngine())) {
+      as.AttachDevice(m_Audio->sampleRate());
+      m_AudioAttached = true;
+      m_Audio->SetPaused(false);
+    }
+  }
+  m_Input->SetSizes(m_Window.drawableWidth(), m_Window.drawableHeight(), m_Window.windowWidth(),
+                    m_Window.windowHeight());
+  Application::SetFocusState(true, false);
+  m_Ok = true;
+}
+
+SdlBackend::~SdlBackend() {
+  // The device thread stops calling the mixer before the engine's audio side takes time
+  // keeping back.
+  m_Audio->Close();
+  if (m_AudioAttached)
+    if (Engine* e = Engine::currentOrNull())
+      if (auto* as = e->FindSystem<AudioSystem>()) as->DetachDevice();
+  if (m_TextInput) SDL_StopTextInput();
+  Application::SetURLOpener(nullptr);
+  m_Controllers->Close();
+  m_Renderer.reset();  // GL objects go while the context lives
+  m_Window.Close();
+  if (m_SdlInit) SDL_Quit();
+}
+
+// ---- the loop ----
+
+int SdlBackend::Run() {
+  if (!m_Ok) {
+    Debug::LogError("The window backend did not start: " + m_Error);
+    return 1;
+  }
+  m_Pacer.Reset();
+  while (Step()) {
+  }
+  if (!m_QuitSent) {
+    m_QuitSent = true;
+    m_Engine.SendApplicationQuit();
+  }
+  return 0;
+}
+
+bool SdlBackend::Step() {
+  if (!m_Ok) return false;
+  if (!PumpEvents()) return false;
+  if (m_Background) {
+    // Nothing is drawn or simulated in the background (a phone may have taken the surface
+    // away); wait for the event that brings the game back. (SDL_WaitEventTimeout with a null
+    // event left later events unseen by SDL_PollEvent here, so take the event.)
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    return !m_Quit;
+  }
+  const float dt = m_Pacer.NextFrame(Application::targetFrameRate());
+  RunFrame(dt);
+  Present();
+  if (Application::quitRequested()) m_Quit = true;
+  return !m_Quit;
+}
+
+bool SdlBackend::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  return !m_Quit;
+}
+
+void SdlBackend::RunFrame(float dt) {
+  if (!m_Ok) return;
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  m_Engine.Frame(dt);
+  SyncTextInput();
+  m_Renderer->Draw(RenderSystem::Get(), m_Engine.FindSystem<UiSystem>(), m_Window.drawableWidth(),
+                   m_Window.drawableHeight());
+  m_LastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::Present() {
+  if (!m_Ok) return;
+  if (m_ScreenshotRequested) {
+    m_ScreenshotRequested = false;
+    SaveScreenshot();
+  }
+  m_Window.Swap();
+  m_Window.ApplyVSync(Application::vSyncCount());
+}
+
+// ---- events ----
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      m_Quit = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetBackground(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetBackground(false);
+      return;
+    case SDL_APP_LOWMEMORY:
+      Debug::LogWarning("The system is low on memory.");
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          RefreshSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetBackground(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          SetBackground(false);
+          RefreshSize();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          m_Quit = true;
+          break;
+        default:
+          break;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+          m_Window.ToggleFullscreen();
+          RefreshSize();
+          if (alt) return;  // Alt+Enter is the window's, not a Return for the game
+        }
+        if (k == SDLK_F12) m_ScreenshotRequested = true;
+      }
+      break;
+    default:
+      break;
+  }
+  if (m_Input->Handle(e)) return;
+  m_Controllers->Handle(e);
+}
+
+// ---- lifecycle ----
+
+void SdlBackend::RefreshSize() {
+  m_Window.RefreshDrawableSize();
+  m_Input->SetSizes(m_Window.drawableWidth(), m_Window.drawableHeight(), m_Window.windowWidth(),
+                    m_Window.windowHeight());
+}
+
+void SdlBackend::SetFocus(bool focused) {
+  if (m_Focused == focused) return;
+  m_Focused = focused;
+  if (!focused) {
+    // Keys and touches released while another window had focus never reach us.
+    Input::FeedReleaseAll();
+    m_Input->ReleaseAll();
+  }
+  Application::SetFocusState(m_Focused, m_Background);
+  m_Engine.SendApplicationFocus(focused);
+}
+
+void SdlBackend::SetBackground(bool background) {
+  if (m_Background == background) return;
+  m_Background = background;
+  Application::SetFocusState(m_Focused, m_Background);
+  m_Engine.SendApplicationPause(background);
+  m_Audio->SetPaused(background);
+  if (!background) m_Pacer.Reset();  // the time away is not one long frame
+}
+
+void SdlBackend::SyncTextInput() {
+  const UiSystem* ui = m_Engine.FindSystem<UiSystem>();
+  const bool want = ui && ui->textInputActive();
+  if (want == m_TextInput) return;
+  m_TextInput = want;
+  if (want) {
+    // The candidate window goes under the field: window points, origin top-left.
+    const Rect r = ui->textInputRect();
+    const float sx = static_cast<float>(m_Window.windowWidth()) / static_cast<float>(m_Window.drawableWidth());
+    const float sy = static_cast<float>(m_Window.windowHeight()) / static_cast<float>(m_Window.drawableHeight());
+    SDL_Rect sr{static_cast<int>(r.x * sx),
+                static_cast<int>((static_cast<float>(m_Window.drawableHeight()) - r.y - r.height) * sy),
+                static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+    SDL_SetTextInputRect(&sr);
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+// ---- pixels and screenshots ----
+
+bool SdlBackend::ReadPixel(int x, int y, unsigned char rgba[4]) const {
+  if (!m_Ok || x < 0 || y < 0 || x >= m_Window.drawableWidth() || y >= m_Window.drawableHeight()) return false;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return glGetError() == GL_NO_ERROR;
+}
+
+std::string SdlBackend::SaveScreenshot() {
+  if (!m_Ok) return "";
+  m_LastScreenshot = ScreenshotWriter::Capture(Application::persistentDataPath(), m_Window.drawableWidth(),
+                                               m_Window.drawableHeight());
+  return m_LastScreenshot;
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+// The window backend: SDL2 window, OpenGL ES 3.0 renderer, SDL audio and input, driving an
+// engine::Engine frame by frame. The game cannot tell it from the headless backend: both
+// only call Engine::Frame and feed engine::Input.
+//
+// Feature checklist:
+//   [x] resizable, high-DPI window, portrait 540x960 points by default; the drawable size
+//       goes to engine::Screen after every resize; F11 and Alt+Enter toggle desktop-size
+//       fullscreen
+//   [x] GL ES 3.0 through EGL on the desktop too (SDL_VIDEO_X11_FORCE_EGL)
+//   [x] vsync from Application::vSyncCount (adaptive where offered), targetFrameRate as a
+//       cap, frame time measured with the performance counter
+//   [x] touches, mouse (also a single touch, fingerId -1), keys, text input only while a UI
+//       text field is focused, game controllers with hot-plug, accelerometer
+//   [x] lifecycle: focus lost/gained -> OnApplicationFocus; minimised or sent to the
+//       background -> OnApplicationPause (frames stop, audio pauses); quit ->
+//       OnApplicationQuit and Run() returns
+//   [x] the persistent data folder from SDL_GetPrefPath("AlleyRunner", "AlleyRunner");
+//       web addresses opened with SDL_OpenURL (no shell)
+//   [x] F12: a PNG screenshot into the data folder, its path logged
+//   [x] the shared mixer on SDL's audio callback; no device = silence and a log line
+//
+// One loop iteration (Step): events, Engine::Frame(dt), draw (after the frame, so the UI's
+// layout and OnGUI are complete), a pending screenshot, swap. Tests drive the parts
+// separately: PumpEvents, RunFrame, read pixels, Present.
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlWindow.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+class GlesRenderer;
+class SdlAudioDevice;
+class SdlGameControllers;
+class SdlInputRouter;
+
+struct SdlBackendOptions {
+  SdlWindowOptions window;
+  bool audio = true;
+  // Sets Application's persistent data folder from SDL_GetPrefPath (tests keep theirs).
+  bool setDataPath = true;
+  // Logs the GL and audio set-up lines.
+  bool verbose = true;
+};
+
+class SdlBackend {
+ public:
+  explicit SdlBackend(Engine& engine, SdlBackendOptions options = {});
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // The window, context and renderer are up.
+  bool ok() const { return m_Ok; }
+  // True when no display could be opened at all (no X server): tests skip then.
+  bool displayUnavailable() const { return m_NoDisplay; }
+  const std::string& error() const { return m_Error; }
+
+  // Runs until the window is closed or Application::Quit is called: sends the quit moment,
+  // then returns 0 (1 when the backend never came up).
+  int Run();
+  // One measured iteration; false once quitting.
+  bool Step();
+
+  // ---- the parts of a step ----
+  // Handles pending events; false once a quit arrived.
+  bool PumpEvents();
+  // Engine::Frame(dt) and the draw into the back buffer.
+  void RunFrame(float dt);
+  // Saves a requested screenshot, swaps, applies a changed vsync setting.
+  void Present();
+  // Reads one pixel of the frame just drawn (before Present), origin bottom-left; RGBA.
+  bool ReadPixel(int x, int y, unsigned char rgba[4]) const;
+  // Writes a screenshot of the frame just drawn now; returns its path ("" on failure).
+  std::string SaveScreenshot();
+  void RequestScreenshot() { m_ScreenshotRequested = true; }
+
+  // Handles one event as the loop would (tests push events through SDL_PushEvent, or
+  // call this).
+  void HandleEvent(const SDL_Event& e);
+
+  bool quitting() const { return m_Quit; }
+  bool inBackground() const { return m_Background; }
+  SdlWindow& window() { return m_Window; }
+  GlesRenderer& renderer() { return *m_Renderer; }
+  SdlInputRouter& input() { return *m_Input; }
+  SdlAudioDevice& audio() { return *m_Audio; }
+  SdlGameControllers& controllers() { return *m_Controllers; }
+  const std::string& lastScreenshot() const { return m_LastScreenshot; }
+  // Seconds the last RunFrame took (engine frame + draw), for the benchmark.
+  double lastFrameSeconds() const { return m_LastFrameSeconds; }
+
+ private:
+  void SetFocus(bool focused);
+  void SetBackground(bool background);
+  void SyncTextInput();
+  void RefreshSize();
+
+  Engine& m_Engine;
+  SdlBackendOptions m_Options;
+  SdlWindow m_Window;
+  std::unique_ptr<GlesRenderer> m_Renderer;
+  std::unique_ptr<SdlInputRouter> m_Input;
+  std::unique_ptr<SdlGameControllers> m_Controllers;
+  std::unique_ptr<SdlAudioDevice> m_Audio;
+  FramePacer m_Pacer;
+  bool m_SdlInit = false;
+  bool m_Ok = false;
+  bool m_NoDisplay = false;
+  bool m_Quit = false;
+  bool m_QuitSent = false;
+  bool m_Focused = true;
+  bool m_Background = false;
+  bool m_TextInput = false;
+  bool m_AudioAttached = false;
+  bool m_ScreenshotRequested = false;
+  std::string m_Error;
+  std::string m_LastScreenshot;
+  double m_LastFrameSeconds = 0;
+};
+
+}  // namespace engine

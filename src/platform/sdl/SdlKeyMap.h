@@ -1,0 +1,21 @@
+#pragma once
+// SDL keys and controller buttons to engine::KeyCode.
+
+#include <SDL.h>
+
+#include "platform/input/KeyCode.h"
+
+namespace engine {
+
+class SdlKeyMap {
+ public:
+  // KeyCode::None for keys the game has no code for. Letters follow the keyboard layout
+  // (SDL key codes, not scan codes); the keypad's Enter is Return; Android's back key is
+  // Escape.
+  static KeyCode FromKeycode(SDL_Keycode key);
+  // A/B/X/Y, shoulders, back and start as JoystickButton0..7; the d-pad as JoystickDpad*;
+  // KeyCode::None for the rest.
+  static KeyCode FromControllerButton(Uint8 button);
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "track/Coin.h"
+
+std::unique_ptr<Pooler> Coin::coinPool;

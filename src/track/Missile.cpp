@@ -1,0 +1,81 @@
+#include "track/Missile.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/app/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "track/TrackManager.h"
+
+int32_t Missile::s_DeathHash = 0;
+int32_t Missile::s_RunHash = 0;
+
+namespace {
+void ComputeHashes() {
+  if (Missile::s_DeathHash != 0) return;
+  Missile::s_DeathHash = engine::Animator::StringToHash("Death");
+  Missile::s_RunHash = engine::Animator::StringToHash("Run");
+}
+}  // namespace
+
+Missile::Missile() { ComputeHashes(); }
+
+// Settings only: a copy starts idle, not ready.
+Missile::Missile(const Missile& o) : Obstacle(o), animator(o.animator), movingSound(o.movingSound) {}
+
+engine::Task Missile::Spawn(engine::Handle<TrackSegment> segment, float t) {
+  TrackSegment* seg = segment.get();
+  if (!seg) co_return;
+  // The lane is drawn before the path is sampled.
+  const int32_t lane = engine::Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
+  engine::Vector3 position(0.0f);
+  engine::Quaternion rotation = engine::math::Identity();
+  if (!seg->GetPointAt(t, position, rotation)) co_return;
+
+  Placed placed;
+  co_await PlaceInstance(segment, position, rotation, &placed);
+  engine::GameObject* obj = placed.instance.get();
+  if (placed.status != Placed::Status::Placed || !obj) co_return;
+
+  engine::Transform* tr = obj->transform();
+  tr->setPosition(tr->position() + tr->right() * (static_cast<float>(lane) * LaneOffsetOf(segment.get())));
+  // Facing the oncoming character.
+  tr->setForward(-tr->forward());
+  if (auto* missile = obj->GetComponent<Missile>()) {
+    missile->m_OwnSegement = segment;
+    missile->Setup();
+  }
+}
+
+void Missile::Setup() { m_Ready = true; }
+
+void Missile::Awake() { m_Audio = GetComponent<engine::AudioSource>(); }
+
+void Missile::Update() {
+  if (!m_Ready) return;
+  TrackSegment* own = m_OwnSegement.get();
+  const TrackManager* manager = own ? own->manager.get() : nullptr;
+  if (!manager || !manager->isMoving()) return;
+
+  if (!m_IsMoving) {
+    // Launch once the missile's segment is the next one after the character's.
+    const auto& segments = manager->segments();
+    if (segments.size() >= 2 && segments[1].get() == own) {
+      if (engine::Animator* anim = animator.get()) anim->SetTrigger(s_RunHash);
+      if (engine::AudioSource* source = m_Audio.get(); source && !movingSound.empty()) {
+        source->clip = movingSound[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int32_t>(movingSound.size())))];
+        source->Play();
+        source->loop = true;
+      }
+      m_IsMoving = true;
+    }
+    return;
+  }
+  transform()->setPosition(transform()->position() + transform()->forward() * (k_Speed * engine::Time::deltaTime()));
+}
+
+void Missile::Impacted() {
+  // The flight goes on: a missile stops only with the track.
+  Obstacle::Impacted();
+  if (engine::Animator* anim = animator.get()) anim->SetTrigger(s_DeathHash);
+}

@@ -1,0 +1,95 @@
+#include "track/PatrollingObstacle.h"
+
+#include <cmath>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "track/TrackManager.h"
+
+int32_t PatrollingObstacle::s_SpeedRatioHash = 0;
+int32_t PatrollingObstacle::s_DeadHash = 0;
+
+namespace {
+void ComputeHashes() {
+  if (PatrollingObstacle::s_SpeedRatioHash != 0) return;
+  PatrollingObstacle::s_SpeedRatioHash = engine::Animator::StringToHash("SpeedRatio");
+  PatrollingObstacle::s_DeadHash = engine::Animator::StringToHash("Dead");
+}
+
+// Rises from 0 to length and falls back to 0 with period 2 x length.
+float PingPong(float x, float length) {
+  if (length <= 0.0f) return 0.0f;
+  const float period = 2.0f * length;
+  const float m = x - std::floor(x / period) * period;
+  return length - std::fabs(m - length);
+}
+}  // namespace
+
+PatrollingObstacle::PatrollingObstacle() { ComputeHashes(); }
+
+// Settings only: a copy starts idle.
+PatrollingObstacle::PatrollingObstacle(const PatrollingObstacle& o)
+    : Obstacle(o), minTime(o.minTime), maxTime(o.maxTime), animator(o.animator),
+      patrollingSound(o.patrollingSound) {}
+
+engine::Task PatrollingObstacle::Spawn(engine::Handle<TrackSegment> segment, float t) {
+  TrackSegment* seg = segment.get();
+  if (!seg) co_return;
+  engine::Vector3 position(0.0f);
+  engine::Quaternion rotation = engine::math::Identity();
+  if (!seg->GetPointAt(t, position, rotation)) co_return;
+  Placed placed;
+  co_await PlaceInstance(segment, position, rotation, &placed);
+  engine::GameObject* obj = placed.instance.get();
+  if (placed.status != Placed::Status::Placed || !obj) co_return;
+  if (auto* patrol = obj->GetComponent<PatrollingObstacle>()) {
+    patrol->m_Segement = segment;
+    patrol->Setup();
+  }
+}
+
+void PatrollingObstacle::Setup() {
+  m_Audio = GetComponent<engine::AudioSource>();
+  if (engine::AudioSource* source = m_Audio.get(); source && !patrollingSound.empty()) {
+    source->loop = true;
+    source->clip = patrollingSound[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int32_t>(patrollingSound.size())))];
+    source->Play();
+  }
+
+  // The sweep runs in the parent's frame, so the right axis is taken there too (the same as
+  // the world right axis on an unturned segment).
+  engine::Transform* tr = transform();
+  const float laneOffset = LaneOffsetOf(m_Segement.get());
+  const engine::Vector3 right = tr->localRotation() * engine::math::Right();
+  m_OriginalPosition = tr->localPosition() + right * laneOffset;
+  tr->setLocalPosition(m_OriginalPosition);
+
+  const float time = engine::Random::Range(minTime, maxTime);
+  m_MaxSpeed = time > 0.0f ? (laneOffset * k_LaneOffsetToFullWidth * 2.0f) / time : 0.0f;
+
+  if (engine::Animator* anim = animator.get()) {
+    auto clips = anim->GetCurrentAnimatorClipInfo(0);
+    if (!clips.empty() && clips[0].clip && time > 0.0f)
+      anim->SetFloat(s_SpeedRatioHash, clips[0].clip->length() / time);
+  }
+  m_isMoving = true;
+}
+
+void PatrollingObstacle::Update() {
+  if (!m_isMoving) return;
+  m_CurrentPos += engine::Time::deltaTime() * m_MaxSpeed;
+  engine::Transform* tr = transform();
+  const float laneOffset = LaneOffsetOf(m_Segement.get());
+  const engine::Vector3 right = tr->localRotation() * engine::math::Right();
+  tr->setLocalPosition(m_OriginalPosition - right * PingPong(m_CurrentPos, laneOffset * k_LaneOffsetToFullWidth));
+}
+
+void PatrollingObstacle::Impacted() {
+  m_isMoving = false;
+  Obstacle::Impacted();
+  if (engine::Animator* anim = animator.get()) anim->SetTrigger(s_DeadHash);
+}

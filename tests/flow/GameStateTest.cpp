@@ -1,0 +1,348 @@
+// The run state in the real runner scene, frame by frame: loading, the countdown digit, the
+// counters and hearts, power-up icons, pause and resume, application pause and focus loss,
+// the death wait, the second-chance popup and its single choice, the second chance and the
+// death after it, and quitting.
+
+#include <cmath>
+#include <string>
+
+#include "character/CharacterCollider.h"
+#include "character/Consumable.h"
+#include "character/RunnerTestSupport.h"
+#include "flow/TutorialState.h"
+#include "menus/PowerupIcon.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace runner_test;
+using engine::Debug;
+using engine::LogLevel;
+using engine::Time;
+
+namespace {
+
+class TestBoost final : public Consumable {
+  ENGINE_COMPONENT(TestBoost)
+ public:
+  static inline int s_Ended = 0;
+  ConsumableType GetConsumableType() const override { return ConsumableType::SCORE_MULTIPLAYER; }
+  std::string GetConsumableName() const override { return "Boost"; }
+  int GetPrice() const override { return 1; }
+  int GetPremiumCost() const override { return 0; }
+  void Ended(CharacterInputController* c) override {
+    ++s_Ended;
+    Consumable::Ended(c);
+  }
+};
+
+class GameStateTest : public RunnerFixture {
+ protected:
+  void Start(int32_t premium = 0) {
+    Build(true, premium);
+    RunUntilMoving();
+  }
+  const std::string& TextOf(const engine::Handle<engine::Text>& t) const { return t->text; }
+  bool Paused() const { return Time::timeScale() == 0.0f && engine::AudioListener::pause(); }
+  bool Logged(const std::string& s) const { return Debug::Logged(LogLevel::Error, s); }
+  // Lives to 0, then frames until the end-of-run sequence has begun.
+  void Die() {
+    controller->setCurrentLife(0);
+    ASSERT_TRUE(RunUntil([&] { return game->isFinished(); }, 5));
+  }
+  bool Dead() const {
+    auto* a = controller->character->animator.get();
+    return a && a->GetBool("Dead");
+  }
+};
+
+TEST_F(GameStateTest, TheFirstRunTicksNothingWhileItsTrackLoads) {
+  engine::Addressables::SetDelay("Alley Tom", 20);
+  Build(true);
+  Frames(3);
+  ASSERT_FALSE(track->isLoaded());
+  controller->setCurrentLife(0);
+  controller->setCoins(5);
+  Frames(5);
+  EXPECT_FALSE(game->isFinished());
+  EXPECT_EQ(TextOf(game->coinText), "0");
+  ASSERT_TRUE(RunUntil([&] { return track->isLoaded(); }, 40));
+  Frames(2);
+  EXPECT_EQ(controller->currentLife(), 3);  // set up afresh by the track manager
+  EXPECT_EQ(TextOf(game->coinText), "0");
+  engine::Addressables::ClearControls();
+}
+
+TEST_F(GameStateTest, TheCountdownDigitGrowsWithinEachSecondAndVanishesAtTheStart) {
+  Build(true);
+  auto* rect = game->countdownText->rectTransform();
+  std::string digits;
+  bool checked = false;
+  // The screen is refreshed in the state's tick, before the countdown task steps: it shows
+  // the value the countdown had when the frame began.
+  for (int i = 0; i < 300 && !track->isMoving(); ++i) {
+    const float t = track->timeToStart();
+    const bool loaded = track->isLoaded();
+    Frame();
+    if (!loaded || t < 0) continue;
+    const std::string digit = TextOf(game->countdownText);
+    EXPECT_EQ(digit, std::to_string(static_cast<int>(std::ceil(t))));
+    EXPECT_NEAR(rect->localScale().x, std::floor(t) - t + 1, 1e-5f);
+    EXPECT_EQ(rect->localScale().x, rect->localScale().y);
+    if (digits.empty() || digits.back() != digit[0]) digits += digit;
+    checked = true;
+  }
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(digits, "54321");
+  Frame();
+  EXPECT_EQ(rect->localScale(), Vector3(0.0f));
+}
+
+TEST_F(GameStateTest, TheCountersAndHeartsShowTheRun) {
+  Start();
+  Frames(45);
+  controller->setCoins(12);
+  controller->setPremium(3);
+  Frame();
+  EXPECT_EQ(TextOf(game->coinText), "12");
+  EXPECT_EQ(TextOf(game->premiumText), "3");
+  EXPECT_EQ(TextOf(game->scoreText), std::to_string(track->score()));
+  EXPECT_EQ(TextOf(game->multiplierText), "x " + std::to_string(track->multiplier()));
+  EXPECT_EQ(TextOf(game->distanceText),
+            std::to_string(static_cast<int>(std::floor(track->worldDistance()))) + "m");
+
+  engine::Transform* hearts = game->lifeRectTransform->transform();
+  for (int lives : {3, 2, 1}) {
+    controller->setCurrentLife(lives);
+    Frame();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(hearts->GetChild(i)->gameObject()->GetComponent<engine::Image>()->color,
+                i < lives ? engine::Color::white() : engine::Color::black())
+          << lives << " lives, heart " << i;
+  }
+}
+
+TEST_F(GameStateTest, AHeldPowerUpShowsItsIconAndActiveOnesGetTimerIcons) {
+  Start();
+  GameObject* holder = game->inventoryIcon->transform()->parent()->gameObject();
+  EXPECT_FALSE(holder->activeSelf());
+  GameObject* carried = GameObject::Create("Carried");
+  auto* boost = carried->AddComponent<TestBoost>();
+  boost->icon = engine::Sprite::Create(engine::Texture2D::Create(4, 4), engine::Rect(0, 0, 4, 4));
+  boost->duration = 0.5f;
+  controller->inventory = boost;
+  Frame();
+  EXPECT_TRUE(holder->activeSelf());
+  EXPECT_EQ(game->inventoryIcon->sprite, boost->icon);
+
+  // Used: it leaves the inventory, gets a timer icon in the power-up zone, and in the frame
+  // its time runs out it is ended, released and loses its icon.
+  controller->UseInventory();
+  Frame();
+  EXPECT_FALSE(holder->activeSelf());
+  ASSERT_EQ(game->powerupIcons().size(), 1u);
+  engine::Handle<PowerupIcon> icon = game->powerupIcons()[0];
+  EXPECT_EQ(icon->linkedConsumable.get(), boost);
+  EXPECT_EQ(icon->transform()->parent(), game->powerupZone->transform());
+  engine::Handle<TestBoost> h(boost);
+  TestBoost::s_Ended = 0;
+  ASSERT_TRUE(RunUntil([&] { return TestBoost::s_Ended == 1; }, 30));
+  EXPECT_TRUE(controller->consumables().empty());
+  EXPECT_TRUE(game->powerupIcons().empty());
+  Frame();
+  EXPECT_EQ(TestBoost::s_Ended, 1);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(icon);
+}
+
+TEST_F(GameStateTest, PauseFreezesTheRunAndResumeGoesOn) {
+  Start();
+  for (bool menu : {true, false}) {
+    game->Pause(menu);
+    EXPECT_TRUE(Paused());
+    EXPECT_FALSE(track->isMoving());
+    EXPECT_EQ(Shown(game->pauseMenu.get()), menu);
+    EXPECT_FALSE(Shown(game->wholeUI.get()));
+    EXPECT_FALSE(Shown(game->pauseButton.get()));
+    const float d = track->worldDistance();
+    Frames(10);
+    EXPECT_EQ(track->worldDistance(), d);
+    game->Resume();
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(track->isMoving());
+    EXPECT_TRUE(Shown(game->wholeUI.get()));
+    EXPECT_TRUE(Shown(game->pauseButton.get()));
+    EXPECT_FALSE(Shown(game->pauseMenu.get()));
+    Frame();
+    EXPECT_GT(track->worldDistance(), d);
+  }
+}
+
+TEST_F(GameStateTest, ThePauseButtonAndTheEscapeKeyPauseAndResume) {
+  Start();
+  game->pauseButton->Press();
+  EXPECT_TRUE(Paused());
+  Press(engine::KeyCode::Escape);
+  EXPECT_FALSE(Paused());
+  Press(engine::KeyCode::Escape);
+  EXPECT_TRUE(Shown(game->pauseMenu.get()));
+}
+
+TEST_F(GameStateTest, LosingFocusOrTheApplicationPausingPausesTheRunWithItsMenu) {
+  Start();
+  e.SendApplicationFocus(false);
+  EXPECT_TRUE(Paused());
+  EXPECT_TRUE(Shown(game->pauseMenu.get()));
+  e.SendApplicationFocus(true);
+  EXPECT_TRUE(Paused());  // the player resumes, not the focus
+  game->Resume();
+  e.SendApplicationPause(true);
+  EXPECT_TRUE(Paused());
+  game->Resume();
+}
+
+TEST_F(GameStateTest, NothingPausesTheDeathWait) {
+  Start();
+  Die();
+  game->Pause(true);
+  e.SendApplicationFocus(false);
+  e.SendApplicationPause(true);
+  EXPECT_FALSE(Paused());
+  EXPECT_FALSE(Shown(game->pauseMenu.get()));
+}
+
+TEST_F(GameStateTest, DeathStopsTheRunAndOffersASecondChanceTwoSecondsLater) {
+  Start(5);
+  Die();
+  EXPECT_FALSE(track->isMoving());
+  EXPECT_FALSE(Shown(game->pauseButton.get()));
+  EXPECT_TRUE(Shown(body->koParticle.get()));
+  Frame();
+  EXPECT_TRUE(Dead());
+  EXPECT_FALSE(Shown(game->gameOverPopup.get()));
+  Frames(static_cast<int>(1.9f / kFrame));
+  EXPECT_FALSE(Shown(game->gameOverPopup.get()));
+  Frames(static_cast<int>(0.2f / kFrame));
+  EXPECT_TRUE(Shown(game->gameOverPopup.get()));
+  EXPECT_EQ(TextOf(game->premiumCurrencyOwned), "5");
+  EXPECT_TRUE(game->premiumForLifeButton->interactable());
+  // The rewarded-video button is hidden every frame after the run has finished.
+  game->adsForLifeButton->SetActive(true);
+  Frame();
+  EXPECT_FALSE(game->adsForLifeButton->activeSelf());
+}
+
+TEST_F(GameStateTest, BelowThreePremiumTheSecondChanceCannotBeBought) {
+  Start(2);
+  Die();
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  EXPECT_EQ(TextOf(game->premiumCurrencyOwned), "2");
+  EXPECT_FALSE(game->premiumForLifeButton->interactable());
+}
+
+TEST_F(GameStateTest, ASecondChanceContinuesTheRunAndTheNextDeathEndsIt) {
+  Start(5);
+  Frames(30);
+  controller->setPremium(1);
+  const float distance = track->worldDistance();
+  const int32_t score = track->score();
+  Die();
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  game->premiumForLifeButton->Press();
+  EXPECT_EQ(PlayerData::instance()->premium, 2);
+  EXPECT_EQ(controller->premium(), 0);  // never below 0
+  EXPECT_EQ(controller->currentLife(), 1);
+  EXPECT_TRUE(track->isRerun());
+  EXPECT_FALSE(Shown(game->gameOverPopup.get()));
+  EXPECT_FALSE(game->isFinished());
+
+  // A new countdown, then on from where the run stopped.
+  ASSERT_TRUE(RunUntil([&] { return track->timeToStart() > 0; }, 10));
+  RunUntilMoving();
+  EXPECT_GE(track->worldDistance(), distance);
+  EXPECT_GE(track->score(), score);
+  EXPECT_FALSE(Dead());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(game->lifeRectTransform->transform()->GetChild(i)->gameObject()->GetComponent<engine::Image>()->color,
+              i < 1 ? engine::Color::white() : engine::Color::black());
+
+  Debug::ClearLines();
+  Die();
+  Frames(static_cast<int>(2.1f / kFrame));
+  EXPECT_FALSE(Shown(game->gameOverPopup.get()));
+  EXPECT_TRUE(Logged("Can't find the state named GameOver"));
+}
+
+TEST_F(GameStateTest, OnlyTheFirstPopupChoiceCounts) {
+  Start(5);
+  Die();
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  Debug::ClearLines();
+  game->PremiumForLife();
+  game->GameOver();
+  game->ShowRewardedAd();
+  game->PremiumForLife();
+  EXPECT_EQ(PlayerData::instance()->premium, 2);
+  EXPECT_FALSE(Logged("Can't find the state named GameOver"));
+}
+
+class PopupChoiceTest : public GameStateTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PopupChoiceTest, GivingUpOrTheVideoGoesToGameOver) {
+  Start(5);
+  Die();
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  Debug::ClearLines();
+  if (GetParam())
+    game->ShowRewardedAd();
+  else
+    game->GameOver();
+  EXPECT_TRUE(Logged("Can't find the state named GameOver"));
+  game->PremiumForLife();
+  EXPECT_EQ(PlayerData::instance()->premium, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PopupChoiceTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Video" : "GiveUp"; });
+
+TEST_F(GameStateTest, QuittingEndsTheRunSavesAndAsksForTheLoadout) {
+  Start();
+  game->Pause(true);
+  Debug::ClearLines();
+  game->QuitToLoadout();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(engine::AudioListener::pause());
+  EXPECT_FALSE(track->isRerun());
+  EXPECT_FALSE(controller->gameObject()->activeSelf());
+  EXPECT_TRUE(track->segments().empty());
+  EXPECT_TRUE(Logged("Can't find the state named Loadout"));
+  EXPECT_EQ(manager->topState(), game);  // the missing state changes nothing
+}
+
+TEST_F(GameStateTest, OnlyATutorialRunHidesThePauseButton) {
+  Build(false);
+  EXPECT_TRUE(game->isTutorialRun());
+  EXPECT_TRUE(track->isTutorial());
+  EXPECT_FALSE(Shown(game->pauseButton.get()));
+  EXPECT_TRUE(Shown(game->tutorialValidatedObstacles.get()));
+  EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
+}
+
+TEST_F(GameStateTest, TheRunAfterTheTutorialShowsThePauseButton) {
+  Build(true);
+  EXPECT_FALSE(game->isTutorialRun());
+  EXPECT_TRUE(Shown(game->pauseButton.get()));
+  EXPECT_FALSE(Shown(game->tutorialValidatedObstacles.get()));
+}
+
+TEST(TutorialStateTest, AnswersToTheRunStateName) {
+  engine::Engine e;
+  TutorialState* t = GameObject::Create("T")->AddComponent<TutorialState>();
+  EXPECT_EQ(t->GetName(), "Game");
+  EXPECT_NE(dynamic_cast<GameState*>(t), nullptr);
+}
+
+}  // namespace

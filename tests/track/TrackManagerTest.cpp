@@ -1,0 +1,376 @@
+// The track manager's run lifecycle and per-frame step: countdown, score and accumulator,
+// speed and multiplier (with modifiers), seed, origin shift, passed-segment removal, rank,
+// tutorial runs, teardown.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "character/Consumable.h"
+#include "platform/app/Random.h"
+#include "track/AllLaneObstacle.h"
+#include "track/TrackTestSupport.h"
+
+using namespace track_test;
+
+namespace {
+
+class TrackManagerTest : public RunFixture {};
+
+// A power-up kind for the teardown test: only its type matters.
+class CarriedMagnet final : public Consumable {
+  ENGINE_COMPONENT(CarriedMagnet)
+ public:
+  ConsumableType GetConsumableType() const override { return ConsumableType::COIN_MAG; }
+  std::string GetConsumableName() const override { return "Magnet"; }
+  int GetPrice() const override { return 750; }
+  int GetPremiumCost() const override { return 0; }
+};
+
+TEST_F(TrackManagerTest, CountdownRunsFromFiveAndTheTrackStartsAtMinSpeedOnceBelowZero) {
+  Build();
+  StartRun();
+  EXPECT_FLOAT_EQ(track->timeToStart(), 5.0f);
+  EXPECT_FALSE(track->isMoving());
+  EXPECT_FALSE(controller->isRunning());
+
+  int frames = 0;
+  float last = track->timeToStart();
+  while (!track->isMoving() && frames < 200) {
+    last = track->timeToStart();
+    ASSERT_GE(last, 0.0f);
+    e.Frame(kFrame);
+    ++frames;
+  }
+  ASSERT_TRUE(track->isMoving());
+  // The first frame in which the countdown would go below 0 starts the run.
+  EXPECT_LT(last - kFrame * TrackManager::k_CountdownSpeed, 0.0f);
+  EXPECT_NEAR(frames * kFrame, 5.0f / 1.5f, 2 * kFrame);
+  EXPECT_FLOAT_EQ(track->timeToStart(), -1.0f);
+  EXPECT_FLOAT_EQ(track->speed(), track->minSpeed);
+  EXPECT_TRUE(controller->isRunning());
+  EXPECT_FALSE(body->isInvincible());  // a fresh run starts without invincibility
+  // The segments were requested and built during the countdown.
+  EXPECT_EQ(track->segments().size(), 10u);
+}
+
+TEST_F(TrackManagerTest, ScoreTurnsWholeUnitsIntoPointsAndKeepsTheRest) {
+  Build();
+  // A tutorial run keeps its speed: 9 units per second at 30 frames is 0.3 per frame.
+  track->minSpeed = 9.0f;
+  track->maxSpeed = 14.0f;
+  StartRun(true);
+  RunUntilMoving();
+  ASSERT_EQ(track->score(), 0);
+  const float expected[] = {0.3f, 0.6f, 0.9f};
+  for (float accum : expected) {
+    e.Frame(kFrame);
+    EXPECT_NEAR(track->scoreAccum(), accum, 1e-4f);
+    EXPECT_EQ(track->score(), 0);
+  }
+  e.Frame(kFrame);  // 1.2: one point, 0.2 left
+  EXPECT_EQ(track->score(), 1);
+  EXPECT_NEAR(track->scoreAccum(), 0.2f, 1e-4f);
+  EXPECT_FLOAT_EQ(track->speed(), 9.0f);
+}
+
+TEST_F(TrackManagerTest, OneSecondAtSpeedFiveAddsFivePoints) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  const float d0 = track->worldDistance();
+  Frames(30);
+  EXPECT_EQ(track->score(), 5);
+  EXPECT_EQ(track->multiplier(), 1);
+  // The speed rose by 0.2 per second of movement.
+  EXPECT_NEAR(track->speed(), 5.2f, 1e-3f);
+  EXPECT_NEAR(track->worldDistance() - d0, 5.1f, 0.01f);
+  // AddScore counts with the multiplier.
+  track->AddScore(10);
+  EXPECT_EQ(track->score(), 15);
+}
+
+TEST_F(TrackManagerTest, MultiplierFollowsTheSpeedAndEveryModifierInOrder) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  // Puts the track at `speed` and runs one very short frame (the ramp adds next to nothing).
+  auto multiplierAt = [&](float speed) {
+    const float min = track->minSpeed;
+    track->minSpeed = speed;
+    track->StartMove(true);
+    track->minSpeed = min;
+    e.Frame(1e-4f);
+    return track->multiplier();
+  };
+  const std::pair<float, int> table[] = {{5.0f, 1}, {6.25f, 2}, {7.5f, 3}, {8.75f, 4}, {10.0f, 5}, {6.0f, 1}};
+  for (auto [speed, multiplier] : table) EXPECT_EQ(multiplierAt(speed), multiplier) << "speed " << speed;
+  EXPECT_NEAR(track->speedRatio(), 0.2f, 1e-4f);
+
+  int first = 0, second = 0;
+  track->modifyMultiply.Add(&first, [](int32_t m) { return m * 2; });
+  EXPECT_EQ(multiplierAt(7.5f), 6);
+  track->modifyMultiply.Add(&second, [](int32_t m) { return m * 2; });
+  EXPECT_EQ(multiplierAt(7.5f), 12);
+  // Applied in the order added: +1 then x2 differs from x2 then +1.
+  int third = 0;
+  track->modifyMultiply.Add(&third, [](int32_t m) { return m + 1; });
+  EXPECT_EQ(multiplierAt(7.5f), 13);
+  EXPECT_TRUE(track->modifyMultiply.Remove(&second));
+  EXPECT_EQ(multiplierAt(7.5f), 7);
+  EXPECT_TRUE(track->modifyMultiply.Remove(&first));
+  EXPECT_TRUE(track->modifyMultiply.Remove(&third));
+  EXPECT_FALSE(track->modifyMultiply.Remove(&third));
+  EXPECT_EQ(multiplierAt(7.5f), 3);
+}
+
+TEST_F(TrackManagerTest, SpeedRampsToMaxSpeedAndStaysThere) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  Frames(30 * 26);  // the ramp from 5 to 10 takes 25 seconds
+  EXPECT_FLOAT_EQ(track->speed(), track->maxSpeed);
+  EXPECT_FLOAT_EQ(track->speedRatio(), 1.0f);
+  EXPECT_EQ(track->multiplier(), 5);
+}
+
+TEST_F(TrackManagerTest, AFreshRunReseedsTheGeneratorWithTheTrackSeed) {
+  Build();
+  engine::Random::InitState(42);
+  const auto seeded = engine::Random::state();
+  engine::Random::InitState(1);
+  track->setTrackSeed(42);
+  host->StartCoroutine(track->Begin());  // seeds at once, then waits for the character
+  auto s = engine::Random::state();
+  EXPECT_EQ(s.x, seeded.x);
+  EXPECT_EQ(s.w, seeded.w);
+}
+
+TEST_F(TrackManagerTest, WithoutATrackSeedTheClockSeedsTheRun) {
+  Build();
+  engine::Random::InitState(42);
+  const auto seeded = engine::Random::state();
+  engine::Random::InitState(42);
+  track->setTrackSeed(-1);
+  host->StartCoroutine(track->Begin());
+  EXPECT_NE(engine::Random::state().x, seeded.x);
+}
+
+TEST_F(TrackManagerTest, OriginShiftMovesTheTrackBackAndKeepsTheDistances) {
+  GameObject* cloud = GameObject::CreateTemplate("Cloud");
+  day->cloudPrefabs = {cloud};
+  day->cloudNumber = 4;
+  Build();
+  GameObject* sky = GameObject::Create("Clouds");
+  track->parallaxRoot = sky->transform();
+  StartRun();
+  RunUntilMoving();
+  EXPECT_EQ(track->parallaxRootChildren(), 4);
+  EXPECT_EQ(sky->transform()->childCount(), 4);
+
+  bool shifted = false;
+  for (int frame = 0; frame < 30 * 40 && !shifted; ++frame) {
+    std::map<TrackSegment*, Vector3> before;
+    for (const auto& s : track->segments()) before[s.get()] = s->transform()->position();
+    std::map<GameObject*, Vector3> cloudsBefore;
+    for (int i = 0; i < sky->transform()->childCount(); ++i)
+      cloudsBefore[sky->transform()->GetChild(i)->gameObject()] = sky->transform()->GetChild(i)->position();
+    const Vector3 rigBefore = rig->transform()->position();
+    const float distance = track->worldDistance();
+    const float segDistance = track->currentSegmentDistance();
+    const float step = track->speed() * kFrame;
+    e.Frame(kFrame);
+
+    TrackSegment* current = track->currentSegment();
+    ASSERT_TRUE(before.count(current));
+    const Vector3 moved = current->transform()->position() - before[current];
+    if (glm::length(moved) < 50.0f) continue;
+    shifted = true;
+    // The point the rig was about to reach, P, is what everything moved back by.
+    const Vector3 p = -moved;
+    EXPECT_GT(glm::length(p), 100.0f);
+    for (const auto& [seg, pos] : before) {
+      if (!seg || seg == current) continue;
+      EXPECT_TRUE(Near(seg->transform()->position() - pos, moved, 1e-2f));
+    }
+    // Clouds: -P plus their parallax share of the rig's move.
+    for (const auto& [obj, pos] : cloudsBefore) {
+      if (obj->isMarkedForDestroy()) continue;
+      const Vector3 expected = (p - rigBefore) * track->parallaxRatio - p;
+      EXPECT_TRUE(Near(obj->transform()->position() - pos, expected, 1e-2f));
+    }
+    // The rig lands on the re-sampled point near the origin; the counters go on.
+    EXPECT_LT(glm::length(rig->transform()->position()), 30.0f);
+    EXPECT_TRUE(Near(rig->transform()->position(),
+                     SampleAt(current, track->currentSegmentDistance() / current->worldLength()), 1e-3f));
+    EXPECT_NEAR(track->worldDistance() - distance, step, 1e-3f);
+    const float segStep = track->currentSegmentDistance() - segDistance;
+    EXPECT_TRUE(std::abs(segStep - step) < 1e-3f || segStep < 0.0f);  // or it passed a segment
+  }
+  EXPECT_TRUE(shifted);
+}
+
+TEST_F(TrackManagerTest, PassedSegmentsGoOnceMoreThanThirtyUnitsBehind) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  std::vector<engine::Handle<TrackSegment>> seen;
+  int removed = 0;
+  for (int frame = 0; frame < 30 * 20; ++frame) {
+    for (const auto& s : track->segments()) {
+      bool known = false;
+      for (const auto& h : seen) known = known || h.id() == s.id();
+      if (!known) seen.push_back(s);
+    }
+    std::vector<std::pair<engine::Handle<TrackSegment>, float>> behind;
+    for (const auto& h : seen)
+      if (h) behind.emplace_back(h, (h->transform()->position() - rig->transform()->position()).z);
+    e.Frame(kFrame);
+    const Vector3 rigPos = rig->transform()->position();
+    for (auto& [h, zBefore] : behind) {
+      if (h && !h->gameObject()->isMarkedForDestroy()) {
+        // Still there: not more than 30 units behind.
+        EXPECT_GE((h->transform()->position() - rigPos).z, TrackManager::k_SegmentRemovalDistance);
+      } else {
+        // Removed in this frame: it had been within one frame's travel of the line.
+        ++removed;
+        EXPECT_LT(zBefore, TrackManager::k_SegmentRemovalDistance + 1.0f);
+      }
+    }
+    seen.erase(std::remove_if(seen.begin(), seen.end(), [](const auto& h) { return !h || h->gameObject()->isMarkedForDestroy(); }),
+               seen.end());
+  }
+  EXPECT_GT(removed, 3);
+  // 10 are kept requested: the ones passed and waiting behind are the rest.
+  EXPECT_EQ(track->spawnedSegments(), 10);
+  EXPECT_LE(track->pastSegmentCount(), 4u);
+}
+
+TEST_F(TrackManagerTest, RankRisesOnceEveryThreeHundredUnits) {
+  Build();
+  track->minSpeed = 30.0f;
+  track->maxSpeed = 40.0f;
+  StartRun();
+  RunUntilMoving();
+  PlayerData* player = PlayerData::instance();
+  ASSERT_EQ(player->rank, 0);
+  float before = track->worldDistance();
+  while (track->worldDistance() < 650.0f) {
+    before = track->worldDistance();
+    e.Frame(kFrame);
+    const float now = track->worldDistance();
+    const int expected = now > 600.0f ? 2 : now > 300.0f ? 1 : 0;
+    ASSERT_EQ(player->rank, expected) << "at " << now << " (was " << before << ")";
+  }
+}
+
+TEST_F(TrackManagerTest, TutorialRunKeepsItsSpeedFourSegmentsAndNoRank) {
+  MakeObstacleTemplate<AllLaneObstacle>("Wall");
+  MakeSegmentTemplate("TutorialA", StraightPath(10.0f), {0.5f}, {"Wall"});
+  MakeSegmentTemplate("TutorialB", StraightPath(10.0f), {0.5f}, {"Wall"});
+  tutorial->zones.push_back({50, {engine::AssetReference("TutorialA"), engine::AssetReference("TutorialB")}});
+  Build();
+  track->minSpeed = 40.0f;
+  track->maxSpeed = 50.0f;
+  StartRun(true);
+  RunUntilMoving();
+  EXPECT_EQ(track->currentTheme(), tutorial);
+  EXPECT_EQ(track->segments().size(), 4u);
+  // Every segment carries its obstacle, the first ones too.
+  for (const auto& s : track->segments()) EXPECT_EQ(s->objectRoot->childCount(), 2) << s->gameObject()->name();
+  Frames(30 * 10);
+  EXPECT_FLOAT_EQ(track->speed(), 40.0f);
+  EXPECT_GT(track->worldDistance(), 300.0f);
+  EXPECT_EQ(PlayerData::instance()->rank, 0);
+  EXPECT_LE(track->spawnedSegments(), 4);
+  // Tutorial zones change only when the tutorial asks.
+  EXPECT_EQ(track->currentZone(), 0);
+  track->ChangeZone();
+  EXPECT_EQ(track->currentZone(), 0);  // one zone: wraps at once
+}
+
+TEST_F(TrackManagerTest, RerunKeepsTheTrackAndGrantsTwoSecondsOfInvincibility) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  Frames(60);
+  const int score = track->score();
+  const float distance = track->worldDistance();
+  const std::vector<std::string> names = SegmentNames();
+  track->StopMove();
+  track->setIsRerun(true);
+  host->StartCoroutine(track->Begin());
+  EXPECT_FLOAT_EQ(track->timeToStart(), 5.0f);
+  RunUntilMoving();
+  EXPECT_EQ(track->score(), score);
+  EXPECT_FLOAT_EQ(track->worldDistance(), distance);
+  EXPECT_EQ(SegmentNames(), names);
+  EXPECT_TRUE(body->isInvincible());
+  Frames(30 * 2 + 5);
+  EXPECT_FALSE(body->isInvincible());
+}
+
+TEST_F(TrackManagerTest, EndTearsTheRunDownAndGivesAnUnusedPowerUpBack) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  Frames(10);
+  EXPECT_EQ(cameraObject->transform()->parent(), rig->transform());  // it follows the rig
+  GameObject* carried = GameObject::Create("Magnet");
+  controller->inventory = carried->AddComponent<CarriedMagnet>();
+  PlayerData* player = PlayerData::instance();
+  const int stock = player->consumables[ConsumableType::COIN_MAG];
+  std::vector<engine::Handle<TrackSegment>> segments = track->segments();
+  engine::Handle<Character> model(controller->character.get());
+  ASSERT_TRUE(model);
+
+  track->End();
+  EXPECT_TRUE(track->segments().empty());
+  EXPECT_EQ(track->spawnedSegments(), 0);
+  EXPECT_FALSE(track->gameObject()->activeSelf());
+  EXPECT_FALSE(rig->activeSelf());
+  EXPECT_EQ(cameraObject->transform()->parent(), nullptr);
+  EXPECT_TRUE(Near(cameraObject->transform()->position(), kCameraStart));
+  EXPECT_EQ(player->consumables[ConsumableType::COIN_MAG], stock + 1);
+  EXPECT_FALSE(controller->inventory);
+  EXPECT_FALSE(controller->character);
+  e.Frame(kFrame);
+  for (const auto& s : segments) EXPECT_FALSE(s);
+  EXPECT_FALSE(model);
+  // The score and distances stay for the result screen.
+  EXPECT_GT(track->worldDistance(), 0.0f);
+  EXPECT_TRUE(track->isLoaded());
+}
+
+TEST_F(TrackManagerTest, ASecondRunAfterEndBuildsAFreshTrack) {
+  Build();
+  StartRun();
+  RunUntilMoving();
+  Frames(100);
+  track->End();
+  e.Frame(kFrame);
+  StartRun(false, 9);
+  EXPECT_FALSE(track->isMoving());  // it counts down again first
+  EXPECT_EQ(track->score(), 0);
+  EXPECT_FLOAT_EQ(track->worldDistance(), 0.0f);
+  EXPECT_FLOAT_EQ(track->currentSegmentDistance(), TrackManager::k_StartingSegmentDistance);
+  RunUntilMoving();
+  EXPECT_EQ(track->segments().size(), 10u);
+  // The first segment starts at the manager's own placement again.
+  EXPECT_TRUE(Near(SampleAt(track->segments()[0].get(), 0.0f), track->transform()->position()));
+}
+
+TEST_F(TrackManagerTest, ACharacterThatCannotBeLoadedLeavesTheRunUnloaded) {
+  Build();
+  engine::Addressables::SetFailing("Alley Tom");
+  track->setTrackSeed(3);
+  host->StartCoroutine(track->Begin());
+  Frames(5);
+  EXPECT_FALSE(track->isLoaded());
+  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "Unable to load character Alley Tom."));
+  EXPECT_FALSE(track->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The window backend's services: F12 screenshots, the drawable size after a resize, the
+// frame-rate cap, the data folder, and the audio device (present or missing).
+
+#include "WindowFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlAudioDevice.h"
+
+using namespace engine;
+using namespace window_test;
+
+namespace {
+
+class BackendTest : public WindowTest {};
+
+// Width and height from a PNG's header.
+bool PngSize(const std::string& path, int& w, int& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24] = {0};
+  if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
+  if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
+  w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+  h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+  return true;
+}
+
+TEST_F(BackendTest, F12WritesAPngOfTheFrameIntoTheDataFolderAndLogsItsPath) {
+  const std::string dir = testing::TempDir() + "alley-shots-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  Application::SetPersistentDataPath(dir);
+  MakeCamera({0, 0, -5}, Color::blue());
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F12;
+  SDL_PushEvent(&e);
+  Debug::ClearLines();
+  ASSERT_TRUE(m_Backend->Step());
+  const std::string path = m_Backend->lastScreenshot();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.rfind(dir, 0), 0u) << path;
+  EXPECT_TRUE(Debug::Logged(LogLevel::Info, path));
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(path, w, h)) << path;
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
+  SDL_SetWindowSize(m_Backend->window().sdl(), 200, 360);
+  for (int i = 0; i < 50 && Screen::width() != 200; ++i) {
+    SDL_Delay(10);
+    Show();
+  }
+  EXPECT_EQ(Screen::width(), 200);
+  EXPECT_EQ(Screen::height(), 360);
+  // A click lands in pixels of the new size.
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 10;
+  SDL_PushEvent(&e);
+  Frame();
+  EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
+}
+
+TEST_F(BackendTest, TargetFrameRateCapsTheLoopWithVsyncOff) {
+  Application::SetVSyncCount(0);
+  Application::SetTargetFrameRate(20);
+  m_Backend->Step();
+  FramePacer pacer;
+  for (int i = 0; i < 4; ++i) {
+    const float dt = pacer.NextFrame(Application::targetFrameRate());
+    EXPECT_GE(dt, 0.0495f) << "frame " << i;
+  }
+  Application::SetTargetFrameRate(-1);
+  Application::SetVSyncCount(1);
+}
+
+TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
+  Engine engine;
+  SdlBackendOptions o;
+  o.window.width = 64;
+  o.window.height = 64;
+  o.audio = false;
+  o.verbose = false;
+  SdlBackend backend(engine, o);
+  if (backend.displayUnavailable()) GTEST_SKIP() << backend.error();
+  ASSERT_TRUE(backend.ok()) << backend.error();
+  const std::string& p = Application::persistentDataPath();
+  ASSERT_GT(p.size(), 11u);
+  EXPECT_EQ(p.substr(p.size() - 11), "AlleyRunner") << p;
+  EXPECT_TRUE(std::filesystem::is_directory(p));
+}
+
+// A one-second 440 Hz tone.
+AudioClipPtr Tone() {
+  std::vector<float> s(48000);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.2f * std::sin(static_cast<float>(i) * 440.0f * 6.2831853f / 48000.0f);
+  return AudioClip::FromSamples("tone", std::move(s), 1, 48000);
+}
+
+class AudioDeviceTest : public WindowTest {
+ protected:
+  AudioDeviceTest() { audio = true; }
+  void SetUp() override {
+    // The dummy driver has no speakers but runs the callback thread like a real device.
+    setenv("SDL_AUDIODRIVER", driver(), 1);
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  virtual const char* driver() const { return "dummy"; }
+};
+
+TEST_F(AudioDeviceTest, TheDeviceThreadRunsTheSharedMixer) {
+  ASSERT_TRUE(m_Backend->audio().isOpen());
+  EXPECT_TRUE(AudioSystem::Get().deviceAttached());
+  EXPECT_EQ(AudioSystem::Get().sampleRate(), m_Backend->audio().sampleRate());
+  auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+  src->clip = Tone();
+  src->Play();
+  Show();
+  // The frame thread only sends commands; the position moves on the device thread.
+  for (int i = 0; i < 40 && src->time() <= 0.05f; ++i) {
+    SDL_Delay(10);
+    Show();
+  }
+  EXPECT_GT(src->time(), 0.05f);
+  EXPECT_TRUE(src->isPlaying());
+}
+
+class MissingAudioDeviceTest : public AudioDeviceTest {
+ protected:
+  const char* driver() const override { return "no-such-driver"; }
+};
+
+TEST_F(MissingAudioDeviceTest, NoDeviceIsALogLineAndTheGameRunsOn) {
+  EXPECT_FALSE(m_Backend->audio().isOpen());
+  EXPECT_TRUE(Debug::Logged(LogLevel::Info, "No audio device"));
+  EXPECT_FALSE(AudioSystem::Get().deviceAttached());
+  auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+  src->clip = Tone();
+  src->Play();
+  for (int i = 0; i < 10; ++i) Show(0.05f);
+  // Headless time keeping takes over: the clip still advances with the frames.
+  EXPECT_GT(src->time(), 0.3f);
+}
+
+}  // namespace

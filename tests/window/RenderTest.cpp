@@ -1,0 +1,325 @@
+// Pixels drawn in a real window and read back: lighting, fog, bending, blinking, the sky,
+// cameras and layers, sprites painted at run time, text and clipped lists, and batching.
+
+#include "WindowFixture.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+using namespace window_test;
+
+namespace {
+
+class RenderTest : public WindowTest {
+ protected:
+  // A camera 5 units in front of the origin looking along +z, a white directional light
+  // shining the same way at half intensity, ambient 0.2.
+  void LitStage() {
+    MakeCamera({0, 0, -5});
+    auto* light = GameObject::Create("Light")->AddComponent<Light>();
+    light->intensity = 0.5f;
+    RenderSettings::setAmbientLight(Color(0.2f, 0.2f, 0.2f));
+  }
+  MaterialPtr Lit(const Color& c) {
+    auto m = Material::Create(ShaderKind::Lit);
+    m->setColor(c);
+    return m;
+  }
+  MaterialPtr Unlit(const Color& c) {
+    auto m = Material::Create(ShaderKind::Unlit);
+    m->setColor(c);
+    return m;
+  }
+};
+
+TEST_F(RenderTest, LitCubeFacesShowLambertPlusAmbient) {
+  LitStage();
+  auto* cube = MakeObject("Cube", MakeCube(), Lit(Color::red()), {0, 0, 0});
+  Frame();
+  // The face towards the camera faces the light: 0.2 + 0.5.
+  EXPECT_TRUE(Near(Pixel(160, 120), 178, 0, 0)) << Pixel(160, 120);
+  EXPECT_TRUE(Near(Pixel(5, 5), 0, 0, 0)) << "background";
+
+  // Turned by 45 degrees both visible faces get cos 45: 0.2 + 0.5 x 0.707. A wrong winding
+  // would show the far faces (ambient only), wrong normals an uneven pair.
+  cube->transform()->setRotation(math::Euler(0, 45, 0));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(150, 120), 141, 0, 0)) << Pixel(150, 120);
+  EXPECT_TRUE(Near(Pixel(170, 120), 141, 0, 0)) << Pixel(170, 120);
+
+  // Scaled flat (non-uniform scale) the front face still faces the light fully.
+  cube->transform()->setRotation(math::Identity());
+  cube->transform()->setLocalScale({2.0f, 0.5f, 1.0f});
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 178, 0, 0)) << Pixel(160, 120);
+}
+
+TEST_F(RenderTest, FarAwayIsFogColourWhileNearIsClear) {
+  LitStage();
+  RenderSettings::setFog(true);
+  RenderSettings::setFogMode(FogMode::ExponentialSquared);
+  RenderSettings::setFogDensity(0.02f);
+  RenderSettings::setFogColor(Color(0.0f, 0.5f, 1.0f));
+  MakeObject("Near", MakeCube(), Lit(Color::red()), {0, 0, 0});
+  auto* far = MakeObject("Far", MakeCube(), Lit(Color::red()), {0, 0, 400});
+  far->transform()->setLocalScale(Vector3(400));
+  Frame();
+  // 5 units away: exp(-(0.1)^2) keeps 99% of the colour.
+  EXPECT_TRUE(Near(Pixel(160, 120), 176, 1, 3)) << Pixel(160, 120);
+  // 200 units away: nothing but fog.
+  EXPECT_TRUE(Near(Pixel(10, 10), 0, 128, 255, 2)) << Pixel(10, 10);
+
+  RenderSettings::setFog(false);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(10, 10), 178, 0, 0)) << "without fog the far face shows " << Pixel(10, 10);
+}
+
+struct BendCase {
+  const char* name;
+  Vector4 curvature;
+  float strength;
+  bool visible;
+};
+
+TEST_F(RenderTest, WorldBendsDownWithDistanceFromTheGlobals) {
+  MakeCamera({0, 0, 0});
+  MakeObject("Ahead", MakeCube(), Unlit(Color::green()), {0, 0, 50})->transform()->setLocalScale(Vector3(4));
+  const int curv = Shader::PropertyToID("_Curvature"), str = Shader::PropertyToID("_CurveStrength");
+  // The cube's front face is 48 units ahead: a curvature of 0.002 drops it by 4.6 units, out
+  // of the centre (it is 2 units tall each way); the strength 0.04 does the same
+  // (0.05 x 0.04 = 0.002).
+  const BendCase cases[] = {{"flat", {0, 0, 0, 0}, 0, true},
+                            {"curvature down", {0, 0.002f, 0, 0}, 0, false},
+                            {"curvature sideways", {0.002f, 0, 0, 0}, 0, false},
+                            {"strength", {0, 0, 0, 0}, 0.04f, false}};
+  for (const BendCase& c : cases) {
+    Shader::SetGlobalVector(curv, c.curvature);
+    Shader::SetGlobalFloat(str, c.strength);
+    Frame();
+    EXPECT_EQ(Near(Pixel(160, 120), 0, 255, 0), c.visible) << c.name << ": " << Pixel(160, 120);
+  }
+  // A gentle bend (1.8 units, about 8 pixels) shows it lower on the screen, not culled away.
+  Shader::SetGlobalVector(curv, {0, 0, 0, 0});
+  Shader::SetGlobalFloat(str, 0);
+  Frame();
+  EXPECT_FALSE(Near(Pixel(160, 107), 0, 255, 0)) << "flat: the cube ends above this pixel";
+  Shader::SetGlobalVector(curv, {0, 0.0008f, 0, 0});
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 107), 0, 255, 0)) << Pixel(160, 107);
+  EXPECT_EQ(stats().culled, 0);
+}
+
+// Follows the blinking value as the game's invincibility does: a flicker on the button too.
+class BlinkFollower : public Behaviour {
+  ENGINE_COMPONENT(BlinkFollower)
+ public:
+  Handle<Button> button;
+  void Update() override {
+    if (Button* b = button.get()) b->setInteractable(Shader::GetGlobalFloat("_BlinkingValue") < 0.5f);
+  }
+};
+
+TEST_F(RenderTest, BlinkingValueFlashesCharacterMaterialsAndTheButtonFollowingIt) {
+  MakeCamera({0, 0, -5});
+  auto character = Unlit(Color(0.2f, 0.2f, 0.8f));
+  character->SetFloat("_Blink", 1.0f);
+  MakeObject("Character", MakeCube(), character, {0.8f, 0, 0});
+  MakeObject("Prop", MakeCube(), Unlit(Color(0.2f, 0.2f, 0.8f)), {-0.8f, 0, 0});
+  auto* canvas = MakeCanvas();
+  auto* rt = MakeRect("Button", canvas, 10, 10, 60, 30);
+  auto* image = rt->gameObject()->AddComponent<Image>();
+  image->color = Color(1, 0.5f, 0);
+  auto* button = rt->gameObject()->AddComponent<Button>();
+  GameObject::Create("Follower")->AddComponent<BlinkFollower>()->button = button;
+
+  Shader::SetGlobalFloat("_BlinkingValue", 0);
+  Frame();
+  Frame();
+  const Rgba characterOff = Pixel(197, 120), propOff = Pixel(123, 120), buttonOff = Pixel(40, 25);
+  EXPECT_TRUE(Near(characterOff, 51, 51, 204)) << characterOff;
+  EXPECT_TRUE(Near(buttonOff, 255, 128, 0)) << buttonOff;
+
+  Shader::SetGlobalFloat("_BlinkingValue", 1);
+  Frame();
+  // 65% of the way to white on the character; the prop (no "_Blink") stays; the disabled
+  // button shows its dimmed, half-transparent tint over the black background.
+  EXPECT_TRUE(Near(Pixel(197, 120), 183, 183, 238)) << Pixel(197, 120);
+  EXPECT_TRUE(Near(Pixel(123, 120), propOff.r, propOff.g, propOff.b, 1)) << Pixel(123, 120);
+  const Rgba buttonOn = Pixel(40, 25);
+  EXPECT_TRUE(Near(buttonOn, 100, 50, 0, 8)) << buttonOn;
+
+  Shader::SetGlobalFloat("_BlinkingValue", 0);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(197, 120), characterOff.r, characterOff.g, characterOff.b, 1));
+  EXPECT_TRUE(Near(Pixel(40, 25), buttonOff.r, buttonOff.g, buttonOff.b, 1));
+}
+
+TEST_F(RenderTest, SkyFillsTheBackgroundAndTurnsWithItsRotation) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  cam->clearFlags = CameraClearFlags::Skybox;
+  // A panorama whose left half is red and right half blue.
+  auto pano = Texture2D::Create(64, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) pano->SetPixel(x, y, x < 32 ? Color::red() : Color::blue());
+  pano->Apply();
+  auto sky = Material::Create(ShaderKind::Sky);
+  sky->setMainTexture(pano);
+  sky->SetColor("_Tint", Color(0.5f, 0.5f, 0.5f));
+  RenderSettings::setSkybox(sky);
+  MakeObject("Cube", MakeCube(), Unlit(Color::green()), {0, 0, 5});
+  Frame();
+  const Rgba before = Pixel(160, 200);
+  EXPECT_TRUE(Near(Pixel(160, 120), 0, 255, 0)) << "scene in front of the sky";
+  EXPECT_TRUE(before.r > 200 || before.b > 200) << before;
+  sky->SetFloat("_Rotation", 180.0f);
+  Frame();
+  const Rgba after = Pixel(160, 200);
+  EXPECT_TRUE((before.r > 200 && after.b > 200) || (before.b > 200 && after.r > 200)) << before << " -> " << after;
+}
+
+TEST_F(RenderTest, CamerasDrawTheirLayersInDepthOrder) {
+  Camera* world = MakeCamera({0, 0, -5});
+  world->cullingMask = ~(1u << 5);
+  auto* uiCamGo = GameObject::Create("UI Camera");
+  uiCamGo->transform()->setPosition({0, 0, -5});
+  Camera* uiCam = uiCamGo->AddComponent<Camera>();
+  uiCam->depth = 1;
+  uiCam->clearFlags = CameraClearFlags::Depth;
+  uiCam->cullingMask = 1u << 5;
+  uiCam->orthographic = true;
+  uiCam->orthographicSize = 2;
+  MakeObject("World", MakeCube(), Unlit(Color::red()), {-1.5f, 0, 0});
+  auto* model = MakeObject("Menu model", MakeCube(), Unlit(Color::blue()), {1.5f, 0, 0});
+  model->setLayer(5);
+  Frame();
+  EXPECT_EQ(stats().cameras, 2);
+  // Orthographic: 2 units up is 120 pixels, so x = 1.5 is 90 pixels right of the centre.
+  EXPECT_TRUE(Near(Pixel(250, 120), 0, 0, 255)) << Pixel(250, 120);
+  EXPECT_TRUE(Near(Pixel(160 - 62, 120), 255, 0, 0)) << Pixel(98, 120);
+
+  // The world camera does not see layer 5; the UI camera sees nothing else.
+  world->cullingMask = 0;
+  Frame();
+  EXPECT_TRUE(Near(Pixel(98, 120), 0, 0, 0)) << Pixel(98, 120);
+  model->setLayer(0);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(250, 120), 0, 0, 0)) << Pixel(250, 120);
+}
+
+TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {
+  Camera* cam = MakeCamera({0, 0, -10});
+  cam->orthographic = true;
+  cam->orthographicSize = 1;
+  auto tex = Texture2D::Create(100, 100);
+  tex->Fill(Color::red());
+  tex->Apply();
+  auto* go = GameObject::Create("Scratch");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::Create(tex, Rect(0, 0, 100, 100));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 255, 0, 0)) << Pixel(160, 120);
+  const uint64_t uploads = m_Backend->renderer().resources().textureUploads();
+  Frame();
+  EXPECT_EQ(m_Backend->renderer().resources().textureUploads(), uploads) << "unchanged textures stay on the GPU";
+
+  // Painting without Apply changes only the CPU copy; Apply sends it.
+  tex->Fill(Color::blue());
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 255, 0, 0)) << Pixel(160, 120);
+  tex->Apply();
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 0, 0, 255)) << Pixel(160, 120);
+  // Erased pixels are transparent: the background shows.
+  for (int y = 40; y < 60; ++y)
+    for (int x = 40; x < 60; ++x) tex->SetPixel(x, y, Color::clear());
+  tex->Apply();
+  sr->color = Color(1, 1, 1, 1);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 0, 0, 0)) << Pixel(160, 120);
+  EXPECT_TRUE(Near(Pixel(160 + 40, 120), 0, 0, 255)) << Pixel(200, 120);
+}
+
+TEST_F(RenderTest, MeshChangesReachTheScreen) {
+  MakeCamera({0, 0, -5});
+  auto mesh = MakeCube();
+  std::vector<Color> colors(static_cast<size_t>(mesh->vertexCount()), Color::red());
+  mesh->setColors(colors);
+  MakeObject("Cube", mesh, Unlit(Color::white()), {0, 0, 0});
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 255, 0, 0)) << Pixel(160, 120);
+  const uint64_t uploads = m_Backend->renderer().resources().meshUploads();
+  Frame();
+  EXPECT_EQ(m_Backend->renderer().resources().meshUploads(), uploads);
+  std::fill(colors.begin(), colors.end(), Color::green());
+  mesh->setColors(colors);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 0, 255, 0)) << Pixel(160, 120);
+}
+
+TEST_F(RenderTest, RepeatedMeshesAreInstancedIntoFewDrawCalls) {
+  MakeCamera({0, 8, -12});
+  Camera::main()->transform()->setRotation(math::Euler(20, 0, 0));
+  auto segmentMesh = MakeCube(), fishbone = MakeCube();
+  auto road = Unlit(Color::gray()), bone = Unlit(Color::yellow());
+  // 10 segments of a straight track, 30 fishbones on each, in three lanes.
+  for (int s = 0; s < 10; ++s) {
+    auto* seg = MakeObject("Segment", segmentMesh, road, {0, -0.5f, 10.0f * s + 5.0f});
+    seg->transform()->setLocalScale({4, 0.2f, 10});
+    for (int i = 0; i < 30; ++i)
+      MakeObject("Fishbone", fishbone, bone, {static_cast<float>(i % 3) - 1.0f, 0.5f, 10.0f * s + i * 0.33f})
+          ->transform()
+          ->setLocalScale(Vector3(0.2f));
+  }
+  Frame();
+  EXPECT_EQ(stats().items, 310);
+  EXPECT_EQ(stats().culled, 0);
+  EXPECT_LE(stats().drawCalls, 4) << "one instanced draw per mesh and material";
+  EXPECT_EQ(stats().instances, 310);
+}
+
+TEST_F(RenderTest, TextLabelDrawsInsideItsRectangle) {
+  if (!m_Backend->renderer().font().loaded()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  MakeCamera({0, 0, -5});
+  auto* canvas = MakeCanvas();
+  auto* rt = MakeRect("Label", canvas, 40, 100, 200, 60);
+  auto* text = rt->gameObject()->AddComponent<Text>();
+  text->text = "Héllo 123";  // UTF-8 too
+  text->fontSize = 36;
+  text->alignment = TextAnchor::MiddleCenter;
+  Frame();
+  int inside = 0, outside = 0;
+  for (int y = 80; y < 180; ++y)
+    for (int x = 20; x < 260; ++x) {
+      const Rgba p = Pixel(x, y);
+      const bool lit = p.r > 128 && p.g > 128 && p.b > 128;
+      const bool in = x >= 40 && x < 240 && y >= 100 && y < 160;
+      (in ? inside : outside) += lit;
+    }
+  EXPECT_GT(inside, 300) << "glyph pixels inside the label";
+  EXPECT_EQ(outside, 0) << "nothing outside it";
+}
+
+TEST_F(RenderTest, ScrollListContentIsClippedToItsViewport) {
+  MakeCamera({0, 0, -5});
+  auto* canvas = MakeCanvas();
+  auto* view = MakeRect("List", canvas, 100, 60, 100, 100);
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  auto* content = MakeRect("Content", view, -100, -100, 300, 300);
+  content->gameObject()->AddComponent<Image>()->color = Color::red();
+  scroll->content = content;
+  Frame();
+  EXPECT_TRUE(Near(Pixel(150, 110), 255, 0, 0)) << Pixel(150, 110);
+  EXPECT_TRUE(Near(Pixel(90, 110), 0, 0, 0)) << "left of the viewport " << Pixel(90, 110);
+  EXPECT_TRUE(Near(Pixel(150, 170), 0, 0, 0)) << "above it " << Pixel(150, 170);
+}
+
+}  // namespace
