@@ -9,6 +9,8 @@
 //                                three steps without a shift: microseconds per shift
 //   BM_SphereOverlap             10,000 lane tests (sphere of 0.4 against the obstacle
 //                                layer, results into a fixed buffer): nanoseconds per query
+//   BM_ShadowRaycast             10,000 downward rays of 100 units against the obstacle
+//                                layer (the character's shadow): nanoseconds per ray
 // Figures go to state.counters.
 
 #include <benchmark/benchmark.h>
@@ -181,6 +183,32 @@ void BM_SphereOverlap(benchmark::State& state) {
   state.counters["hit_ratio"] = static_cast<double>(found) / n;
 }
 BENCHMARK(BM_SphereOverlap)->Unit(benchmark::kMillisecond);
+
+void BM_ShadowRaycast(benchmark::State& state) {
+  constexpr int kRays = 10000;
+  Engine e;
+  BuildTrack();
+  for (int i = 0; i < 10; ++i) e.Frame(1.0f / 30);
+  double seconds = 0;
+  uint64_t allocations = 0;
+  long hits = 0;
+  RaycastHit hit;
+  for (auto _ : state) {
+    uint64_t a0 = AllocationCounter::count();
+    auto t0 = Clock::now();
+    for (int q = 0; q < kRays; ++q) {
+      Vector3 from(kLaneOffset * (q % 3 - 1), 2.0f, 0.03f * q);
+      hits += Physics::Raycast(from, {0, -1, 0}, hit, 100.0f, 1 << 9);
+    }
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    allocations += AllocationCounter::count() - a0;
+  }
+  double n = static_cast<double>(state.iterations()) * kRays;
+  state.counters["ns_per_ray"] = seconds * 1e9 / n;
+  state.counters["allocs_per_ray"] = static_cast<double>(allocations) / n;
+  state.counters["hit_ratio"] = static_cast<double>(hits) / n;
+}
+BENCHMARK(BM_ShadowRaycast)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

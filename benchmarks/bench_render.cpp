@@ -5,8 +5,8 @@
 // (LP_NUM_THREADS defaults to 2 here when unset). Targets: median <= 16.7 ms, <= 150 draws.
 //
 // The scene: 10 segments of 10 units moving towards the camera, each with a road, two
-// sidewalks, 6 stripes, 8 houses in three materials, 150 spinning fishbones and 24
-// obstacles (two meshes, two materials), 190 objects a segment; plus 100 props that each
+// sidewalks, 6 stripes, 8 houses in three materials, 150 spinning fishbones (cubes) and 24
+// obstacles (two meshes, two materials), 191 objects a segment; plus 100 props that each
 // own a copy of their material (the worst case for batching), a particle effect, fog, a
 // sky, world bending and a UI label.
 
@@ -28,6 +28,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/diagnostics/AllocationCounter.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -152,6 +153,7 @@ int BuildStreet() {
   return count;
 }
 
+// Argument 1: the street; 0: an empty frame (clear and present only), for comparison.
 void BM_RenderStreet2000(benchmark::State& state) {
   if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
   Debug::SetEchoToStderr(false);
@@ -159,8 +161,8 @@ void BM_RenderStreet2000(benchmark::State& state) {
   Application::SetVSyncCount(0);
   Application::SetTargetFrameRate(-1);
   SdlBackendOptions o;
-  o.window.width = std::getenv("BENCH_W") ? std::atoi(std::getenv("BENCH_W")) : 1280;
-  o.window.height = std::getenv("BENCH_H") ? std::atoi(std::getenv("BENCH_H")) : 720;
+  o.window.width = 1280;
+  o.window.height = 720;
   o.audio = false;
   o.setDataPath = false;
   SdlBackend backend(engine, o);
@@ -168,7 +170,13 @@ void BM_RenderStreet2000(benchmark::State& state) {
     state.SkipWithError(("no window: " + backend.error()).c_str());
     return;
   }
-  const int objects = BuildStreet();
+  int objects = 0;
+  if (state.range(0)) {
+    objects = BuildStreet();
+  } else {
+    // The floor under every frame: clear, present and finish with nothing drawn.
+    GameObject::Create("Camera")->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+  }
   for (int i = 0; i < 30; ++i) {  // warm-up: uploads, glyphs, shader compiles in the driver
     backend.PumpEvents();
     backend.RunFrame(1.0f / 60);
@@ -178,6 +186,7 @@ void BM_RenderStreet2000(benchmark::State& state) {
   ms.reserve(4096);
   cpu.reserve(4096);
   double draws = 0, drawsMax = 0;
+  const uint64_t allocsBefore = AllocationCounter::count();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     backend.PumpEvents();
@@ -192,8 +201,13 @@ void BM_RenderStreet2000(benchmark::State& state) {
     draws += d;
     drawsMax = std::max(drawsMax, d);
   }
+  const double allocs = static_cast<double>(AllocationCounter::count() - allocsBefore) /
+                        static_cast<double>(std::max<size_t>(1, ms.size()));
   std::sort(ms.begin(), ms.end());
   std::sort(cpu.begin(), cpu.end());
+  // Heap allocations per frame in steady state, process-wide: the engine and the renderer
+  // make none; Mesa's llvmpipe allocates about one per drawn instance inside its draw calls.
+  state.counters["allocs_per_frame"] = allocs;
   state.counters["objects"] = objects;
   state.counters["width"] = Screen::width();
   state.counters["height"] = Screen::height();
@@ -205,7 +219,7 @@ void BM_RenderStreet2000(benchmark::State& state) {
   state.counters["draw_calls_max"] = drawsMax;
   state.counters["culled"] = backend.renderer().stats().culled;
 }
-BENCHMARK(BM_RenderStreet2000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStreet2000)->Arg(1)->Arg(0)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,9 @@
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
 #include "progress/PlayerData.h"
+#include "content/runner/AlleyTom.h"
+#include "content/runner/CharacterRig.h"
+#include "content/track/TrackContent.h"
 #include "track/AllLaneObstacle.h"
 #include "track/Coin.h"
 #include "track/Missile.h"
@@ -44,6 +47,7 @@
 
 using namespace engine;
 
+volatile bool g_Trace = false;
 namespace {
 
 class Host final : public Behaviour {
@@ -77,7 +81,9 @@ struct Runner {
   std::string dataDir;
   TrackManager* track = nullptr;
 
-  Runner() {
+  // `gameContent`: the game's Day theme, obstacles, character and rig instead of the bare
+  // templates made here.
+  explicit Runner(bool gameContent = false) {
     Debug::SetEchoToStderr(false);
     dataDir = (std::filesystem::temp_directory_path() / "alley-bench-track-XXXXXX").string();
     if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
@@ -86,6 +92,33 @@ struct Runner {
     CharacterDatabase::Reset();
     PlayerData::DestroyInstance();
 
+    if (gameContent) {
+      TrackContent::Register();
+      AlleyTom::Register();
+      CharacterRig::Parts rig = CharacterRig::Build();
+      GameObject* trackObj = GameObject::Create("TrackManager");
+      track = trackObj->AddComponent<TrackManager>();
+      track->characterController = rig.controller;
+      track->minSpeed = 6.0f;
+      track->maxSpeed = 12.0f;
+      track->parallaxRoot = GameObject::Create("Clouds")->transform();
+      track->invincible = true;  // keeps running without input
+      trackObj->SetActive(false);
+    } else {
+      BuildBare();
+    }
+
+    PlayerData::Create();
+    Engine& e = Engine::current();
+    for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
+    track->setTrackSeed(1234);
+    Host* host = GameObject::Create("Host")->AddComponent<Host>();
+    host->StartCoroutine(track->Begin());
+    for (int i = 0; i < 400 && !track->isMoving(); ++i) e.Frame(1 / 30.f);
+  }
+
+  // Two plain templates of each length with every obstacle kind, a one-cloud sky, a bare rig.
+  void BuildBare() {
     MakeObstacle<SimpleBarricade>("Barrier");
     MakeObstacle<AllLaneObstacle>("Wall");
     MakeObstacle<PatrollingObstacle>("Patrol");
@@ -121,14 +154,8 @@ struct Runner {
     track->parallaxRoot = GameObject::Create("Clouds")->transform();
     trackObj->SetActive(false);
 
-    PlayerData::Create();
-    Engine& e = Engine::current();
-    for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
-    track->setTrackSeed(1234);
-    Host* host = GameObject::Create("Host")->AddComponent<Host>();
-    host->StartCoroutine(track->Begin());
-    for (int i = 0; i < 400 && !track->isMoving(); ++i) e.Frame(1 / 30.f);
   }
+
   ~Runner() {
     Coin::coinPool.reset();
     PlayerData::DestroyInstance();
@@ -139,9 +166,9 @@ struct Runner {
   }
 };
 
-void BM_RunningTrackFrame(benchmark::State& state) {
+void RunningFrames(benchmark::State& state, bool gameContent) {
   Engine e;
-  Runner runner;
+  Runner runner(gameContent);
   if (!runner.track->isMoving()) {
     state.SkipWithError("the run did not start");
     return;
@@ -157,7 +184,10 @@ void BM_RunningTrackFrame(benchmark::State& state) {
     const size_t pendingBefore = Addressables::pendingCount();
     const int32_t rankBefore = PlayerData::instance()->rank;
     const uint64_t before = AllocationCounter::count();
+    static long diagFrame = getenv("DIAG_FRAME") ? atol(getenv("DIAG_FRAME")) : -1;
+    g_Trace = frames == diagFrame;
     e.Frame(1 / 30.f);
+    g_Trace = false;
     const uint64_t made = AllocationCounter::count() - before;
     allocs += made;
     ++frames;
@@ -177,6 +207,7 @@ void BM_RunningTrackFrame(benchmark::State& state) {
     } else {
       ++quietFrames;
       quietAllocs += made;
+      if (made && getenv("DIAG")) fprintf(stderr, "quiet alloc %llu frame %lld\n", (unsigned long long)made, (long long)frames);
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
@@ -187,7 +218,13 @@ void BM_RunningTrackFrame(benchmark::State& state) {
   state.counters["save_frames"] = static_cast<double>(saveFrames);
   state.counters["distance"] = runner.track->worldDistance();
 }
+void BM_RunningTrackFrame(benchmark::State& state) { RunningFrames(state, false); }
 BENCHMARK(BM_RunningTrackFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000);
+
+// The game's own Day theme, rig and character: road and obstacle volumes in the physics
+// world, the character's trigger and shadow ray, renderers (not drawn headless).
+void BM_DayThemeFrame(benchmark::State& state) { RunningFrames(state, true); }
+BENCHMARK(BM_DayThemeFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000);
 
 // The same scene with the track stopped (steps 1-3 of the step only): the difference to the
 // running frame is what moving the track costs.

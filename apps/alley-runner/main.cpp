@@ -1,89 +1,86 @@
-// alley-runner: the game. Opens the window (SDL2 + OpenGL ES 3) with the demo scene until
-// the runner takes its place; `--headless` runs the small headless demo for a few seconds
-// of frames instead and reports what happened.
+// alley-runner: the game. Opens the window (SDL2 + OpenGL ES 3) on the runner scene: a run
+// starts at once (a tutorial run until the tutorial has been finished once); `--headless`
+// runs the same scene without a window for a few seconds of frames and reports the run.
 //
 //   alley-runner [--headless] [--seconds S] [--screenshot]
 //     --seconds S    windowed: quit after S seconds (0: run until the window closes);
 //                    headless: seconds of frames to run (3 by default)
 //     --screenshot   windowed: write a screenshot (as F12 does) just before quitting
+//
+// Controls: swipes (or a mouse drag), the arrow keys or WASD (left/right change lane, up or
+// space jumps, down slides), a gamepad's d-pad, stick and face buttons; Escape or P pauses.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "character/CharacterInputController.h"
+#include "content/runner/RunnerContent.h"
+#include "content/runner/RunnerScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
-#include "platform/app/Random.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/core/Transform.h"
-#include "content/demo/DemoScene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/Input.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdl/SdlBackend.h"
+#include "track/TrackManager.h"
 
 using namespace engine;
 
 namespace {
 
-// A runner stand-in: moves forward and hops from lane to lane every half second.
-class DemoRunner : public Behaviour {
-  ENGINE_COMPONENT(DemoRunner)
- public:
-  float speed = 10.0f;
-  int lane = 1;
-  int laneChanges = 0;
-  void Start() override { StartCoroutine(ChangeLanes()); }
-  void Update() override {
-    Vector3 p = transform()->position();
-    p.z += speed * Time::deltaTime();
-    p.x = math::MoveTowards(p.x, (static_cast<float>(lane) - 1.0f) * 1.0f, 5.0f * Time::deltaTime());
-    transform()->setPosition(p);
-  }
-  Task ChangeLanes() {
-    for (;;) {
-      co_await WaitForSeconds(0.5f);
-      lane = Random::Range(0, 3);
-      ++laneChanges;
-    }
-  }
-};
-
-void BuildDemo() {
-  auto* runner = GameObject::Create("Runner");
-  runner->AddComponent<DemoRunner>();
-  for (int i = 0; i < 5; ++i) {
-    auto* marker = GameObject::Create("Marker " + std::to_string(i));
-    marker->transform()->setPosition({0, 0, 10.0f * static_cast<float>(i)});
-  }
+void LoadRunner() {
+  RunnerContent::Register();
+  SceneManager::SetBuildList({{RunnerScene::kSceneName, RunnerScene::BuildScene}});
+  SceneManager::LoadScene(RunnerScene::kSceneName);
 }
 
 int RunHeadless(float seconds) {
+  // Headless there is no platform data folder: the run saves into a scratch one.
+  std::string data = (std::filesystem::temp_directory_path() / "alley-runner-XXXXXX").string();
+  if (!::mkdtemp(data.data())) {
+    std::fprintf(stderr, "alley-runner: cannot make a data folder\n");
+    return 1;
+  }
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } cleanup{data};
   Engine engine;
   HeadlessBackend backend(engine);
-  Random::InitState(2026);
-  SceneManager::SetBuildList({{"Demo", BuildDemo}});
-  SceneManager::LoadScene("Demo");
-  std::printf("alley-runner: running headless: a demo scene for %.1f s of frames\n",
+  Application::SetPersistentDataPath(data);
+  LoadRunner();
+  std::printf("alley-runner: running headless: the runner scene for %.1f s of frames\n",
               static_cast<double>(seconds));
   backend.RunSeconds(seconds);
-  auto* runner = GameObject::Find("Runner")->GetComponent<DemoRunner>();
-  Vector3 p = runner->transform()->position();
-  std::printf("alley-runner: %d frames, the runner ran %.1f m and changed lane %d times (headless)\n",
-              backend.framesRun(), static_cast<double>(p.z), runner->laneChanges);
+  TrackManager* track = TrackManager::instance();
+  if (!track) {
+    std::fprintf(stderr, "alley-runner: the runner scene has no track manager\n");
+    return 1;
+  }
+  std::printf("alley-runner: %d frames, the run covered %.1f m for %d points with %d lives left (headless)\n",
+              backend.framesRun(), static_cast<double>(track->worldDistance()), track->score(),
+              track->characterController ? track->characterController->currentLife() : 0);
   return 0;
 }
 
-// Quits the windowed demo after a set time, taking a screenshot first when asked.
+// Quits the window after a set time, taking a screenshot first when asked.
 class TimedQuit : public Behaviour {
   ENGINE_COMPONENT(TimedQuit)
  public:
   float seconds = 0;
   bool screenshot = false;
-  SdlBackend* backend = nullptr;  // never null while the demo runs
+  SdlBackend* backend = nullptr;  // never null while the game runs
   void Update() override {
     if (seconds <= 0 || Time::unscaledTime() < seconds) return;
     if (screenshot && backend) backend->RequestScreenshot();
@@ -99,9 +96,7 @@ int RunWindow(float seconds, bool screenshot) {
     std::fprintf(stderr, "alley-runner: the window could not open (%s); try --headless\n", backend.error().c_str());
     return 1;
   }
-  Random::InitState(2026);
-  SceneManager::SetBuildList({{DemoScene::kName, DemoScene::Build}});
-  SceneManager::LoadScene(DemoScene::kName);
+  LoadRunner();
   if (seconds > 0 || screenshot) {
     auto* q = GameObject::Create("Timed quit");
     DontDestroyOnLoad(q);

@@ -564,10 +564,25 @@ void GameState::FinishTutorial() {
 // ---- desktop controls ----
 
 void GameState::ReadPauseKeys() {
-  if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::P) &&
-      !Input::GetKeyDown(KeyCode::JoystickButton7))
+  // The keys press whichever control is on screen: the closing prompt's and the popup's
+  // buttons (Return or the gamepad's A; Escape or B gives up), the resume button of the pause
+  // menu, or the pause button.
+  const bool confirm = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
+  const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
+  const bool pause = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P) ||
+                     Input::GetKeyDown(KeyCode::JoystickButton7);
+  if (finishTuto && finishTuto->activeInHierarchy()) {
+    if (confirm) FinishTutorial();
     return;
-  // The keys press whichever of the pause and resume controls is on screen.
+  }
+  if (gameOverPopup && gameOverPopup->activeInHierarchy()) {
+    if (confirm && premiumForLifeButton && premiumForLifeButton->interactable())
+      PremiumForLife();
+    else if (back)
+      GameOver();
+    return;
+  }
+  if (!pause) return;
   if (pauseMenu && pauseMenu->gameObject()->activeInHierarchy())
     Resume();
   else if (Button* b = pauseButton.get(); b && b->gameObject()->activeInHierarchy() && b->interactable())

@@ -107,8 +107,8 @@ class GameState : public AState {
   void OpenGameOverPopup();
   void SecondWind();
   engine::Task WaitForGameOver();
-  // Desktop controls of the run screen: Escape or the gamepad's start button press the pause
-  // button, and resume from the pause menu.
+  // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
+  // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
 
   bool m_Finished = false;  // the end-of-run sequence has started: no ticks, no pause

@@ -143,13 +143,14 @@ engine::Task TrackManager::Begin() {
       engine::Addressables::ReleaseInstance(model);
       co_return;
     }
-    character->SetupAccesory(player->usedAccessory);
-
+    // Both may have gone while the model loaded.
+    player = PlayerData::instance();
     controller = characterController.get();
-    if (!controller) {
+    if (!controller || !player) {
       engine::Addressables::ReleaseInstance(model);
       co_return;
     }
+    character->SetupAccesory(player->usedAccessory);
     controller->character = character;
     controller->trackManager = this;
     controller->Init();
@@ -453,7 +454,9 @@ void TrackManager::End() {
     controller->character = nullptr;
   }
 
-  if (engine::Camera* cam = engine::Camera::main()) {
+  // Only a camera that follows the rig is put back (a second End leaves it alone).
+  engine::Camera* cam = engine::Camera::main();
+  if (cam && controller && cam->transform()->IsChildOf(controller->transform())) {
     cam->transform()->SetParent(nullptr, true);
     cam->transform()->setPosition(m_CameraOriginalPos);
   }

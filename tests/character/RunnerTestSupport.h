@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 #include "track/AllLaneObstacle.h"
 #include "track/Coin.h"
@@ -180,7 +185,8 @@ class RunnerFixture : public ::testing::Test {
   }
 
   // Writes a save (with the tutorial done or not and `premium`), then loads the runner
-  // scene: the run state is entered at once and the run begins.
+  // scene: the run state is entered at once and the run begins, on the track of `seed`
+  // (so every test run is the same; beforeEnable may change it).
   void Build(bool tutorialDone = true, int32_t premium = 0) {
     PlayerData::Create();
     PlayerData::instance()->tutorialDone = tutorialDone;
@@ -188,6 +194,7 @@ class RunnerFixture : public ::testing::Test {
     PlayerData::instance()->Save();
     engine::SceneManager::SetBuildList({{RunnerScene::kSceneName, [this] {
                                            parts = RunnerScene::Build();
+                                           parts.track->setTrackSeed(seed);
                                            if (beforeEnable) beforeEnable();
                                          }}});
     engine::SceneManager::LoadScene(RunnerScene::kSceneName);
@@ -252,13 +259,20 @@ class RunnerFixture : public ::testing::Test {
   // The rig's world position and the z of a point `ahead` units in front of the body.
   float BodyZ() const { return body->transform()->position().z; }
   static float LaneX(int lane) { return RunnerScene::kLaneOffset * static_cast<float>(lane - 1); }
-  // A root object on `layer` with a trigger box, `ahead` units in front of the body.
+  // Hangs `go` under the current segment's object root keeping its world placement, as the
+  // track's own obstacles are, so the origin shift carries it along.
+  void OnTheRoad(GameObject* go) {
+    if (TrackSegment* seg = track->currentSegment())
+      if (seg->objectRoot) go->transform()->SetParent(seg->objectRoot.get(), true);
+  }
+  // An object on `layer` with a trigger box on the road, `ahead` units in front of the body.
   GameObject* PlaceBox(const std::string& name, int layer, int lane, float ahead, Vector3 center,
                        Vector3 size) {
     GameObject* go = GameObject::Create(name);
     go->setLayer(layer);
     go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
     go->AddComponent<engine::BoxCollider>(center, size)->setIsTrigger(true);
+    OnTheRoad(go);
     return go;
   }
   // A recording obstacle in `lane`, a standing-height box 0.3 deep.
@@ -277,6 +291,7 @@ class RunnerFixture : public ::testing::Test {
 
   engine::Engine e;
   ScratchFolder m_Data;
+  int32_t seed = 7;                    // the track seed of the run Build starts
   RunnerScene::Parts parts;            // the scene's behaviours, filled while it is built
   std::function<void()> beforeEnable;  // runs inside the scene build, before any OnEnable
   std::function<void()> everyFrame;    // runs before every frame (a bot, a probe)
@@ -285,6 +300,154 @@ class RunnerFixture : public ::testing::Test {
   TrackManager* track = nullptr;
   CharacterInputController* controller = nullptr;
   CharacterCollider* body = nullptr;
+};
+
+// ---- a player ----
+
+// A small player that reads the road the way a person would (what stands ahead, in which
+// lanes, how high) and answers through the touch screen: it dodges to a free lane, jumps
+// what it cannot dodge and is low, slides under what is high, and makes the move a
+// tutorial prompt asks for. Call Step() before every frame. `skipLowBars` leaves that many
+// low bars (from the first it meets) to run into.
+class RunnerBot {
+ public:
+  enum class Move { Left, Right, Up, Down };
+
+  // All three never null; they must outlive the bot.
+  RunnerBot(TrackManager* track, CharacterInputController* controller, GameState* game)
+      : m_Track(track), m_Controller(controller), m_Game(game) {}
+
+  int skipLowBars = 0;
+
+  // The obstacles nearest ahead (within half a unit of each other along the road), in the
+  // rig's frame: how far their front is from the body's front and what they block.
+  struct Ahead {
+    bool any = false;
+    float gap = 0;  // world units from the body's front to the obstacles' front
+    bool blocked[3] = {false, false, false};
+    bool low = true, high = true;  // every blocking part can be jumped / slid under
+    const void* id = nullptr;
+  };
+  Ahead Look() const {
+    Ahead a;
+    const engine::Transform* rig = m_Controller->transform();
+    const float laneOffset = m_Track->laneOffset;
+    m_Boxes.clear();
+    for (const auto& seg : m_Track->segments())
+      if (seg && seg->objectRoot) seg->objectRoot->gameObject()->GetComponentsInChildren<engine::BoxCollider>(m_Boxes);
+    float best = 1e9f;
+    for (engine::BoxCollider* box : m_Boxes) {
+      if (!box->isActiveAndEnabled() || box->gameObject()->layer() != CharacterCollider::k_ObstacleLayerIndex)
+        continue;
+      const engine::Bounds b = box->bounds();
+      const Vector3 local = rig->InverseTransformPoint(b.center);
+      const float front = local.z - b.extents.z - 0.2f;
+      if (local.z + b.extents.z < -0.25f) continue;  // passed
+      if (front < best - 0.5f) {
+        best = front;
+        a = Ahead{};
+        a.any = true;
+        a.gap = front;
+        a.id = box;
+      } else if (front > best + 0.5f) {
+        continue;
+      }
+      if (b.min().y > 1.3f || b.max().y < 0.1f) continue;  // clears the standing box
+      for (int lane = 0; lane < 3; ++lane)
+        if (std::fabs(laneOffset * static_cast<float>(lane - 1) - local.x) < b.extents.x + 0.25f)
+          a.blocked[lane] = true;
+      a.low = a.low && b.max().y < 0.8f;
+      a.high = a.high && b.min().y > 0.7f;
+    }
+    return a;
+  }
+
+  void Step() {
+    if (m_Step > 0) {
+      const Vector2 d = Delta(m_Move);
+      if (m_Step == 2) engine::Input::FeedTouchMove(0, Centre() + d);
+      if (m_Step == 1) engine::Input::FeedTouchUp(0, Centre() + d);
+      --m_Step;
+      return;
+    }
+    if (engine::AudioListener::pause()) {
+      if (Shown(m_Game->sideSlideTuto) && !m_Prompted[0]) Swipe(Move::Left, 0);
+      if (Shown(m_Game->upSlideTuto) && !m_Prompted[1]) Swipe(Move::Up, 1);
+      if (Shown(m_Game->downSlideTuto) && !m_Prompted[2]) Swipe(Move::Down, 2);
+      return;
+    }
+    if (!m_Controller->isRunning() || !m_Track->isMoving()) return;
+    const Ahead a = Look();
+    if (!a.any) return;
+    const float speed = m_Track->speed();
+    const int lane = m_Controller->currentLane();
+    if (!a.blocked[lane]) return;
+    // Dodge early when a lane is free (two lanes over through a blocked one only while
+    // there is time for both moves); otherwise jump or slide at the last moment.
+    if (a.gap < speed * 0.7f) {
+      for (int dir : {-1, 1}) {
+        const int next = lane + dir;
+        if (next >= 0 && next <= 2 && !a.blocked[next]) {
+          Swipe(dir < 0 ? Move::Left : Move::Right, -1);
+          return;
+        }
+      }
+      for (int dir : {-1, 1}) {
+        const int far = lane + 2 * dir;
+        if (far >= 0 && far <= 2 && !a.blocked[far] && a.gap > speed * 0.35f) {
+          Swipe(dir < 0 ? Move::Left : Move::Right, -1);
+          return;
+        }
+      }
+    }
+    if (m_Controller->isJumping() || m_Controller->isSliding()) return;
+    if (a.gap > speed * 0.12f + 0.3f) return;
+    if (a.low) {
+      if (a.id == m_Skipping) return;
+      if (static_cast<int>(m_Skipped) < skipLowBars) {
+        ++m_Skipped;
+        m_Skipping = a.id;
+        return;
+      }
+      Swipe(Move::Up, -1);
+    } else if (a.high) {
+      Swipe(Move::Down, -1);
+    }
+  }
+
+ private:
+  static Vector2 Centre() { return {kScreenWidth * 0.5f, kScreenHeight * 0.5f}; }
+  static Vector2 Delta(Move m) {
+    switch (m) {
+      case Move::Left: return {-150, 0};
+      case Move::Right: return {150, 0};
+      case Move::Up: return {0, 150};
+      default: return {0, -150};
+    }
+  }
+  void Swipe(Move m, int prompt) {
+    if (prompt >= 0) m_Prompted[prompt] = true;
+    if (prompt == 0) {
+      // The lane lesson: move to a lane the coming barrier leaves free.
+      const Ahead a = Look();
+      const int lane = m_Controller->currentLane();
+      m = (lane > 0 && !a.blocked[lane - 1]) ? Move::Left : Move::Right;
+    }
+    m_Move = m;
+    m_Step = 2;
+    engine::Input::FeedTouchDown(0, Centre());
+  }
+  static bool Shown(const engine::Handle<GameObject>& g) { return g && g->activeInHierarchy(); }
+
+  TrackManager* m_Track;
+  CharacterInputController* m_Controller;
+  GameState* m_Game;
+  Move m_Move = Move::Left;
+  int m_Step = 0;
+  bool m_Prompted[3] = {false, false, false};
+  size_t m_Skipped = 0;
+  const void* m_Skipping = nullptr;
+  mutable std::vector<engine::BoxCollider*> m_Boxes;
 };
 
 // ---- helpers ----

@@ -191,6 +191,15 @@ TEST_F(GameStateTest, ThePauseButtonAndTheEscapeKeyPauseAndResume) {
   EXPECT_TRUE(Shown(game->pauseMenu.get()));
 }
 
+TEST_F(GameStateTest, ThePopupTakesItsChoiceFromKeysToo) {
+  Start(5);
+  Die();
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  Press(engine::KeyCode::Return);
+  EXPECT_TRUE(track->isRerun());
+  EXPECT_EQ(PlayerData::instance()->premium, 2);
+}
+
 TEST_F(GameStateTest, LosingFocusOrTheApplicationPausingPausesTheRunWithItsMenu) {
   Start();
   e.SendApplicationFocus(false);

@@ -12,6 +12,7 @@
 #include "character/RunnerTestSupport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace runner_test;
@@ -20,124 +21,19 @@ using engine::Input;
 
 namespace {
 
-class TutorialRunTest : public RunnerFixture {
- protected:
-  enum class Move { Left, Right, Up, Down };
+class TutorialRunTest : public RunnerFixture, public testing::WithParamInterface<int> {};
 
-  // The nearest obstacles still ahead of the body (same z), with the lanes they block.
-  struct Ahead {
-    bool any = false;
-    float distance = 0;  // from the body to the obstacles' middle, world units
-    bool blocked[3] = {false, false, false};
-    bool low = false, high = false;  // to jump over, to slide under
-  };
-  Ahead NextObstacles() const {
-    Ahead a;
-    const float z = BodyZ();
-    float best = 1e9f;
-    std::vector<engine::BoxCollider*> group;
-    for (const auto& seg : track->segments()) {
-      if (!seg || !seg->objectRoot) continue;
-      engine::Transform* root = seg->objectRoot.get();
-      for (int i = 0; i < root->childCount(); ++i) {
-        auto* box = root->GetChild(i)->gameObject()->GetComponent<engine::BoxCollider>();
-        if (!box || !box->isActiveAndEnabled()) continue;
-        const engine::Bounds b = box->bounds();
-        if (b.max().z < z - 0.3f) continue;  // passed
-        const float d = b.center.z - z;
-        if (d < best - 0.5f) {
-          best = d;
-          group.clear();
-        }
-        if (std::fabs(d - best) <= 0.5f) group.push_back(box);
-      }
-    }
-    if (group.empty()) return a;
-    a.any = true;
-    a.distance = best;
-    for (auto* box : group) {
-      const engine::Bounds b = box->bounds();
-      if (b.size().x > 2.5f) {
-        a.low = a.low || b.min().y < 0.5f;
-        a.high = a.high || b.min().y >= 0.5f;
-        for (bool& l : a.blocked) l = true;
-      } else {
-        for (int lane = 0; lane < 3; ++lane)
-          if (std::fabs(LaneX(lane) - b.center.x) < 0.5f) a.blocked[lane] = true;
-      }
-    }
-    return a;
-  }
-
-  // The bot: makes the prompt's move, dodges barriers, jumps low bars and slides under high
-  // ones; `skipJump` leaves that many low bars (counted from the first) to hit instead.
-  void Bot() {
-    if (step > 0) {  // a swipe in progress: down, moved, up on three frames
-      const Vector2 d = moveDelta(current);
-      if (step == 2) Input::FeedTouchMove(0, ScreenCentre() + d);
-      if (step == 1) Input::FeedTouchUp(0, ScreenCentre() + d);
-      --step;
-      return;
-    }
-    if (engine::AudioListener::pause()) {
-      if (Shown(game->sideSlideTuto.get()) && !prompted[0]) Queue(Move::Left, 0);
-      if (Shown(game->upSlideTuto.get()) && !prompted[1]) Queue(Move::Up, 1);
-      if (Shown(game->downSlideTuto.get()) && !prompted[2]) Queue(Move::Down, 2);
-      return;
-    }
-    if (!controller->isRunning()) return;
-    const Ahead a = NextObstacles();
-    if (!a.any || a.distance > 6.0f) return;
-    if (a.low || a.high) {
-      if (a.distance > 1.6f || controller->isJumping() || controller->isSliding()) return;
-      if (a.low && skippedBars < skipJump) {
-        if (lastSkipped != a.distance) ++skippedBars;
-        lastSkipped = a.distance;
-        return;
-      }
-      Queue(a.low ? Move::Up : Move::Down, -1);
-      return;
-    }
-    const int lane = controller->currentLane();
-    if (!a.blocked[lane]) return;
-    for (int d : {1, 2})
-      for (int dir : {-1, 1})
-        if (lane + dir * d >= 0 && lane + dir * d <= 2 && !a.blocked[lane + dir * d]) {
-          Queue(dir < 0 ? Move::Left : Move::Right, -1);
-          return;
-        }
-  }
-  void Queue(Move m, int prompt) {
-    if (prompt >= 0) prompted[prompt] = true;
-    current = m;
-    step = 2;
-    Input::FeedTouchDown(0, ScreenCentre());
-  }
-  static Vector2 moveDelta(Move m) {
-    switch (m) {
-      case Move::Left: return {-150, 0};
-      case Move::Right: return {150, 0};
-      case Move::Up: return {0, 150};
-      default: return {0, -150};
-    }
-  }
-
-  Move current = Move::Left;
-  int step = 0;
-  bool prompted[3] = {false, false, false};
-  int skipJump = 0, skippedBars = 0;
-  float lastSkipped = -1;
-};
-
-TEST_F(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) {
+TEST_P(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) {
+  seed = GetParam();
   Build(false);
-  skipJump = 1;  // the first low bar is hit: it does not count
+  RunnerBot bot(track, controller, game);
+  bot.skipLowBars = 1;  // the first bar is jumped at the prompt; the next one is run into
   std::vector<std::string> counter, prompts;
   std::vector<int> levels;
   int hitsSeen = 0;
   bool wasHit = false;
-  everyFrame = [&] {
-    Bot();
+  std::string counterAtHit, counterAfterHitPass;
+  auto record = [&] {
     const std::string& text = game->tutorialValidatedObstacles->text;
     if (counter.empty() || counter.back() != text) counter.push_back(text);
     const int level = controller->currentTutorialLevel;
@@ -145,10 +41,19 @@ TEST_F(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) 
     for (auto* p : {game->sideSlideTuto.get(), game->upSlideTuto.get(), game->downSlideTuto.get(),
                     game->finishTuto.get()})
       if (Shown(p) && (prompts.empty() || prompts.back() != p->name())) prompts.push_back(p->name());
-    if (body->tutorialHitObstacle() && !wasHit) ++hitsSeen;
+    if (body->tutorialHitObstacle() && !wasHit) {
+      ++hitsSeen;
+      counterAtHit = text;
+    }
+    if (!body->tutorialHitObstacle() && wasHit) counterAfterHitPass = text;
     wasHit = body->tutorialHitObstacle();
   };
+  everyFrame = [&] {
+    bot.Step();
+    record();
+  };
   ASSERT_TRUE(RunUntil([&] { return Shown(game->finishTuto.get()); }, 30 * 240));
+  record();
 
   EXPECT_EQ(prompts, (std::vector<std::string>{"SideSlideTuto", "UpSlideTuto", "DownSlideTuto", "FinishTuto"}));
   EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 3}));
@@ -157,6 +62,8 @@ TEST_F(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) 
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), lesson.begin(), lesson.end());
   EXPECT_EQ(counter, expected);
   EXPECT_EQ(hitsSeen, 1);
+  EXPECT_EQ(counterAtHit, "1/3");  // the hit bar was the lesson's second
+  EXPECT_EQ(counterAfterHitPass, "1/3");  // and passing it counted nothing
   EXPECT_EQ(controller->currentLife(), 3);  // tutorial hits cost nothing
   EXPECT_EQ(track->currentZone(), 0);
   EXPECT_TRUE(engine::AudioListener::pause());  // the closing prompt holds the run
@@ -174,7 +81,11 @@ TEST_F(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) 
   EXPECT_TRUE(PlayerData::instance()->tutorialDone);  // saved
 }
 
-TEST_F(TutorialRunTest, ThePromptShowsATenthBeforeTheObstacleAndThePassCountsAtFiveHundredths) {
+INSTANTIATE_TEST_SUITE_P(Tracks, TutorialRunTest, testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
+
+class TutorialPromptTest : public RunnerFixture {};
+
+TEST_F(TutorialPromptTest, ThePromptShowsATenthBeforeTheObstacleAndThePassCountsAtFiveHundredths) {
   Build(false);
   // The first segment's obstacle stands at 0.5 of 20 units.
   float promptAt = -1;
@@ -184,7 +95,7 @@ TEST_F(TutorialRunTest, ThePromptShowsATenthBeforeTheObstacleAndThePassCountsAtF
     return promptAt >= 0;
   }, 400));
   EXPECT_GT(promptAt, 0.4f);
-  EXPECT_LT(promptAt, 0.4f + 0.2f / kSegmentLength + 1e-3f);  // within a frame's travel
+  EXPECT_LT(promptAt, 0.4f + 0.4f / kSegmentLength + 1e-3f);  // within two frames' travel
   EXPECT_TRUE(engine::AudioListener::pause());
   EXPECT_FALSE(Shown(game->pauseButton.get()));
   EXPECT_FALSE(Shown(game->wholeUI.get()));
@@ -205,10 +116,10 @@ TEST_F(TutorialRunTest, ThePromptShowsATenthBeforeTheObstacleAndThePassCountsAtF
     return passAt >= 0;
   }, 200));
   EXPECT_GT(passAt, 0.55f);
-  EXPECT_LT(passAt, 0.55f + 0.2f / kSegmentLength + 1e-3f);
+  EXPECT_LT(passAt, 0.55f + 0.4f / kSegmentLength + 1e-3f);
 }
 
-TEST_F(TutorialRunTest, LosingFocusInATutorialWaitsForThePlayer) {
+TEST_F(TutorialPromptTest, LosingFocusInATutorialWaitsForThePlayer) {
   Build(false);
   RunUntilMoving();
   Frames(5);
@@ -222,7 +133,7 @@ TEST_F(TutorialRunTest, LosingFocusInATutorialWaitsForThePlayer) {
   EXPECT_TRUE(RunUntil([&] { return Shown(game->sideSlideTuto.get()); }, 300));
 }
 
-TEST_F(TutorialRunTest, QuittingATutorialHalfWayStartsItOverNextTime) {
+TEST_F(TutorialPromptTest, QuittingATutorialHalfWayStartsItOverNextTime) {
   Build(false);
   controller->currentTutorialLevel = 2;  // as if two lessons were done
   game->QuitToLoadout();

@@ -19,7 +19,6 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -161,13 +160,13 @@ TEST(PhysicsTrigger, DisabledVolumeReportsNothingUntilEnabled) {
     Collider* found[4];
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 5}, 0.1f, found), 1);  // only the mover
     EXPECT_EQ(found[0]->gameObject(), mover);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 8}, {0, 0, -1}, 2.5f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 8}, {0, 0, -1}, 2.4f));
 
     setOn(true);
     e.Frame(kStep);
     e.Frame(kStep);
     EXPECT_EQ(Log(mover)->enters, Names{"Target"});
-    EXPECT_TRUE(Physics::Raycast({0, 0, 8}, {0, 0, -1}, 2.5f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 8}, {0, 0, -1}, 2.4f));
   }
 }
 
@@ -384,6 +383,10 @@ TEST(PhysicsQuery, EveryVolumeKindTouchesAtItsSurface) {
     Engine e;
     GameObject* go = GameObject::Create("Volume");
     k.make(go);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.point.x, k.surface, 2e-3f);
+    EXPECT_GT(hit.normal.x, 0.7f);  // the turned box is met on an edge
     Collider* found[2];
     for (float gap : {-0.05f, 0.05f}) {
       int expected = gap < 0 ? 1 : 0;
@@ -423,6 +426,15 @@ TEST(PhysicsQuery, RaycastHitsNearestWithPointNormalAndMask) {
   EXPECT_EQ(hit.collider->gameObject()->name(), "Hidden");
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
   EXPECT_EQ(hit.collider, nullptr);
+
+  // A long ground box is hit everywhere along it (Bullet's own convex ray casts miss such
+  // boxes here and there).
+  GameObject* road = Box("Road", {0, -10.9f, 102}, {10, 1, 400}, {.layer = 9});
+  int misses = 0;
+  for (float z = -90; z < 290; z += 0.25f)
+    misses += !Physics::Raycast({-1, -9, z}, {0, -1, 0}, hit, 100.0f, 1 << 9) || std::abs(hit.point.y + 10.4f) > 1e-3f;
+  EXPECT_EQ(misses, 0);
+  Object::DestroyImmediate(road);
 
   // Down at the sphere from above and off-centre: the normal is the sphere's.
   ASSERT_TRUE(Physics::Raycast({5.6f, 5, 0}, {0, -1, 0}, hit));
@@ -536,6 +548,30 @@ TEST(PhysicsRigidbody, ExplosionPushesNearMoreThanFarAndUpward) {
   EXPECT_EQ(outside->velocity(), Vector3(0));
   EXPECT_EQ(fixed->velocity(), Vector3(0));
   EXPECT_EQ(fixed->transform()->position(), Vector3(0, 0, -1));
+}
+
+// MovePosition on a kinematic body takes effect at the next step: the Transform follows
+// after it, and a trigger on the way is entered; a dynamic body it pushes gets moving.
+TEST(PhysicsRigidbody, KinematicMovePositionArrivesAtTheStep) {
+  Engine e;
+  GameObject* mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, {.body = true});
+  Box("Gate", {0, 0, 3}, {1, 1, 1}, {.trigger = true});
+  GameObject* ball = Box("Ball", {0, 0, 6.2f}, {0.5f, 0.5f, 0.5f}, {.body = true, .kinematic = false});
+  ball->GetComponent<Rigidbody>()->setUseGravity(false);
+  auto* rb = mover->GetComponent<Rigidbody>();
+  e.Frame(kStep);
+  rb->MovePosition({0, 0, 3});
+  EXPECT_EQ(mover->transform()->position(), Vector3(0, 0, 0));
+  e.Frame(kStep);
+  EXPECT_EQ(mover->transform()->position(), Vector3(0, 0, 3));
+  EXPECT_EQ(Log(mover)->enters, Names{"Gate"});
+  for (float z = 3.2f; z <= 6.0f; z += 0.2f) {
+    rb->MovePosition({0, 0, z});
+    e.Frame(kStep);
+  }
+  EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().z, 1.0f);
+  EXPECT_GT(ball->transform()->position().z, 6.5f);
+  EXPECT_EQ(Log(ball)->hits, Names{"Mover"});
 }
 
 // An instantiated copy of a template with a trigger and a kinematic body takes part like

@@ -373,4 +373,12 @@ TEST_F(TrackManagerTest, ACharacterThatCannotBeLoadedLeavesTheRunUnloaded) {
   EXPECT_FALSE(track->gameObject()->activeSelf());
 }
 
+TEST_F(TrackManagerTest, AnUnregisteredSelectedThemeFallsBackToTheFirstRegistered) {
+  Build();
+  PlayerData::instance()->themes = {"Night"};
+  StartRun();
+  EXPECT_EQ(track->currentTheme(), day);
+  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "the run uses Day"));
+}
+
 }  // namespace

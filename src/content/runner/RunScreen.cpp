@@ -79,9 +79,9 @@ Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 
 
 // A panel with a centred message, hidden until the run state shows it.
 GameObject* Prompt(const char* name, Transform* parent, const std::string& message) {
-  RectTransform* r = Box(name, parent, {0.5f, 0.5f}, {0, 60}, {760, 150});
+  RectTransform* r = Box(name, parent, {0.5f, 0.5f}, {0, 60}, {660, 150});
   r->gameObject()->AddComponent<Image>()->color = kPanel;
-  Label(Fill("Message", r->transform()), message, 40, TextAnchor::MiddleCenter);
+  Label(Fill("Message", r->transform()), message, 36, TextAnchor::MiddleCenter);
   r->gameObject()->SetActive(false);
   return r->gameObject();
 }

@@ -5,8 +5,9 @@
 // popup and the tutorial prompts and lesson counter. Build() makes it in the scene being
 // built, fills the run state's screen fields and binds the buttons to its operations.
 //
-// Laid out for a 1280 x 720 reference screen (scaled to the real one, halfway between
-// fitting the width and the height).
+// Laid out to fit a canvas 720 units wide: the canvas scales as a 1280 x 720 reference
+// screen halfway between fitting the width and the height, which makes a portrait phone
+// (or the 540 x 960 window) 720 x 1280 units and a landscape one 1280 x 720.
 
 class CharacterInputController;
 class GameState;

@@ -40,8 +40,8 @@ RunnerScene::Parts RunnerScene::Build() {
   camera->fieldOfView = 60.0f;
   camera->farClipPlane = 400.0f;
   cam->AddComponent<AudioListener>();
-  cam->transform()->setPosition({0.0f, 2.6f, -1.6f});
-  cam->transform()->setEulerAngles({16.0f, 0.0f, 0.0f});
+  cam->transform()->setPosition({0.0f, 3.1f, -2.6f});
+  cam->transform()->setEulerAngles({18.0f, 0.0f, 0.0f});
 
   GameObject* sky = GameObject::Create("Sky");
   MeshFilter* skyFilter = sky->AddComponent<MeshFilter>();

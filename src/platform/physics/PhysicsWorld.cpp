@@ -1,14 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
-// Sections: Bullet set-up, settings, volumes, bodies, compound bodies, sync, the step,
-// contacts, delivery, queries.
+// Sections: Bullet set-up, settings, broadphase upkeep (pair searches, static leaves moved
+// in place, tree rebuilds), volumes, bodies, compound bodies, sync, the step, contacts,
+// delivery, queries (overlap tests, ray casts).
 
 #include <algorithm>
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -182,6 +182,8 @@ void PhysicsWorld::ApplyLayerMatrix() {
     if (p && p->m_collisionFilterGroup != 0) SearchPairs(objs[i]);
   }
 }
+
+// ---- broadphase upkeep ----
 
 void PhysicsWorld::SetFilter(btCollisionObject* obj, int layer, bool on) {
   btBroadphaseProxy* p = obj->getBroadphaseHandle();
@@ -954,27 +956,110 @@ bool ProxyMayMatch(const btBroadphaseProxy* p, int layerMask, bool hitTriggers) 
   return o->getUserIndex() == kUserRigidbody;  // its volumes are checked one by one
 }
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
+// ---- ray casts ----
+// Boxes and spheres are cut exactly (Bullet's convex casts miss long boxes now and then);
+// other shapes go through Bullet's ray test. A ray starting inside a volume does not report
+// it.
+
+bool RayBox(const btVector3& from, const btVector3& dir, const btTransform& pose, const btVector3& h, btScalar& t,
+            btVector3& normal) {
+  const btVector3 o = pose.invXform(from);
+  const btVector3 d = pose.getBasis().transpose() * dir;
+  btScalar tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-12)) {
+      if (btFabs(o[i]) > h[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) btSwap(t1, t2);
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+    }
+    tmax = btMin(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin < 0) return false;  // parallel inside, or starting inside
+  t = tmin;
+  btVector3 local(0, 0, 0);
+  local[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+bool RaySphere(const btVector3& from, const btVector3& dir, const btVector3& c, btScalar r, btScalar& t,
+               btVector3& normal) {
+  const btVector3 m = from - c;
+  const btScalar b = m.dot(dir), q = m.length2() - r * r;
+  if (q <= 0) return false;  // starting inside
+  const btScalar disc = b * b - q;
+  if (b > 0 || disc < 0) return false;
+  t = -b - btSqrt(disc);
+  normal = (from + dir * t - c) / r;
+  return true;
+}
+
+struct RayWalk final : btBroadphaseRayCallback {
+  btVector3 from, dir;
   int layerMask;
   bool hitTriggers;
+  btScalar best;
   Collider* collider = nullptr;
   btVector3 normal{0, 0, 0};
 
-  RayCallback(int mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  RayWalk(const btVector3& f, const btVector3& unitDir, btScalar reach, int mask, bool triggers)
+      : from(f), dir(unitDir), layerMask(mask), hitTriggers(triggers), best(reach) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = reach;
   }
-  bool needsCollision(btBroadphaseProxy* p) const override { return ProxyMayMatch(p, layerMask, hitTriggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
-    if (!VolumeMatches(c, layerMask, hitTriggers) || r.m_hitFraction > m_closestHitFraction)
-      return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+
+  bool Cast(const btCollisionShape* shape, const btTransform& pose, const btCollisionObject* obj, btScalar& t,
+            btVector3& n) {
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        return RayBox(from, dir, pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+      case SPHERE_SHAPE_PROXYTYPE:
+        return RaySphere(from, dir, pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+      default: break;
+    }
+    btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + dir * best);
+    btCollisionWorld::ClosestRayResultCallback result(a.getOrigin(), b.getOrigin());
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, pose, result);
+    if (!result.hasHit()) return false;
+    t = result.m_closestHitFraction * best;
+    n = result.m_hitNormalWorld;
+    return true;
+  }
+
+  void Consider(Collider* c, const btCollisionShape* shape, const btTransform& pose, const btCollisionObject* obj) {
+    if (!VolumeMatches(c, layerMask, hitTriggers)) return;
+    btScalar t;
+    btVector3 n;
+    if (Cast(shape, pose, obj, t, n) && t <= best) {
+      best = t;
+      collider = c;
+      normal = n;
+    }
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!ProxyMayMatch(proxy, layerMask, hitTriggers)) return true;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (obj->getUserIndex() == kUserRigidbody) {
+      auto* cs = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < cs->getNumChildShapes(); ++i)
+        Consider(static_cast<Collider*>(cs->getChildShape(i)->getUserPointer()), cs->getChildShape(i),
+                 obj->getWorldTransform() * cs->getChildTransform(i), obj);
+    } else {
+      Consider(static_cast<Collider*>(obj->getUserPointer()), shape, obj->getWorldTransform(), obj);
+    }
+    return true;
   }
 };
 
@@ -1123,15 +1208,14 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   SyncAll(false);
   Vector3 dir = direction / len;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-  RayCallback cb(layerMask, HitTriggers(triggers));
-  m_Bt->world.rayTest(from, to, cb);
-  if (!cb.collider) return false;
+  RayWalk walk(from, ToBt(dir), reach, layerMask, HitTriggers(triggers));
+  m_Bt->broadphase.rayTest(from, to, walk);
+  if (!walk.collider) return false;
   if (hit) {
-    float f = cb.m_closestHitFraction;
-    hit->point = origin + dir * (reach * f);
-    hit->normal = glm::normalize(ToGlm(cb.normal));
-    hit->distance = reach * f;
-    hit->collider = cb.collider;
+    hit->point = origin + dir * walk.best;
+    hit->normal = glm::normalize(ToGlm(walk.normal));
+    hit->distance = walk.best;
+    hit->collider = walk.collider;
   }
   return true;
 }

@@ -7,8 +7,11 @@
 // A fixed step, in order:
 //   1. sync      every enabled volume and body whose Transform changed (changeCount), whose
 //                layer changed or whose shape settings changed is pushed to Bullet; unmoved
-//                static volumes cost one comparison each
-//   2. simulate  one Bullet step of the fixed duration
+//                static volumes cost one comparison each. Moved static volumes are re-boxed
+//                in place in the broadphase (many at once, as in the track's origin shift,
+//                by one refit of the tree) and the moving objects look for new neighbours
+//   2. simulate  one Bullet step of the fixed duration; after heavy churn the broadphase's
+//                trees are rebuilt balanced (inserting the track in order makes them deep)
 //   3. write     dynamic bodies that moved write their placement to their Transforms
 //   4. collect   touching pairs are read from Bullet's contact manifolds (real narrowphase
 //                contacts, not bounding boxes) and compared with the previous step's pairs:
@@ -17,7 +20,10 @@
 //   5. deliver   to the behaviours of both objects, in pair order; a contact whose volume is
 //                destroyed, marked for destruction or disabled by then is dropped (also when
 //                an earlier moment of the same delivery did it)
-// Queries first sync (step 1) so they see transforms moved earlier in the frame.
+// Queries first sync (step 1) so they see transforms moved earlier in the frame; when no
+// transform anywhere moved since the last sync (Transform::globalChangeCount) that costs
+// nothing. Queries walk the broadphase themselves and test boxes, spheres and capsules
+// exactly; other pairs go through Bullet's closest-point algorithms.
 //
 // Nothing here allocates in steady state: buffers keep their capacity, Bullet's pair and
 // manifold pools are reused, and the query volumes are made once.

@@ -10,6 +10,13 @@ namespace {
 
 // ---- shader sources ----
 
+// Everything but the texture is worked out per vertex (lighting, blinking, fog), so a
+// fragment costs one optional texture read and one multiply-add: the software rasteriser
+// of a CI machine and a phone's fill rate both pay per pixel. With directional light and
+// the faceted shapes the game draws, per-vertex lighting looks the same as per-pixel.
+//   final = tex x v_Mul + v_Add, where for colour c, blink b and fog factor f:
+//   v_Mul = c x (1 - b) x f and v_Add = b x f + fogColour x (1 - f)
+// which is mix(fogColour, mix(tex x c, white, b), f) rearranged.
 const char* kWorldVs = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
@@ -26,10 +33,15 @@ uniform vec3 u_CameraPos;
 uniform vec4 u_TexST;      // material uv: xy scale, zw offset
 uniform vec4 u_Curvature;  // xyz per-axis bend per squared unit of distance
 uniform vec4 u_FogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
+uniform vec3 u_FogColor;
+uniform vec4 u_Color;
+uniform vec3 u_LightDir;    // towards the light, unit length
+uniform vec3 u_LightColor;  // colour x intensity; black without a light
+uniform vec3 u_Ambient;
+uniform float u_Blink;      // 0..1: how far towards white this material flashes now
 out vec2 v_Uv;
-out vec4 v_Color;
-out vec3 v_Normal;
-out float v_Fog;
+out vec4 v_Mul;
+out vec4 v_Add;
 void main() {
   mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);
   vec4 world = model * vec4(a_Position, 1.0);
@@ -40,11 +52,14 @@ void main() {
   gl_Position = u_ViewProj * world;
   vec2 uv = a_Uv * a_UvRect.zw + a_UvRect.xy;
   v_Uv = uv * u_TexST.xy + u_TexST.zw;
-  v_Color = a_Color * a_Tint;
+  vec4 c = u_Color * a_Color * a_Tint;
+#ifdef KIND_LIT
   // Inverse-transpose of a rotation-and-scale matrix, without a matrix inverse per vertex.
   vec3 s2 = vec3(dot(a_Model0.xyz, a_Model0.xyz), dot(a_Model1.xyz, a_Model1.xyz),
                  dot(a_Model2.xyz, a_Model2.xyz));
-  v_Normal = mat3(model) * (a_Normal / max(s2, vec3(1e-8)));
+  vec3 n = normalize(mat3(model) * (a_Normal / max(s2, vec3(1e-8))));
+  c.rgb *= u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
+#endif
   float f = 1.0;
   if (u_FogParams.x > 2.5) {
     float d = u_FogParams.y * dist;
@@ -55,55 +70,46 @@ void main() {
     float span = u_FogParams.w - u_FogParams.z;
     f = span > 0.0 ? (u_FogParams.w - dist) / span : (dist < u_FogParams.w ? 1.0 : 0.0);
   }
-  v_Fog = clamp(f, 0.0, 1.0);
+  f = clamp(f, 0.0, 1.0);
+#ifdef KIND_PARTICLES
+  // Particles fade out into the fog (additive ones would otherwise glow through it).
+  v_Mul = vec4(c.rgb * (1.0 - u_Blink), c.a) * f;
+  v_Add = vec4(vec3(u_Blink * f) * c.a, 0.0);
+#else
+  v_Mul = vec4(c.rgb * ((1.0 - u_Blink) * f), c.a);
+  v_Add = vec4(vec3(u_Blink * f) + u_FogColor * (1.0 - f), 0.0);
+#endif
 }
 )";
 
 const char* kWorldFs = R"(
 in vec2 v_Uv;
-in vec4 v_Color;
-in vec3 v_Normal;
-in float v_Fog;
-uniform vec4 u_Color;
+in vec4 v_Mul;
+in vec4 v_Add;
 uniform sampler2D u_MainTex;
-uniform vec3 u_LightDir;    // towards the light, unit length
-uniform vec3 u_LightColor;  // colour x intensity; black without a light
-uniform vec3 u_Ambient;
-uniform vec3 u_FogColor;
-uniform float u_Blink;      // 0..1: how far towards white this material flashes now
-uniform float u_UseTex;     // 0: no texture (white), skip the sample
 out vec4 o_Color;
 void main() {
-  vec4 c = u_Color * v_Color;
-  if (u_UseTex > 0.5) c *= texture(u_MainTex, v_Uv);
-#ifdef KIND_LIT
-  vec3 n = normalize(v_Normal);
-  c.rgb *= u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
-#endif
-  c.rgb = mix(c.rgb, vec3(1.0), u_Blink);
-#ifdef KIND_PARTICLES
-  // Additive particles fade into fog by fading out; alpha-blended ones take the fog colour.
-  c *= v_Fog;
+#ifdef NO_TEXTURE
+  o_Color = v_Mul + v_Add;
 #else
-  c.rgb = mix(u_FogColor, c.rgb, v_Fog);
+  o_Color = texture(u_MainTex, v_Uv) * v_Mul + v_Add;
 #endif
-  o_Color = c;
 }
 )";
 
 const char* kSkyVs = R"(
-out vec2 v_Ndc;
+uniform mat4 u_InvViewProj;
+out vec4 v_Far;  // the far-plane point under this pixel, homogeneous (linear on screen)
 void main() {
   // One triangle over the whole viewport, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_Ndc = p;
+  v_Far = u_InvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 v_Ndc;
-uniform mat4 u_InvViewProj;
+in vec4 v_Far;
 uniform vec3 u_CameraPos;
 uniform float u_Rotation;   // degrees about the vertical axis
 uniform vec4 u_Tint;
@@ -114,20 +120,21 @@ uniform vec3 u_FogColor;
 uniform vec4 u_FogParams;
 out vec4 o_Color;
 void main() {
-  vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_CameraPos);
-  float a = radians(u_Rotation);
-  float ca = cos(a), sa = sin(a);
-  dir.xz = vec2(ca * dir.x - sa * dir.z, sa * dir.x + ca * dir.z);
+  vec3 dir = normalize(v_Far.xyz / v_Far.w - u_CameraPos);
   vec3 c;
   if (u_HasTex > 0.5) {
+    float a = radians(u_Rotation);
+    float ca = cos(a), sa = sin(a);
+    dir.xz = vec2(ca * dir.x - sa * dir.z, sa * dir.x + ca * dir.z);
     vec2 uv = vec2(atan(dir.z, dir.x) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
     c = texture(u_MainTex, uv).rgb * u_Tint.rgb * 2.0;
   } else {
+    // A plain gradient: pale at the horizon, deeper towards the zenith, darker below.
     vec3 zenith = u_Tint.rgb * 0.55;
     vec3 horizon = mix(u_Tint.rgb, vec3(1.0), 0.45);
     vec3 ground = u_Tint.rgb * 0.35;
-    c = dir.y >= 0.0 ? mix(horizon, zenith, pow(dir.y, 0.6)) : mix(horizon, ground, min(-dir.y * 4.0, 1.0));
+    float up = clamp(dir.y, 0.0, 1.0);
+    c = dir.y >= 0.0 ? mix(horizon, zenith, up * (2.0 - up)) : mix(horizon, ground, min(-dir.y * 4.0, 1.0));
   }
   c *= u_Exposure;
   // The fog's colour reaches the horizon so fogged ground meets the sky without a seam.
@@ -202,6 +209,12 @@ GlProgramKind GlShaderLibrary::ForShader(ShaderKind kind) {
   return GlProgramKind::Lit;
 }
 
+GlProgramKind GlShaderLibrary::Plain(GlProgramKind kind) {
+  if (kind == GlProgramKind::Lit) return GlProgramKind::LitPlain;
+  if (kind == GlProgramKind::Unlit) return GlProgramKind::UnlitPlain;
+  return kind;
+}
+
 bool GlShaderLibrary::BuildOne(GlProgramKind kind, const char* defines, const char* vs, const char* fs) {
   const std::string head = std::string("#version 300 es\nprecision highp float;\n") + defines;
   GLuint v = Compile(GL_VERTEX_SHADER, head + vs, m_Error);
@@ -238,7 +251,6 @@ bool GlShaderLibrary::BuildOne(GlProgramKind kind, const char* defines, const ch
   p.fogColor = loc("u_FogColor");
   p.color = loc("u_Color");
   p.mainTex = loc("u_MainTex");
-  p.useTex = loc("u_UseTex");
   p.lightDir = loc("u_LightDir");
   p.lightColor = loc("u_LightColor");
   p.ambient = loc("u_Ambient");
@@ -258,6 +270,8 @@ bool GlShaderLibrary::Build() {
   Release();
   return BuildOne(GlProgramKind::Lit, "#define KIND_LIT\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Unlit, "#define KIND_UNLIT\n", kWorldVs, kWorldFs) &&
+         BuildOne(GlProgramKind::LitPlain, "#define KIND_LIT\n#define NO_TEXTURE\n", kWorldVs, kWorldFs) &&
+         BuildOne(GlProgramKind::UnlitPlain, "#define KIND_UNLIT\n#define NO_TEXTURE\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Sprite, "#define KIND_SPRITE\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Particles, "#define KIND_PARTICLES\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Sky, "", kSkyVs, kSkyFs) &&

@@ -17,8 +17,10 @@
 //            camera, as RenderSettings::FogFactor computes it;
 //   blinking materials with the float "_Blink" (0..1) flash towards white by
 //            0.65 x "_Blink" x the global "_BlinkingValue" (characters while invincible).
-// Lit adds one directional light (Lambert) and the ambient colour; texture and vertex colour
-// multiply the material colour in every kind.
+// Lit adds one directional light (Lambert, per vertex) and the ambient colour; texture and
+// vertex colour multiply the material colour in every kind. Lighting, blinking and fog are
+// worked out per vertex so a fragment costs one texture read and one multiply-add (see
+// GlShaderLibrary.cpp); the Plain variants skip the texture read for untextured materials.
 
 #include <GLES3/gl3.h>
 
@@ -42,7 +44,7 @@ struct GlProgram {
   GLuint id = 0;
   // 3D
   GLint viewProj = -1, cameraPos = -1, texST = -1, curvature = -1, fogParams = -1, fogColor = -1;
-  GLint color = -1, mainTex = -1, useTex = -1, lightDir = -1, lightColor = -1, ambient = -1, blink = -1;
+  GLint color = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambient = -1, blink = -1;
   // sky
   GLint invViewProj = -1, skyRotation = -1, skyTint = -1, skyExposure = -1, skyHasTex = -1;
   // UI
@@ -50,7 +52,9 @@ struct GlProgram {
   uint64_t globalsStamp = 0;  // the frame/camera whose globals were last uploaded
 };
 
-enum class GlProgramKind { Lit, Unlit, Sprite, Particles, Sky, UI, Count };
+// LitPlain and UnlitPlain are Lit and Unlit without a texture read, for materials without a
+// texture (most of the game's shapes): a software rasteriser pays for every sample.
+enum class GlProgramKind { Lit, Unlit, Sprite, Particles, Sky, UI, LitPlain, UnlitPlain, Count };
 
 class GlShaderLibrary {
  public:
@@ -64,6 +68,8 @@ class GlShaderLibrary {
   void Release();
   GlProgram& Get(GlProgramKind kind) { return m_Programs[static_cast<int>(kind)]; }
   static GlProgramKind ForShader(ShaderKind kind);
+  // The variant without a texture read, for Lit and Unlit; others unchanged.
+  static GlProgramKind Plain(GlProgramKind kind);
   const std::string& error() const { return m_Error; }
 
  private:

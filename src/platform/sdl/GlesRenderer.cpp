@@ -103,6 +103,7 @@ bool GlesRenderer::Init() {
   m_ParticleOrder.reserve(32);
 
   glDepthFunc(GL_LEQUAL);
+  glDisable(GL_DITHER);
   glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
   glCullFace(GL_BACK);
   m_Ready = true;
@@ -212,7 +213,9 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   const MaterialPtr& sky = rs.settings().skybox;
   const bool drawSky = cam.clearFlags == CameraClearFlags::Skybox && sky;
   GLbitfield clear = 0;
-  if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
+  if (drawSky) {
+    clear = GL_DEPTH_BUFFER_BIT;  // the sky covers every pixel the scene leaves
+  } else if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
     const Color& bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
@@ -273,6 +276,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
         k.mesh = gm;
         k.subMesh = item.subMesh;
         k.texture = m_Cache.Texture(mat->mainTexture().get());
+        if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
         const Matrix4x4& world = r->transform()->localToWorldMatrix();
         k.mirrored = glm::determinant(glm::mat3(world)) < 0;
         v.instance = static_cast<int>(m_Instances.size());
@@ -412,7 +416,8 @@ void GlesRenderer::DrawBatch(const Batch& b) {
   UseProgram(p);
   const bool blended = IsBlended(k.queue, k.program);
   const bool sky = k.material->shader == ShaderKind::Sky;
-  const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::Unlit;
+  const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::Unlit ||
+                   k.program == GlProgramKind::LitPlain || k.program == GlProgramKind::UnlitPlain;
   const bool additive = k.program == GlProgramKind::Particles && k.material->GetFloat(kAdditiveId) > 0.5f;
   SetState(blended, additive, !blended && !sky, lit && !blended && !sky && !k.dynamic, k.mirrored);
   ApplyMaterial(p, k.material, k.texture);
@@ -573,9 +578,6 @@ void GlesRenderer::ApplyMaterial(GlProgram& p, const Material* m, GLuint texture
               m->mainTextureOffset.y);
   float blink = kBlinkStrength * std::clamp(m->GetFloat(kBlinkId), 0.0f, 1.0f) * m_BlinkGlobal;
   glUniform1f(p.blink, blink);
-  // Without a texture the shader skips sampling the white pixel (costly on a software
-  // rasteriser).
-  glUniform1f(p.useTex, texture && texture != m_Cache.whiteTexture() ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : m_Cache.whiteTexture());
 }

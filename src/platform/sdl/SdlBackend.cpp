@@ -60,7 +60,12 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
     m_Error = m_Renderer->error();
     return;
   }
-  if (m_Options.verbose) Debug::Log("Window: OpenGL ES " + m_Window.Describe());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (m_Options.verbose)
+    Debug::Log(std::string("Window (") + (driver ? driver : "?") + "): " + m_Window.Describe());
+  // Without a display SDL may fall back to its off-screen driver: the game then runs unseen.
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
+    Debug::LogWarning(std::string("No display: SDL's ") + driver + " video driver draws off screen.");
   SDL_StopTextInput();  // desktop SDL starts with text input on; only a focused field wants it
   RefreshSize();
   m_Window.ApplyVSync(Application::vSyncCount());

@@ -1,0 +1,8 @@
+#pragma once
+// Everything the runner scene needs in the catalog: the track's templates and themes and the
+// characters. The game and the tools call Register() once before loading the scene.
+
+class RunnerContent {
+ public:
+  static void Register();
+};
