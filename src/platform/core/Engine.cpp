@@ -285,20 +285,25 @@ void ForgetStart(std::vector<Behaviour*>& queue, Behaviour* b) {
 }
 }  // namespace
 
+// The end of a behaviour's life, once: OnDisable if it was live, its tasks stopped, out of
+// the start queue, OnDestroy if it ever woke. It never becomes live again.
+void Engine::EndBehaviour(Behaviour* b) {
+  if (b->m_Dying) return;
+  b->m_Dying = true;
+  if (b->m_Live) Unlive(b);
+  m_Tasks->StopAll(b);
+  if (b->m_InStartQueue) {
+    ForgetStart(m_StartQueue, b);
+    b->m_InStartQueue = false;
+  }
+  if (b->m_Awoken) b->OnDestroy();
+}
+
 void Engine::Teardown(GameObject* obj) {
   for (size_t i = 0; i < obj->componentCount(); ++i) {
     Component* c = obj->componentAt(i);
     if (!c->isBehaviour()) continue;
-    auto* b = static_cast<Behaviour*>(c);
-    if (b->m_Dying) continue;
-    b->m_Dying = true;
-    if (b->m_Live) Unlive(b);
-    m_Tasks->StopAll(b);
-    if (b->m_InStartQueue) {
-      ForgetStart(m_StartQueue, b);
-      b->m_InStartQueue = false;
-    }
-    if (b->m_Awoken) b->OnDestroy();
+    EndBehaviour(static_cast<Behaviour*>(c));
   }
   Transform* t = obj->transform();
   for (int i = 0; i < t->childCount(); ++i) Teardown(t->GetChild(i)->gameObject());
@@ -334,19 +339,7 @@ void Engine::DestroyNow(GameObject* obj) {
 
 void Engine::DestroyNow(Component* c) {
   GameObject* go = c->gameObject();
-  if (c->isBehaviour()) {
-    auto* b = static_cast<Behaviour*>(c);
-    if (!b->m_Dying) {
-      b->m_Dying = true;
-      if (b->m_Live) Unlive(b);
-      m_Tasks->StopAll(b);
-      if (b->m_InStartQueue) {
-        ForgetStart(m_StartQueue, b);
-        b->m_InStartQueue = false;
-      }
-      if (b->m_Awoken) b->OnDestroy();
-    }
-  }
+  if (c->isBehaviour()) EndBehaviour(static_cast<Behaviour*>(c));
   if (go) go->RemoveComponent(c);
 }
 

@@ -128,6 +128,7 @@ class Engine {
   void Live(Behaviour* b);
   void Unlive(Behaviour* b);
   void Teardown(GameObject* obj);  // OnDisable/OnDestroy for a hierarchy, no deletion
+  void EndBehaviour(Behaviour* b);
   void CompactLive();
 
   EngineConfig m_Config;
