@@ -2,13 +2,15 @@
 // (with barricades, walls, patrols and missiles on them), the floating origin, clouds with
 // parallax, the rig placed on the path every frame. Measured as whole headless frames of a
 // scene that holds only the track, its rig and the clouds, so the figure is the track's
-// step plus the engine's frame around it (bench_frame's BM_EmptyFrame is the bare loop).
+// step plus the engine's frame around it (bench_frame's BM_EmptyFrame is the bare loop):
+// BM_RunningTrackFrame on plain templates, BM_DayThemeFrame on the game's own content.
 //
 // Time is per frame (one iteration is one frame of 1/30 s). Counters: allocs_per_frame over
 // all measured frames; quiet_frames (no object made, no load requested or delivered) and
-// allocs_per_quiet_frame, which must be 0; spawn_frames, the frames that requested or
-// received segments or obstacles or made a cloud; save_frames, the frames in which a new
-// rank was saved to the save file (left out of the others).
+// allocs_per_quiet_frame, 0 for the track's own work (with the game's content the physics
+// broadphase adds a few node allocations when it re-sorts moved volumes); spawn_frames, the
+// frames that requested or received segments or obstacles or made a cloud; save_frames, the
+// frames in which a new rank was saved to the save file (left out of the others).
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +49,6 @@
 
 using namespace engine;
 
-volatile bool g_Trace = false;
 namespace {
 
 class Host final : public Behaviour {
@@ -184,10 +185,7 @@ void RunningFrames(benchmark::State& state, bool gameContent) {
     const size_t pendingBefore = Addressables::pendingCount();
     const int32_t rankBefore = PlayerData::instance()->rank;
     const uint64_t before = AllocationCounter::count();
-    static long diagFrame = getenv("DIAG_FRAME") ? atol(getenv("DIAG_FRAME")) : -1;
-    g_Trace = frames == diagFrame;
     e.Frame(1 / 30.f);
-    g_Trace = false;
     const uint64_t made = AllocationCounter::count() - before;
     allocs += made;
     ++frames;
@@ -207,7 +205,6 @@ void RunningFrames(benchmark::State& state, bool gameContent) {
     } else {
       ++quietFrames;
       quietAllocs += made;
-      if (made && getenv("DIAG")) fprintf(stderr, "quiet alloc %llu frame %lld\n", (unsigned long long)made, (long long)frames);
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);

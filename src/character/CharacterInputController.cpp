@@ -210,12 +210,16 @@ void CharacterInputController::ReadButtons() {
       Input::GetKeyDown(KeyCode::JoystickButton1) || Input::GetKeyDown(KeyCode::JoystickButton2))
     VerticalGesture(true);
 
-  // The stick: the "Horizontal"/"Vertical" axes also carry the keys, so a push fires only
-  // when no key of that axis is held (the key has already given its command).
+  // The stick: the "Horizontal"/"Vertical" axes also carry the keys and the d-pad, so a push
+  // fires only when none of those is held (the key has already given its command).
   const bool horizontalKeys = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A) ||
-                              Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
+                              Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D) ||
+                              Input::GetKey(KeyCode::JoystickDpadLeft) ||
+                              Input::GetKey(KeyCode::JoystickDpadRight);
   const bool verticalKeys = Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W) ||
-                            Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S);
+                            Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S) ||
+                            Input::GetKey(KeyCode::JoystickDpadUp) ||
+                            Input::GetKey(KeyCode::JoystickDpadDown);
   const float h = Input::GetAxis("Horizontal");
   const float v = Input::GetAxis("Vertical");
   if (m_StickXArmed && std::fabs(h) > 0.5f) {

@@ -323,6 +323,16 @@ TEST_F(ControllerTest, AHeldKeyActsOnceAndTheStickFiresOncePerPush) {
   Frames(2);
   EXPECT_EQ(controller->currentLane(), 1);
 
+  // The d-pad also drives the axes (as the window backend feeds it): still one move.
+  Input::FeedKey(KeyCode::JoystickDpadLeft, true);
+  Input::FeedAxis("Horizontal", -1.0f);
+  Frames(3);
+  Input::FeedKey(KeyCode::JoystickDpadLeft, false);
+  Input::FeedAxis("Horizontal", 0.0f);
+  Frames(2);
+  EXPECT_EQ(controller->currentLane(), 0);
+  controller->ChangeLane(1);
+
   Input::FeedAxis("Horizontal", -0.8f);
   Frames(5);
   EXPECT_EQ(controller->currentLane(), 0);

@@ -326,7 +326,7 @@ class RunnerBot {
     float gap = 0;  // world units from the body's front to the obstacles' front
     bool blocked[3] = {false, false, false};
     bool low = true, high = true;  // every blocking part can be jumped / slid under
-    const void* id = nullptr;
+    engine::ObjectId id;  // the first obstacle's (never a reused address)
   };
   Ahead Look() const {
     Ahead a;
@@ -348,7 +348,7 @@ class RunnerBot {
         a = Ahead{};
         a.any = true;
         a.gap = front;
-        a.id = box;
+        a.id = box->id();
       } else if (front > best + 0.5f) {
         continue;
       }
@@ -446,7 +446,7 @@ class RunnerBot {
   int m_Step = 0;
   bool m_Prompted[3] = {false, false, false};
   size_t m_Skipped = 0;
-  const void* m_Skipping = nullptr;
+  engine::ObjectId m_Skipping;
   mutable std::vector<engine::BoxCollider*> m_Boxes;
 };
 
