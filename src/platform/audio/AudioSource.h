@@ -2,7 +2,7 @@
 // A sound emitter on an object: plays its clip (looping or once, delayed or at once) and
 // any number of overlapping one-shots, through its output mixer group.
 //
-// Unity-like semantics the game relies on:
+// Semantics the game relies on:
 // - Play() restarts the clip from the start (or from a `time` set while stopped); on a
 //   paused source it resumes instead. PlayDelayed(s) starts after s seconds of real time.
 // - isPlaying() is true from Play/PlayDelayed until Stop, until a non-looping clip has

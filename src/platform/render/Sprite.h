@@ -33,7 +33,7 @@ class Sprite : public Asset {
   const Rect& rect() const { return m_Rect; }
   // Normalised pivot, as given.
   const Vector2& pivotNormalized() const { return m_Pivot; }
-  // Pivot in pixels from the rect's lower-left corner (Unity's Sprite.pivot).
+  // Pivot in pixels from the rect's lower-left corner.
   Vector2 pivot() const { return {m_Pivot.x * m_Rect.width, m_Pivot.y * m_Rect.height}; }
   float pixelsPerUnit() const { return m_PixelsPerUnit; }
   const Bounds& bounds() const { return m_Bounds; }
