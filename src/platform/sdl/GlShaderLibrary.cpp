@@ -39,9 +39,13 @@ uniform vec3 u_LightDir;    // towards the light, unit length
 uniform vec3 u_LightColor;  // colour x intensity; black without a light
 uniform vec3 u_Ambient;
 uniform float u_Blink;      // 0..1: how far towards white this material flashes now
+#ifdef NO_TEXTURE
+out vec4 v_Color;  // v_Mul + v_Add: without a texture one varying carries the whole colour
+#else
 out vec2 v_Uv;
 out vec4 v_Mul;
 out vec4 v_Add;
+#endif
 void main() {
   mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);
   vec4 world = model * vec4(a_Position, 1.0);
@@ -50,8 +54,10 @@ void main() {
   float d2 = dot(rel.xz, rel.xz);
   world.xyz -= u_Curvature.xyz * d2;
   gl_Position = u_ViewProj * world;
+#ifndef NO_TEXTURE
   vec2 uv = a_Uv * a_UvRect.zw + a_UvRect.xy;
   v_Uv = uv * u_TexST.xy + u_TexST.zw;
+#endif
   vec4 c = u_Color * a_Color * a_Tint;
 #ifdef KIND_LIT
   // Inverse-transpose of a rotation-and-scale matrix, without a matrix inverse per vertex.
@@ -60,57 +66,64 @@ void main() {
   vec3 n = normalize(mat3(model) * (a_Normal / max(s2, vec3(1e-8))));
   c.rgb *= u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
 #endif
-  float f = 1.0;
-  if (u_FogParams.x > 2.5) {
-    float d = u_FogParams.y * dist;
-    f = exp(-d * d);
-  } else if (u_FogParams.x > 1.5) {
-    f = exp(-u_FogParams.y * dist);
-  } else if (u_FogParams.x > 0.5) {
+  // One exp for both exponential modes: a software vertex stage runs every side of a branch.
+  float d = u_FogParams.y * dist;
+  float f = exp(-(u_FogParams.x > 2.5 ? d * d : d));
+  if (u_FogParams.x < 1.5) {
     float span = u_FogParams.w - u_FogParams.z;
     f = span > 0.0 ? (u_FogParams.w - dist) / span : (dist < u_FogParams.w ? 1.0 : 0.0);
+    if (u_FogParams.x < 0.5) f = 1.0;
   }
   f = clamp(f, 0.0, 1.0);
 #ifdef KIND_PARTICLES
   // Particles fade out into the fog (additive ones would otherwise glow through it).
-  v_Mul = vec4(c.rgb * (1.0 - u_Blink), c.a) * f;
-  v_Add = vec4(vec3(u_Blink * f) * c.a, 0.0);
+  vec4 mul = vec4(c.rgb * (1.0 - u_Blink), c.a) * f;
+  vec4 add = vec4(vec3(u_Blink * f) * c.a, 0.0);
 #else
-  v_Mul = vec4(c.rgb * ((1.0 - u_Blink) * f), c.a);
-  v_Add = vec4(vec3(u_Blink * f) + u_FogColor * (1.0 - f), 0.0);
+  vec4 mul = vec4(c.rgb * ((1.0 - u_Blink) * f), c.a);
+  vec4 add = vec4(vec3(u_Blink * f) + u_FogColor * (1.0 - f), 0.0);
+#endif
+#ifdef NO_TEXTURE
+  // Interpolation is linear, so adding before it gives what adding per fragment would.
+  v_Color = mul + add;
+#else
+  v_Mul = mul;
+  v_Add = add;
 #endif
 }
 )";
 
 const char* kWorldFs = R"(
+out vec4 o_Color;
+#ifdef NO_TEXTURE
+in vec4 v_Color;
+void main() { o_Color = v_Color; }
+#else
 in vec2 v_Uv;
 in vec4 v_Mul;
 in vec4 v_Add;
 uniform sampler2D u_MainTex;
-out vec4 o_Color;
-void main() {
-#ifdef NO_TEXTURE
-  o_Color = v_Mul + v_Add;
-#else
-  o_Color = texture(u_MainTex, v_Uv) * v_Mul + v_Add;
+void main() { o_Color = texture(u_MainTex, v_Uv) * v_Mul + v_Add; }
 #endif
-}
 )";
 
 const char* kSkyVs = R"(
 uniform mat4 u_InvViewProj;
-out vec4 v_Far;  // the far-plane point under this pixel, homogeneous (linear on screen)
+uniform vec3 u_CameraPos;
+out vec3 v_Ray;  // camera to the far-plane point under this pixel, times its w (linear on screen)
 void main() {
   // One triangle over the whole viewport, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_Far = u_InvViewProj * vec4(p, 1.0, 1.0);
+  vec4 far = u_InvViewProj * vec4(p, 1.0, 1.0);
+  // far.xyz / far.w - camera, scaled by |far.w|: the direction survives normalising, and the
+  // division per pixel is gone.
+  v_Ray = (far.xyz - u_CameraPos * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec4 v_Far;
-uniform vec3 u_CameraPos;
+in vec3 v_Ray;
 uniform float u_Rotation;   // degrees about the vertical axis
 uniform vec4 u_Tint;
 uniform float u_Exposure;
@@ -120,15 +133,18 @@ uniform vec3 u_FogColor;
 uniform vec4 u_FogParams;
 out vec4 o_Color;
 void main() {
-  vec3 dir = normalize(v_Far.xyz / v_Far.w - u_CameraPos);
+  vec3 dir = normalize(v_Ray);
   vec3 c;
+#ifndef NO_TEXTURE
   if (u_HasTex > 0.5) {
     float a = radians(u_Rotation);
     float ca = cos(a), sa = sin(a);
     dir.xz = vec2(ca * dir.x - sa * dir.z, sa * dir.x + ca * dir.z);
     vec2 uv = vec2(atan(dir.z, dir.x) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
     c = texture(u_MainTex, uv).rgb * u_Tint.rgb * 2.0;
-  } else {
+  } else
+#endif
+  {
     // A plain gradient: pale at the horizon, deeper towards the zenith, darker below.
     vec3 zenith = u_Tint.rgb * 0.55;
     vec3 horizon = mix(u_Tint.rgb, vec3(1.0), 0.45);
@@ -275,6 +291,7 @@ bool GlShaderLibrary::Build() {
          BuildOne(GlProgramKind::Sprite, "#define KIND_SPRITE\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Particles, "#define KIND_PARTICLES\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Sky, "", kSkyVs, kSkyFs) &&
+         BuildOne(GlProgramKind::SkyPlain, "#define NO_TEXTURE\n", kSkyVs, kSkyFs) &&
          BuildOne(GlProgramKind::UI, "", kUiVs, kUiFs);
 }
 

@@ -54,7 +54,9 @@ struct GlProgram {
 
 // LitPlain and UnlitPlain are Lit and Unlit without a texture read, for materials without a
 // texture (most of the game's shapes): a software rasteriser pays for every sample.
-enum class GlProgramKind { Lit, Unlit, Sprite, Particles, Sky, UI, LitPlain, UnlitPlain, Count };
+// SkyPlain is the sky without a panorama: software rasterisers run both sides of a branch,
+// so the texture path (atan, asin, a texture read) costs every sky pixel unless compiled out.
+enum class GlProgramKind { Lit, Unlit, Sprite, Particles, Sky, UI, LitPlain, UnlitPlain, SkyPlain, Count };
 
 class GlShaderLibrary {
  public:

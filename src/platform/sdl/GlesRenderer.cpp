@@ -38,6 +38,7 @@ const int kAdditiveId = Shader::PropertyToID("_Additive");
 constexpr int kTransparentQueue = 2500;
 constexpr float kBlinkStrength = 0.65f;
 constexpr uint64_t kCollectEvery = 600;  // frames between frees of GPU copies of dead assets
+constexpr int kFlushAroundInstances = 256;  // instances in one draw worth a flush either side
 
 bool IsBlended(int queue, GlProgramKind p) {
   return queue >= kTransparentQueue || p == GlProgramKind::Sprite || p == GlProgramKind::Particles;
@@ -403,7 +404,17 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   m_Dynamic.Upload();
 
   // -- draw --
-  for (size_t i = 0; i < opaqueBatches; ++i) DrawBatch(m_Batches[i]);
+  // A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
+  // worker threads only once the commands are flushed. A batch of many instances is mostly
+  // vertex work here, so it is bracketed by flushes: the workers shade what came before it
+  // while its vertices are processed, and shade it while the rest is submitted. On a GPU a
+  // flush is a cheap hand-off of queued commands; the picture is the same either way.
+  for (size_t i = 0; i < opaqueBatches; ++i) {
+    const bool heavy = m_Batches[i].count >= kFlushAroundInstances;
+    if (heavy && i > 0) glFlush();
+    DrawBatch(m_Batches[i]);
+    if (heavy) glFlush();
+  }
   if (drawSky) DrawSky(*sky, m_ViewProj, m_CamPos);
   for (size_t i = opaqueBatches; i < m_Batches.size(); ++i) DrawBatch(m_Batches[i]);
   DrawParticles();
@@ -451,7 +462,8 @@ void GlesRenderer::DrawBatch(const Batch& b) {
 // ---- sky ----
 
 void GlesRenderer::DrawSky(const Material& sky, const Matrix4x4& viewProj, const Vector3& camPos) {
-  GlProgram& p = m_Shaders.Get(GlProgramKind::Sky);
+  const Texture2D* tex = sky.mainTexture().get();
+  GlProgram& p = m_Shaders.Get(tex ? GlProgramKind::Sky : GlProgramKind::SkyPlain);
   glUseProgram(p.id);
   m_BoundProgram = p.id;
   SetState(false, false, false, false, false);
@@ -462,7 +474,6 @@ void GlesRenderer::DrawSky(const Material& sky, const Matrix4x4& viewProj, const
   const Color tint = sky.HasProperty(kTintId) ? sky.GetColor(kTintId) : sky.color();
   glUniform4f(p.skyTint, tint.r, tint.g, tint.b, tint.a);
   glUniform1f(p.skyExposure, sky.HasProperty(kExposureId) ? sky.GetFloat(kExposureId) : 1.0f);
-  const Texture2D* tex = sky.mainTexture().get();
   glUniform1f(p.skyHasTex, tex ? 1.0f : 0.0f);
   glUniform3fv(p.fogColor, 1, glm::value_ptr(m_FogColor));
   glUniform4fv(p.fogParams, 1, glm::value_ptr(m_FogParams));

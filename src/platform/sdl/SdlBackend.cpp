@@ -36,7 +36,9 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
       m_Input(std::make_unique<SdlInputRouter>()),
       m_Controllers(std::make_unique<SdlGameControllers>()),
       m_Audio(std::make_unique<SdlAudioDevice>()) {
-  // The desktop takes the phone's path: GL ES through EGL.
+  // The desktop takes the phone's path: GL ES through EGL. (A hint set here gives way to the
+  // environment: SDL_VIDEO_X11_FORCE_EGL=0 lets SDL use GLX on X11, which presents a software
+  // frame through shared memory instead of the X socket, about 3.5 ms cheaper under Xvfb.)
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   // The mouse acts as a touch by itself (SdlInputRouter); SDL must not add touches of its own.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
