@@ -12,6 +12,14 @@
 //
 // Game work per frame is the time of the engine's frame alone (input feeding and trace
 // writing are outside it); heap allocations are counted the same way, on this thread.
+//
+// A frame "creates" an object when it makes one (any object bound to a registry slot:
+// Instantiate, a new game object or component) or makes a request through Addressables
+// (instantiate, load or label): a request is the start of making an object, so the frame
+// that makes it counts as a creating frame as well as the one in which the object appears.
+// Every other frame is a quiet one (moving, querying, pooling, destroying), and quiet frames
+// are to allocate nothing: the summary counts them apart (quietFrames,
+// quietFramesWithAllocations, quietAllocations).
 
 #include <unistd.h>
 
@@ -35,6 +43,7 @@
 #include "content/runner/RunnerScene.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
+#include "platform/assets/Addressables.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -69,12 +78,15 @@ const char* const kHelp =
     "  --input FILE      gestures to make: lines \"SECONDS GESTURE\", GESTURE one of left,\n"
     "                    right, up, down (swipes on the touch screen); # starts a comment\n"
     "  --trace FILE      write one JSON object per frame to FILE (with the frame's game work\n"
-    "                    in ms, its heap allocations and the live object count)\n"
+    "                    in ms, its heap allocations, the live object count and whether\n"
+    "                    it created an object or made an asset request: creating)\n"
     "  --help            show this help\n"
     "\n"
     "Summary fields: frames, score, distance, coins, premium, livesLost, medianFrameMs,\n"
     "worstFrameMs, and over the frames after the first 300: measuredFrames,\n"
-    "allocationsPerFrame, framesWithAllocations.\n";
+    "allocationsPerFrame, framesWithAllocations, and among those frames the quiet ones (that\n"
+    "neither make an object nor request one through the asset loader): quietFrames,\n"
+    "quietFramesWithAllocations, quietAllocations.\n";
 
 struct Options {
   int32_t seed = -1;
@@ -250,6 +262,7 @@ struct FrameCost {
   double ms = 0;
   uint64_t allocations = 0;
   size_t liveObjects = 0;
+  bool creating = false;  // the frame made an object or an asset request (see the top)
 };
 
 void WriteTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost) {
@@ -266,7 +279,7 @@ void WriteTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost
                "\"score\":%d,\"multiplier\":%d,\"lives\":%d,\"lane\":%d,\"bodyX\":%.6g,\"bodyY\":%.6g,"
                "\"jumping\":%s,\"sliding\":%s,\"coins\":%d,\"premium\":%d,\"segments\":%zu,"
                "\"pastSegments\":%zu,\"x\":%.6g,\"y\":%.6g,\"z\":%.6g,\"workMs\":%.4f,"
-               "\"allocations\":%llu,\"liveObjects\":%zu}\n",
+               "\"allocations\":%llu,\"liveObjects\":%zu,\"creating\":%s}\n",
                static_cast<long long>(frame), clock, top ? top->GetName().c_str() : "",
                tm ? tm->timeToStart() : -1.0f, tm && tm->isMoving() ? "true" : "false",
                tm ? tm->speed() : 0.0f, tm ? tm->speedRatio() : 0.0f, tm ? tm->worldDistance() : 0.0f,
@@ -275,7 +288,8 @@ void WriteTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost
                c && c->isJumping() ? "true" : "false", c && c->isSliding() ? "true" : "false",
                c ? c->coins() : 0, c ? c->premium() : 0, tm ? tm->segments().size() : size_t{0},
                tm ? tm->pastSegmentCount() : size_t{0}, rig.x, rig.y, rig.z, cost.ms,
-               static_cast<unsigned long long>(cost.allocations), cost.liveObjects);
+               static_cast<unsigned long long>(cost.allocations), cost.liveObjects,
+               cost.creating ? "true" : "false");
 }
 
 // A fresh data folder, removed when the run is over.
@@ -369,23 +383,35 @@ int main(int argc, char** argv) {
     workMs.reserve(static_cast<size_t>(std::min<int64_t>(frames, 10000000)));
     uint64_t allocationsAfterWarmUp = 0;
     int64_t framesWithAllocations = 0;
+    int64_t quietFrames = 0;
+    int64_t quietFramesWithAllocations = 0;
+    uint64_t quietAllocations = 0;
     int livesLost = 0;
     int lastLives = -1;
 
     for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) {
       const double clock = static_cast<double>(i) / fps;
       feeder.BeforeFrame(clock);
+      const uint64_t createdBefore = ObjectRegistry::createdCount();
+      const uint64_t requestsBefore = Addressables::requestCount();
       const uint64_t allocBefore = AllocationCounter::threadCount();
       const auto t0 = std::chrono::steady_clock::now();
       engine.Frame(dt);
       const auto t1 = std::chrono::steady_clock::now();
       const uint64_t allocated = AllocationCounter::threadCount() - allocBefore;
+      const bool creating = ObjectRegistry::createdCount() != createdBefore ||
+                            Addressables::requestCount() != requestsBefore;
       const FrameCost cost{std::chrono::duration<double, std::milli>(t1 - t0).count(), allocated,
-                           ObjectRegistry::liveCount()};
+                           ObjectRegistry::liveCount(), creating};
       workMs.push_back(cost.ms);
       if (i >= kWarmUpFrames) {
         allocationsAfterWarmUp += allocated;
         if (allocated > 0) ++framesWithAllocations;
+        if (!creating) {
+          ++quietFrames;
+          quietAllocations += allocated;
+          if (allocated > 0) ++quietFramesWithAllocations;
+        }
       }
       TrackManager* tm = TrackManager::instance();
       CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
@@ -404,12 +430,14 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"frames\":%zu,\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d,"
         "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
-        "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld}\n",
+        "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"quietFrames\":%lld,"
+        "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu}\n",
         workMs.size(), tm ? tm->score() : 0, tm ? static_cast<double>(tm->worldDistance()) : 0.0,
         c ? c->coins() : 0, c ? c->premium() : 0, livesLost, Median(workMs), worst,
         static_cast<long long>(measured),
         measured > 0 ? static_cast<double>(allocationsAfterWarmUp) / static_cast<double>(measured) : 0.0,
-        static_cast<long long>(framesWithAllocations));
+        static_cast<long long>(framesWithAllocations), static_cast<long long>(quietFrames),
+        static_cast<long long>(quietFramesWithAllocations), static_cast<unsigned long long>(quietAllocations));
     if (!tm) {
       std::fprintf(stderr, "alley-sim: the runner scene has no track manager\n");
       exitCode = 1;

@@ -107,3 +107,35 @@ TEST(Assets, ReleaseInstanceDestroysItWithItsChildren) {
   EXPECT_FALSE(child);
   EXPECT_EQ(parent->transform()->childCount(), 0);
 }
+
+// The counters tools use to tell creating frames from quiet ones: every request (instantiate,
+// load, label) counts once when it is made, the instance counts as made objects when it
+// appears, and a frame that only releases an instance neither requests nor makes anything.
+TEST(Assets, RequestAndCreationCountersSeparateCreatingFromQuietFrames) {
+  Engine e;
+  auto* tmpl = GameObject::CreateTemplate("seg");
+  GameObject::Create("child", tmpl->transform());
+  Addressables::RegisterTemplate("seg", tmpl);
+  Addressables::Register("theme", std::make_unique<Theme>("Theme"), {"themes"});
+  e.Frame(1 / 30.f);
+
+  const uint64_t requests = Addressables::requestCount();
+  auto op = Addressables::InstantiateAsync("seg", Vector3(0), math::Identity());
+  auto load = Addressables::LoadAssetAsync<Theme>(AssetReference("theme"));
+  auto label = Addressables::LoadAssetsAsync<Theme>("themes", [](Theme*) {});
+  Addressables::InstantiateAsync("missing", Vector3(0), math::Identity());  // fails, still a request
+  EXPECT_EQ(Addressables::requestCount(), requests + 4);
+
+  const uint64_t created = ObjectRegistry::createdCount();
+  e.Frame(1 / 30.f);
+  ASSERT_NE(op.result(), nullptr);
+  // The copy of "seg" with its child: two game objects and their two transforms.
+  EXPECT_EQ(ObjectRegistry::createdCount() - created, 4u);
+  EXPECT_EQ(Addressables::requestCount(), requests + 4);  // completion makes no request
+
+  const uint64_t beforeRelease = ObjectRegistry::createdCount();
+  Addressables::ReleaseInstance(op.result());
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(ObjectRegistry::createdCount(), beforeRelease);
+  EXPECT_EQ(Addressables::requestCount(), requests + 4);
+}

@@ -69,7 +69,10 @@ bool Failing(const std::string& key) {
   return it != C().failing.end() && it->second;
 }
 
+uint64_t g_Requests = 0;  // see Addressables::requestCount()
+
 std::shared_ptr<AssetOperation> Push(Request r) {
+  ++g_Requests;
   r.op = std::make_shared<AssetOperation>();
   r.framesLeft = DelayFor(r.key);
   auto op = r.op;
@@ -237,6 +240,7 @@ void Addressables::ClearControls() {
   C().defaultDelay = 1;
 }
 size_t Addressables::pendingCount() { return C().pending.size(); }
+uint64_t Addressables::requestCount() { return g_Requests; }
 
 void Addressables::Clear() {
   Catalog& c = C();

@@ -8,6 +8,7 @@
 // Tests shape completion per key: SetDelay(key, frames) (a longer delay completes later, so
 // requests can be reordered), SetFailing(key).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ class Addressables {
   static void SetFailing(const std::string& key, bool failing = true);
   static void ClearControls();
   static size_t pendingCount();
+  // Instantiate, load and label requests ever made since the program started (never
+  // decreases, survives Clear). A request starts the making of an object, so tools that
+  // count frames which create nothing treat a frame that made a request as a creating one.
+  static uint64_t requestCount();
   // Forgets every entry (the engine does this when it is torn down).
   static void Clear();
 

@@ -25,6 +25,7 @@ struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<uint32_t> free;
   size_t live = 0;
+  uint64_t created = 0;  // every Bind, see createdCount()
 };
 Registry& R() {
   static Registry r;
@@ -55,6 +56,7 @@ void ObjectRegistry::Bind(ObjectId id, Object* obj) {
   s.object = obj;
   s.reserved = false;
   ++R().live;
+  ++R().created;
 }
 
 ObjectId ObjectRegistry::Register(Object* obj) {
@@ -84,6 +86,7 @@ Object* ObjectRegistry::Resolve(ObjectId id) {
 }
 
 size_t ObjectRegistry::liveCount() { return R().live; }
+uint64_t ObjectRegistry::createdCount() { return R().created; }
 
 Object::Object() : m_Id(ObjectRegistry::Register(this)) {}
 

@@ -54,6 +54,9 @@ class ObjectRegistry {
   static ObjectId Reserve();
   static void Bind(ObjectId reserved, Object* obj);
   static size_t liveCount();
+  // Objects ever bound to a slot (made, copied or instantiated) since the program started;
+  // never decreases. Tools compare it across a frame to see whether the frame made any.
+  static uint64_t createdCount();
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletAllocator.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -72,7 +73,7 @@ struct PhysicsWorld::Bullet {
   btOverlappingPairCache* pairs() { return broadphase.getOverlappingPairCache(); }
 };
 
-PhysicsWorld::PhysicsWorld() : m_Bt(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld() : m_Bt((BulletAllocator::Install(), std::make_unique<Bullet>())) {
   for (uint32_t& m : m_LayerCollisionMask) m = ~0u;
   // Convex pairs build a whole contact patch in one step (a few perturbed GJK runs), so a
   // flat piece lands flat instead of rocking on one point.
@@ -224,6 +225,38 @@ void PhysicsWorld::SearchPairs(btCollisionObject* obj) {
   PairSearch search(p, m_Bt->pairs());
   btDbvtVolume volume = p->leaf->volume;
   for (btDbvt& tree : m_Bt->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, m_Bt->stack, search);
+}
+
+void PhysicsWorld::ReserveForVolumes() {
+  // Every volume may move in one sync (the origin shift) and every leaf and inner node is
+  // listed by a tree rebuild: those lists grow here, as volumes join, never in the frame
+  // that moves them or rebuilds. A tree of n leaves has n - 1 inner nodes and a walk's
+  // stack holds at most one entry per node.
+  const size_t volumes = static_cast<size_t>(m_Bt->world.getNumCollisionObjects());
+  if (m_MovedStatics.capacity() < volumes) m_MovedStatics.reserve(volumes * 2);
+  if (m_TreeLeaves.capacity() < volumes) m_TreeLeaves.reserve(volumes * 2);
+  if (m_TreeNodes.capacity() < volumes) m_TreeNodes.reserve(volumes * 2);
+  if (static_cast<size_t>(m_Bt->stack.capacity()) < 2 * volumes) m_Bt->stack.reserve(static_cast<int>(4 * volumes));
+  // Contact lists: one pair per volume is the common worst case (a runner among pickups);
+  // a step with more pairs than that still grows them.
+  for (std::vector<Pair>* v : {&m_Touching, &m_Current})
+    if (v->capacity() < volumes) v->reserve(volumes * 2);
+  if (m_Events.capacity() < 2 * volumes) m_Events.reserve(volumes * 4);
+  // Bullet's own walk stacks (the tree-tree walk of a moved volume, the ray walk of the
+  // frame thread, index 0) start at 128 entries and double while a walk runs deep. Sized
+  // here to a doubling of 128 of at least twice the trees' nodes (two per volume), which
+  // a ray walk never passes; a tree-tree walk could in theory, and would then grow it.
+  int walk = btDbvt::DOUBLE_STACKSIZE;
+  while (static_cast<size_t>(walk) < 4 * volumes + 8) walk *= 2;
+  for (btDbvt& tree : m_Bt->broadphase.m_sets)
+    if (tree.m_stkStack.capacity() < walk) tree.m_stkStack.reserve(walk);
+  if (m_Bt->broadphase.m_rayTestStacks.size() > 0 && m_Bt->broadphase.m_rayTestStacks[0].capacity() < walk)
+    m_Bt->broadphase.m_rayTestStacks[0].reserve(walk);
+  // A re-insert needs a leaf and a parent node, and a tree caches one freed node only, so
+  // handing a batch of new volumes to the tree of resting ones (a few steps after they
+  // joined) may need fresh nodes beyond those freed with it: keep a few pooled.
+  constexpr size_t kSpareTreeNodes = 8;
+  BulletAllocator::ReserveAligned(sizeof(btDbvtNode), 16, kSpareTreeNodes);
 }
 
 void PhysicsWorld::UpdateAabb(btCollisionObject* obj, bool deferTree) {
@@ -448,6 +481,7 @@ void PhysicsWorld::Attach(Collider* c, Rigidbody* rb) {
     if (!c->m_ObjectInWorld) {
       m_Bt->world.addCollisionObject(obj, LayerBit(layer), static_cast<int>(m_LayerCollisionMask[layer & 31]));
       c->m_ObjectInWorld = true;
+      ReserveForVolumes();
       UpdateAabb(obj);
       ++m_TreeChurn;  // Bullet inserted the leaf one by one
     } else {
@@ -501,6 +535,7 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody* rb) {
   rb->m_SyncedLayer = rb->gameObject()->layer();
   ConfigureBody(rb, rb->m_Compound->getNumChildShapes());
   m_Bt->world.addRigidBody(rb->m_Body, 0, 0);  // RebuildCompound sets the real filter
+  ReserveForVolumes();
   // Enabled volumes on this object and below now move with it.
   m_Scratch.clear();
   rb->gameObject()->GetComponentsInChildren<Collider>(m_Scratch);

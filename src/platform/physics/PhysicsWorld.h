@@ -130,6 +130,10 @@ class PhysicsWorld final : public EngineSystem {
   void SearchPairs(btCollisionObject* obj);
   void UpdateAabb(btCollisionObject* obj, bool deferTree = false);
   void FlushStaticMoves();
+  // Called as a volume joins the world (a frame that creates something): grows the lists
+  // that moving, re-inserting and rebuilding volumes use, and keeps spare broadphase tree
+  // nodes pooled, so later frames that create nothing find room and allocate nothing.
+  void ReserveForVolumes();
   void SearchAroundMovers();
   void MaybeRebuildTrees();
   void RebuildTree(int set);
