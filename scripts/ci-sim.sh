@@ -2,7 +2,8 @@
 # CI: a short seeded alley-sim run of the real runner scene, headless, with a few scripted
 # swipes, and a check of its summary for sense: all frames ran, the run moved, the score grew
 # with the distance (one point per unit at least, five at most with the top multiplier),
-# the same seed gives the same run, and wrong arguments are refused with status 2.
+# the same seed gives the same run, frames that create no object allocate nothing, and wrong
+# arguments are refused with status 2.
 # Builds alley-sim into build/ first (configuring it when needed; ALLEY_BUILD_DIR names
 # another build folder).
 set -euo pipefail
@@ -45,6 +46,8 @@ awk -v d="$distance" -v s="$score" 'BEGIN { exit !(s >= d - 1 && s <= 5 * d + 5)
 grep -q '"state":"Game"' "$work/trace.jsonl" || fail "the trace never shows the run state"
 grep -q '"lane":0' "$work/trace.jsonl" || fail "the scripted left swipe never changed lane"
 grep -q '"jumping":true' "$work/trace.jsonl" || fail "the scripted up swipe never jumped"
+quiet=$(field "$first" quietFramesWithAllocations)
+[ "$quiet" = 0 ] || fail "$quiet frames that created no object allocated on the heap"
 strip() { printf '%s' "$1" | sed 's/,"medianFrameMs".*//'; }
 [ "$(strip "$first")" = "$(strip "$second")" ] || fail "the same seed gave two runs: $(strip "$second")"
 

@@ -31,11 +31,24 @@ std::string Reason(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
 
-std::string FolderOf(const std::string& path) {
+// Path buffers reused by every save, so that saving during a run (a rank up) builds its file
+// names without allocating once the buffers have grown. Saves run on the frame thread only.
+enum PathSlot { kTempSlot, kBackupSlot, kBackupTempSlot, kFolderSlot, kSlotCount };
+const std::string& PathIn(PathSlot slot, const std::string& base, const char* suffix) {
+  static std::string buffers[kSlotCount];
+  std::string& b = buffers[slot];
+  b.assign(base);
+  b.append(suffix);
+  return b;
+}
+
+const std::string& FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  if (slash == std::string::npos) return PathIn(kFolderSlot, ".", "");
+  if (slash == 0) return PathIn(kFolderSlot, "/", "");
+  static std::string folder;
+  folder.assign(path, 0, slash);
+  return folder;
 }
 
 bool WriteFully(int fd, const uint8_t* data, size_t size) {
@@ -99,7 +112,7 @@ bool MakeBackup(const std::string& path, const std::string& backup, std::string&
     error = Reason("cannot back up", path);
     return false;
   }
-  const std::string tmp = backup + ".tmp";
+  const std::string& tmp = PathIn(kBackupTempSlot, backup, ".tmp");
   ::unlink(tmp.c_str());
   if (::link(path.c_str(), tmp.c_str()) != 0) {
     // No hard links here (some file systems refuse them): copy instead.
@@ -160,12 +173,12 @@ bool SaveFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, std::
 
 bool SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                            std::string& error) {
-  const std::string tmp = TempPath(path);
+  const std::string& tmp = PathIn(kTempSlot, path, ".tmp");
   if (!WriteDurable(tmp, bytes.data(), bytes.size(), error)) return false;
 
   if (Exists(path)) {
     std::string why;
-    if (!MakeBackup(path, BackupPath(path), why))
+    if (!MakeBackup(path, PathIn(kBackupSlot, path, ".bak"), why))
       engine::Debug::LogWarning("The previous save could not be kept as a backup (" + why +
                                 "); saving without one.");
   }

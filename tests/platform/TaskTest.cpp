@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/diagnostics/AllocationCounter.h"
 #include "platform/tasks/AsyncOperation.h"
 #include "platform/tasks/TaskScheduler.h"
 
@@ -183,4 +184,31 @@ TEST(Task, WaitsForAnOperation) {
   op->Complete(AsyncStatus::Succeeded);
   e.Frame(1 / 30.f);
   EXPECT_EQ(resumedAt, 3);
+}
+
+namespace {
+Task Step(int* n) {
+  ++*n;
+  co_await NextFrame();
+  ++*n;
+}
+Task TwoSteps(int* n) {
+  co_await Step(n);
+  co_await Step(n);
+}
+}  // namespace
+
+TEST(Task, FramesOfEndedTasksAreReusedWithoutAllocating) {
+  Engine e;
+  auto* h = GameObject::Create("h")->AddComponent<Host>();
+  int n = 0;
+  h->StartCoroutine(TwoSteps(&n));  // warm-up: the pool gets frames of these sizes
+  for (int i = 0; i < 3; ++i) e.Frame(1 / 30.f);
+  ASSERT_EQ(e.tasks().liveCount(), 0u);
+  ASSERT_EQ(n, 4);
+  uint64_t before = AllocationCounter::count();
+  h->StartCoroutine(TwoSteps(&n));
+  for (int i = 0; i < 3; ++i) e.Frame(1 / 30.f);
+  EXPECT_EQ(AllocationCounter::count() - before, 0u);
+  EXPECT_EQ(n, 8);
 }

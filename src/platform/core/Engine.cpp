@@ -270,6 +270,17 @@ void Engine::CompactLive() {
 
 // ---- destruction ----
 
+void Engine::ReserveForObjects(size_t objects) {
+  // Called where objects are created: the destroy lists then never grow in a frame that
+  // only destroys.
+  if (m_DestroyObjects.capacity() >= objects) return;
+  size_t n = objects * 2;
+  m_DestroyObjects.reserve(n);
+  m_DestroyComponents.reserve(n);
+  m_SweepScratch.reserve(n);
+  m_Subtree.reserve(n);
+}
+
 void Engine::MarkForDestroy(GameObject* obj) {
   if (obj->m_MarkedForDestroy) return;
   obj->m_MarkedForDestroy = true;

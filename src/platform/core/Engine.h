@@ -115,6 +115,8 @@ class Engine {
   void NotifyAdded(Behaviour* b);                 // a behaviour was attached
   void RefreshLiveness(Behaviour* b);             // enabled/active may have changed
   void RefreshHierarchy(GameObject* root);        // root's active-in-hierarchy may have changed
+  // Keeps the destroy bookkeeping able to take `objects` objects without allocating.
+  void ReserveForObjects(size_t objects);
   void MarkForDestroy(GameObject* obj);
   void MarkForDestroy(Component* c);
   void DestroyNow(GameObject* obj);

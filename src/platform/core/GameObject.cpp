@@ -16,10 +16,13 @@ GameObject::GameObject(std::string name) : m_Name(std::move(name)) {
   m_Transform = new Transform();
   m_Transform->m_GameObject = this;
   m_Components.emplace_back(m_Transform);
+  if (Engine* e = Engine::currentOrNull()) e->ReserveForObjects(ObjectRegistry::liveCount());
 }
 
 GameObject::GameObject(const GameObject& o)
-    : Object(o), m_Name(o.m_Name), m_Tag(o.m_Tag), m_Layer(o.m_Layer), m_ActiveSelf(o.m_ActiveSelf) {}
+    : Object(o), m_Name(o.m_Name), m_Tag(o.m_Tag), m_Layer(o.m_Layer), m_ActiveSelf(o.m_ActiveSelf) {
+  if (Engine* e = Engine::currentOrNull()) e->ReserveForObjects(ObjectRegistry::liveCount());
+}
 
 GameObject::~GameObject() {
   // Components go in reverse order of attachment, the Transform last; the engine has already

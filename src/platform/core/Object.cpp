@@ -46,6 +46,9 @@ ObjectId ObjectRegistry::Reserve() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back(Slot{});
+    // There are never more free slots than slots: growing the free list here, in a frame
+    // that creates an object, keeps destruction frames from allocating.
+    if (r.free.capacity() < r.slots.capacity()) r.free.reserve(r.slots.capacity());
   }
   r.slots[index].reserved = true;
   return ObjectId{index, r.slots[index].generation};

@@ -4,9 +4,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/tasks/AsyncOperation.h"
+#include "platform/tasks/TaskFramePool.h"
 #include "platform/tasks/TaskScheduler.h"
 
 namespace engine {
+
+void* Task::promise_type::operator new(std::size_t bytes) { return TaskFramePool::Allocate(bytes); }
+void Task::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+  TaskFramePool::Free(frame, bytes);
+}
 
 Task& Task::operator=(Task&& o) noexcept {
   if (this != &o) {

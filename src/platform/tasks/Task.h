@@ -16,6 +16,7 @@
 // its coroutine frame, so a stopped task ends at its current wait without leaking.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -50,6 +51,9 @@ class [[nodiscard]] Task {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+    // Frames come from the task frame pool (no heap allocation in steady state).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* frame, std::size_t bytes) noexcept;
   };
 
   Task() = default;
