@@ -19,13 +19,6 @@ void ComputeHashes() {
   PatrollingObstacle::s_DeadHash = engine::Animator::StringToHash("Dead");
 }
 
-// Rises from 0 to length and falls back to 0 with period 2 x length.
-float PingPong(float x, float length) {
-  if (length <= 0.0f) return 0.0f;
-  const float period = 2.0f * length;
-  const float m = x - std::floor(x / period) * period;
-  return length - std::fabs(m - length);
-}
 }  // namespace
 
 PatrollingObstacle::PatrollingObstacle() { ComputeHashes(); }
@@ -85,7 +78,7 @@ void PatrollingObstacle::Update() {
   engine::Transform* tr = transform();
   const float laneOffset = LaneOffsetOf(m_Segement.get());
   const engine::Vector3 right = tr->localRotation() * engine::math::Right();
-  tr->setLocalPosition(m_OriginalPosition - right * PingPong(m_CurrentPos, laneOffset * k_LaneOffsetToFullWidth));
+  tr->setLocalPosition(m_OriginalPosition - right * engine::math::PingPong(m_CurrentPos, laneOffset * k_LaneOffsetToFullWidth));
 }
 
 void PatrollingObstacle::Impacted() {

@@ -50,6 +50,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "support/ScratchFolder.h"
 
 namespace runner_test {
 
@@ -64,21 +65,7 @@ constexpr float kSegmentLength = 20.0f;
 
 // ---- scratch folder ----
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "alley-runner-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) m_Path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
-  }
-  const std::string& path() const { return m_Path; }
-
- private:
-  std::string m_Path;
-};
+using testing_support::ScratchFolder;
 
 // ---- templates ----
 
@@ -290,7 +277,7 @@ class RunnerFixture : public ::testing::Test {
   }
 
   engine::Engine e;
-  ScratchFolder m_Data;
+  ScratchFolder m_Data{"alley-runner"};
   int32_t seed = 7;                    // the track seed of the run Build starts
   RunnerScene::Parts parts;            // the scene's behaviours, filled while it is built
   std::function<void()> beforeEnable;  // runs inside the scene build, before any OnEnable

@@ -32,6 +32,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "support/ScratchFolder.h"
 
 namespace track_test {
 
@@ -44,21 +45,7 @@ constexpr float kFrame = 1.0f / 30.0f;
 
 // ---- scratch folder ----
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "alley-track-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) m_Path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
-  }
-  const std::string& path() const { return m_Path; }
-
- private:
-  std::string m_Path;
-};
+using testing_support::ScratchFolder;
 
 // ---- templates ----
 
@@ -235,7 +222,7 @@ class RunFixture : public ::testing::Test {
   }
 
   engine::Engine e;
-  ScratchFolder m_Data;
+  ScratchFolder m_Data{"alley-track"};
   GameObject* fishbone = nullptr;
   std::unique_ptr<ThemeData> m_Day, m_Tutorial;  // until Build hands them to the catalog
   ThemeData* day = nullptr;

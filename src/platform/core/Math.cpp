@@ -105,6 +105,7 @@ Vector3 MoveTowards(const Vector3& c, const Vector3& t, float d) {
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
 float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 float PingPong(float t, float length) {
+  if (length <= 0.0f) return 0.0f;
   t = Repeat(t, length * 2.0f);
   return length - std::fabs(t - length);
 }
