@@ -61,6 +61,9 @@ TEST(Log, KeepsLinesWithLevelAndContextUntilCleared) {
 }
 
 TEST(AllocationCounter, SeesMallocAndNew) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer owns malloc: the counter is off in this build";
+#endif
   // Volatile pointers keep the compiler from eliding the pairs.
   void* volatile p = nullptr;
   int* volatile q = nullptr;

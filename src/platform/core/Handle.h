@@ -14,7 +14,9 @@ namespace engine {
 namespace detail {
 // Set only while Instantiate copies components; maps source ids to the copies' ids.
 using RemapTable = std::unordered_map<ObjectId, ObjectId, ObjectIdHash>;
-extern thread_local const RemapTable* t_Remap;
+// Constant-initialised inline variable: every use is a plain thread-local load, with no
+// initialisation wrapper between.
+inline thread_local const RemapTable* t_Remap = nullptr;
 inline ObjectId Remap(ObjectId id) {
   if (t_Remap == nullptr || !id.valid()) return id;
   auto it = t_Remap->find(id);

@@ -11,9 +11,6 @@
 
 namespace engine {
 
-namespace detail {
-thread_local const RemapTable* t_Remap = nullptr;
-}
 
 namespace {
 struct Slot {
