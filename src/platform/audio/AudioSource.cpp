@@ -174,32 +174,24 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-  if (!isPlaying()) return;
-  const float now = time();
-  AudioSystem& sys = AudioSystem::Get();
-  AudioCommand c;
-  c.type = AudioCommand::Type::Pause;
-  c.flag = true;
-  c.voice = static_cast<int16_t>(m_Voice);
-  c.generation = sys.NextGeneration(m_Voice);
-  if (!sys.Send(c)) return;
-  m_Generation = c.generation;
-  m_Expected = VoiceState::Paused;
-  m_ExpectedTime = now;
+  if (isPlaying()) SendPause(true);
 }
 
 void AudioSource::UnPause() {
-  if (state() != VoiceState::Paused) return;
+  if (state() == VoiceState::Paused) SendPause(false);
+}
+
+void AudioSource::SendPause(bool paused) {
   const float now = time();
   AudioSystem& sys = AudioSystem::Get();
   AudioCommand c;
   c.type = AudioCommand::Type::Pause;
-  c.flag = false;
+  c.flag = paused;
   c.voice = static_cast<int16_t>(m_Voice);
   c.generation = sys.NextGeneration(m_Voice);
   if (!sys.Send(c)) return;
   m_Generation = c.generation;
-  m_Expected = VoiceState::Playing;
+  m_Expected = paused ? VoiceState::Paused : VoiceState::Playing;
   m_ExpectedTime = now;
 }
 

@@ -71,6 +71,8 @@ class AudioSource final : public Behaviour {
   void FlushParams(class AudioSystem& sys);
 
  private:
+  // Pauses or resumes the voice and records what the source now expects of it.
+  void SendPause(bool paused);
   VoiceState state() const;
   void Start(float delaySeconds);
 
