@@ -18,7 +18,7 @@
 #include <string>
 
 #include "character/CharacterInputController.h"
-#include "content/runner/RunnerContent.h"
+#include "content/scenes/GameScenes.h"
 #include "content/runner/RunnerScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -37,8 +37,8 @@ using namespace engine;
 namespace {
 
 void LoadRunner() {
-  RunnerContent::Register();
-  SceneManager::SetBuildList({{RunnerScene::kSceneName, RunnerScene::BuildScene}});
+  GameScenes::RegisterContent();
+  SceneManager::SetBuildList(GameScenes::BuildList());
   SceneManager::LoadScene(RunnerScene::kSceneName);
 }
 

@@ -39,7 +39,7 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "content/runner/RunnerContent.h"
+#include "content/scenes/GameScenes.h"
 #include "content/runner/RunnerScene.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
@@ -368,14 +368,14 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    RunnerContent::Register();
+    GameScenes::RegisterContent();
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
-    SceneManager::SetBuildList({{RunnerScene::kSceneName, [seed, invincible] {
-                                   RunnerScene::Parts parts = RunnerScene::Build();
-                                   parts.track->setTrackSeed(seed);
-                                   parts.track->invincible = invincible;
-                                 }}});
+    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible] {
+      RunnerScene::Parts parts = RunnerScene::Build();
+      parts.track->setTrackSeed(seed);
+      parts.track->invincible = invincible;
+    }));
     SceneManager::LoadScene(RunnerScene::kSceneName);
 
     SwipeFeeder feeder(std::move(script));
