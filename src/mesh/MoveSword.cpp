@@ -2,6 +2,7 @@
 
 #include "mesh/PointerTaps.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 using namespace engine;
