@@ -1,5 +1,7 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/mesh/ShatterScene.h"
+#include "content/mesh/SliceScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
 
@@ -10,6 +12,8 @@ void GameScenes::RegisterContent() {
 std::vector<engine::SceneEntry> GameScenes::BuildList() {
   return {
       {RunnerScene::kSceneName, RunnerScene::BuildScene},
+      {SliceScene::kSceneName, SliceScene::BuildScene},
+      {ShatterScene::kSceneName, ShatterScene::BuildScene},
   };
 }
 
