@@ -703,6 +703,9 @@ int main(int argc, char** argv) {
       SdlBackendOptions wo;
       wo.setDataPath = false;
       wo.verbose = opt.log;
+      // Silent as headless: the mixer keeps time without a device, and a machine without
+      // one (a CI box under Xvfb) gives no device errors.
+      wo.audio = false;
       if (opt.size) {
         wo.window.width = opt.size->first;
         wo.window.height = opt.size->second;
