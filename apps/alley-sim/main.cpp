@@ -696,6 +696,7 @@ int main(int argc, char** argv) {
 
   Debug::SetEchoToStderr(opt.log);
   int exitCode = 0;
+  bool traceReported = false;
   {
     Engine engine;
     std::unique_ptr<SdlBackend> window;
@@ -760,9 +761,12 @@ int main(int argc, char** argv) {
         if (!sim.Frame()) break;
       }
     }
+    // A game that asked to quit hears of it as from a backend's loop.
+    if (Application::quitRequested()) engine.SendApplicationQuit();
     if (sim.traceFailed()) {
       std::fprintf(stderr, "alley-sim: %s: %s\n", opt.traceFile.c_str(), sim.stopReason().c_str());
       exitCode = 1;
+      traceReported = true;
     }
 
     PrintSummary(sim, runner);
@@ -780,7 +784,7 @@ int main(int argc, char** argv) {
       failed = true;
       error = errno;
     }
-    if (failed && exitCode == 0) {
+    if (failed && !traceReported) {
       std::fprintf(stderr, "alley-sim: writing the trace %s failed: %s\n", opt.traceFile.c_str(), std::strerror(error));
       exitCode = 1;
     }

@@ -164,10 +164,14 @@ TEST_F(AlleySimTool, AWindowRunsTheSameScriptAndWritesItsShots) {
     EXPECT_LE(t["rect"][1].get<int>() + t["rect"][3].get<int>(), 480) << t.dump();
   }
 
-  // A shot that cannot be written fails its line.
+  // A shot that cannot be written fails its line: no folder, or no room for the picture.
   Write("badshot.script", "wait 0.1\nshot folder/none/x.png\n");
   EXPECT_EQ(Run("--window --size 270x480 --script badshot.script"), 1);
   EXPECT_NE(Err().find("badshot.script:2: cannot write the screenshot folder/none/x.png: No such file or directory"),
             std::string::npos)
+      << Err();
+  Write("bigshot.script", "wait 0.5\nshot big.png\n");
+  EXPECT_EQ(Run("--window --size 270x480 --seed 7 --script bigshot.script", "trap '' XFSZ; ulimit -f 1;"), 1);
+  EXPECT_NE(Err().find("bigshot.script:2: cannot write the screenshot big.png: File too large"), std::string::npos)
       << Err();
 }
