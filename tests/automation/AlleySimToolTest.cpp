@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/GameScenes.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -89,6 +90,26 @@ TEST_F(AlleySimTool, WrongCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(Run(c.args), 2) << c.args << ": " << Err();
     EXPECT_NE(Err().find(c.reason), std::string::npos) << c.args << " gave: " << Err();
     EXPECT_EQ(Out(), "") << c.args << ": nothing ran";
+  }
+}
+
+TEST_F(AlleySimTool, EveryBuiltSceneRunsHeadlessWithItsTraceAndSummary) {
+  for (const engine::SceneEntry& scene : GameScenes::BuildList()) {
+    const bool runner = scene.name == "main";
+    ASSERT_EQ(Run("--scene '" + scene.name + "' --seed 3 --frames 30 --trace trace.jsonl"), 0) << scene.name << Err();
+    const auto lines = OutLines();
+    ASSERT_EQ(lines.size(), 1u) << Out();
+    EXPECT_EQ(lines[0]["frames"], 30) << scene.name;
+    EXPECT_TRUE(lines[0].contains("scene")) << scene.name;
+    EXPECT_EQ(lines[0].contains("livesLost"), runner) << scene.name << ": the runner's fields in the runner only";
+    std::istringstream trace(Read(Path("trace.jsonl")));
+    int frames = 0;
+    for (std::string l; std::getline(trace, l); ++frames) {
+      const auto j = nlohmann::json::parse(l);
+      EXPECT_EQ(j["frame"], frames) << scene.name;
+      EXPECT_TRUE(j.contains("workMs")) << scene.name;
+    }
+    EXPECT_EQ(frames, 30) << scene.name;
   }
 }
 
