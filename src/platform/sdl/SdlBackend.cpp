@@ -69,6 +69,9 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
     Debug::LogWarning(std::string("No display: SDL's ") + driver + " video driver draws off screen.");
   SDL_StopTextInput();  // desktop SDL starts with text input on; only a focused field wants it
+  // Screens name the controls by the device last used; before any input, by whether there is
+  // a touch screen at all.
+  Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
   RefreshSize();
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();
