@@ -663,6 +663,8 @@ void PrintSummary(const Simulation& sim, bool runner) {
 // ---- main ----
 
 int main(int argc, char** argv) {
+  // Dump lines are read as the script runs (piped into another tool): line by line.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options opt = ParseOptions(argc, argv);
   CheckScene(opt.scene);
   std::vector<ScriptedGesture> gestures;
