@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -29,7 +31,8 @@ void BladeAim::Update() {
       const Ray ray = cam->ScreenPointToRay(pointer);
       RaycastHit hit;
       if (Physics::Raycast(ray.origin, ray.direction, hit, 100.0f) && hit.point.y > tableTop - 0.05f)
-        s.aim = hit.point;
+        // A fruit or piece under the pointer is aimed at through its middle.
+        s.aim = hit.collider->gameObject()->CompareTag(slicableTag) ? hit.collider->bounds().center : hit.point;
       else if (ray.direction.y < -1e-4f)
         s.aim = ray.GetPoint((tableTop - ray.origin.y) / ray.direction.y);
     }
