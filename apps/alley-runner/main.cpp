@@ -2,16 +2,19 @@
 // starts at once (a tutorial run until the tutorial has been finished once); `--headless`
 // runs the same scene without a window for a few seconds of frames and reports the run.
 //
-//   alley-runner [--headless] [--seconds S] [--screenshot]
+//   alley-runner [--headless] [--seconds S] [--screenshot] [--fail-saves]
 //     --seconds S    windowed: quit after S seconds (0: run until the window closes);
 //                    headless: seconds of frames to run (3 by default)
 //     --screenshot   windowed: write a screenshot (as F12 does) just before quitting
+//     --fail-saves   every save fails as on a full disk, to see what the player is told
+//                    (the save file itself is never touched)
 //
 // Controls: swipes (or a mouse drag), the arrow keys or WASD (left/right change lane, up or
 // space jumps, down slides), a gamepad's d-pad, stick and face buttons; Escape or P pauses.
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +33,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/SaveFile.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
@@ -117,11 +121,17 @@ int main(int argc, char** argv) {
   bool headless = false, screenshot = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: alley-runner [--headless] [--seconds S] [--screenshot]\n");
+      std::printf("usage: alley-runner [--headless] [--seconds S] [--screenshot] [--fail-saves]\n");
       return 0;
     }
     if (std::strcmp(argv[i], "--headless") == 0) headless = true;
     if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = true;
+    if (std::strcmp(argv[i], "--fail-saves") == 0)
+      SaveFile::SetStageHook([](SaveFile::Stage stage) {
+        if (stage != SaveFile::Stage::WriteTemp) return true;
+        errno = ENOSPC;  // what a full disk answers the write
+        return false;
+      });
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::stof(argv[++i]);
   }
   if (headless) return RunHeadless(seconds < 0 ? 3.0f : seconds);

@@ -32,6 +32,17 @@ void SaveTrailer::Append(SaveWriter& w) {
   w.WriteInt32(static_cast<int32_t>(Crc(w.bytes().data(), w.size())));
 }
 
+std::array<uint8_t, SaveTrailer::k_Size> SaveTrailer::For(std::span<const uint8_t> record) {
+  std::array<uint8_t, k_Size> t{};
+  const uint32_t fields[2] = {static_cast<uint32_t>(k_Mark), static_cast<uint32_t>(record.size())};
+  for (int f = 0; f < 2; ++f)
+    for (int i = 0; i < 4; ++i) t[static_cast<size_t>(f * 4 + i)] = static_cast<uint8_t>(fields[f] >> (8 * i));
+  const uint32_t crc =
+      static_cast<uint32_t>(::crc32(Crc(record.data(), record.size()), t.data(), 8));
+  for (int i = 0; i < 4; ++i) t[static_cast<size_t>(8 + i)] = static_cast<uint8_t>(crc >> (8 * i));
+  return t;
+}
+
 SaveTrailer::Verdict SaveTrailer::Check(std::span<const uint8_t> file,
                                         std::span<const uint8_t>& record, std::string& error) {
   record = file;

@@ -13,6 +13,7 @@
 // whose last 12 bytes carry a broken mark but whose length and checksum (computed with the
 // true mark) agree is a trailer file with a flipped mark.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,6 +33,8 @@ class SaveTrailer {
 
   // Appends the trailer for everything `writer` holds (the record just serialised).
   static void Append(SaveWriter& writer);
+  // The trailer that belongs after `record`.
+  static std::array<uint8_t, k_Size> For(std::span<const uint8_t> record);
   // Looks at the end of `file`. On Absent and Intact, `record` is the part to decode; on
   // Damaged, `error` says what did not match.
   static Verdict Check(std::span<const uint8_t> file, std::span<const uint8_t>& record,
