@@ -130,9 +130,10 @@ void PlayerData::Read() {
     StartNewSave();
     return;
   }
-  const std::string path = m_SavePath;
-  const bool special = SaveFile::IsSpecial(path);
-  const bool present = special || SaveFile::Exists(path);
+  const std::string path = m_SavePath;  // a copy: the saves below reuse m_SavePath
+  const SaveFile::Entry entry = SaveFile::Look(path);
+  const bool special = entry == SaveFile::Entry::Other;
+  const bool present = entry != SaveFile::Entry::None;
   SaveReadResult found;
   if (present && !special) {
     PlayerData scratch;
@@ -189,7 +190,7 @@ void PlayerData::Recover(const std::string& path, bool present, bool special,
   const Candidate* chosen = nullptr;
   bool troubled = present;  // something was wrong, not merely a first start
   for (const Candidate& c : candidates) {
-    if (!SaveFile::Exists(c.path) || SaveFile::IsSpecial(c.path)) continue;
+    if (SaveFile::Look(c.path) != SaveFile::Entry::File) continue;
     PlayerData scratch;
     SaveReadResult r = ReadFileInto(c.path, scratch);
     if (r.ok() && (r.verified || !c.onlyComplete)) {
@@ -237,7 +238,7 @@ void PlayerData::Recover(const std::string& path, bool present, bool special,
 
 void PlayerData::TidyTemporaryFiles(const std::string& path, const std::string& spare) {
   for (const std::string& t : {SaveFile::TempPath(path), SaveFile::BackupTempPath(path)}) {
-    if (t == spare || !(SaveFile::Exists(t) || SaveFile::IsSpecial(t))) continue;
+    if (t == spare || SaveFile::Look(t) == SaveFile::Entry::None) continue;
     std::string why;
     if (!SaveFile::Tidy(t, why)) Debug::LogWarning("A leftover file stays: " + why + ".");
   }

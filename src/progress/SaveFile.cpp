@@ -236,9 +236,10 @@ bool SaveFile::Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool SaveFile::IsSpecial(const std::string& path) {
+SaveFile::Entry SaveFile::Look(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  if (::lstat(path.c_str(), &st) != 0) return Entry::None;
+  return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
 }
 
 // ---- ReadAll ----

@@ -55,9 +55,11 @@ class SaveFile {
   static bool Resolve(const std::string& path, std::string& target, std::string& error);
 
   static bool Exists(const std::string& path);
-  // True when `path` names something (not following a final link) that is not a regular
-  // file: a folder, a device, a pipe, a socket.
-  static bool IsSpecial(const std::string& path);
+  // What `path` names, not following a final link: nothing, a regular file, or something
+  // else (a folder, a device, a pipe, a socket, a link).
+  enum class Entry { None, File, Other };
+  static Entry Look(const std::string& path);
+  static bool IsSpecial(const std::string& path) { return Look(path) == Entry::Other; }
   // False with a reason when the file cannot be opened, is not a regular file, is larger
   // than k_MaxBytes, or cannot be read to its end.
   static bool ReadAll(const std::string& path, std::vector<uint8_t>& out, std::string& error);
