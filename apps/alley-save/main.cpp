@@ -41,7 +41,8 @@ const char* const kHelp =
     "                             (version rules and the character-name migration applied;\n"
     "                             fields the file's version lacks show the game's defaults)\n"
     "  alley-save new DIR         write into DIR the save.bin a first start writes, and print\n"
-    "                             its path (refused when DIR already holds one)\n"
+    "                             its path (refused when DIR already holds one, or a backup\n"
+    "                             or temporary save a start would restore)\n"
     "  alley-save resave IN OUT   read IN as the game does and write OUT as the game saves\n"
     "                             (version 12 and its checksum; the previous OUT is kept as\n"
     "                             OUT.bak; a link is followed and its target replaced; OUT\n"
@@ -165,8 +166,11 @@ int Dump(const std::string& path) {
 int New(const std::string& dir) {
   if (!SaveFile::Exists(dir)) return Fail(dir + ": no such folder");
   const std::string path = dir + "/save.bin";
-  if (SaveFile::Exists(path))
-    return Fail(path + " already exists; a first start would read it (move it away first)");
+  // A start that finds any of these reads or restores it rather than starting anew.
+  for (const std::string& f : {path, SaveFile::TempPath(path), SaveFile::BackupPath(path),
+                               SaveFile::BackupTempPath(path)})
+    if (SaveFile::Look(f) != SaveFile::Entry::None)
+      return Fail(f + " already exists; a first start would read it (move it away first)");
   // A first start, as the game makes it: the engine hosts the registry loads it begins.
   engine::Engine engine;
   engine::Application::SetPersistentDataPath(dir);

@@ -104,6 +104,10 @@ TEST_F(AlleySaveTool, NewWritesTheFirstStartFileAndResaveUpgrades) {
   EXPECT_EQ(Out(), (folder / "fresh") + "/save.bin\n");
   EXPECT_EQ(ReadBytes(folder / "fresh/save.bin").size(), 122u + 12u) << "the record and its trailer";
   EXPECT_EQ(Run("new '" + (folder / "fresh") + "'"), 1) << "an existing save is never replaced";
+  std::filesystem::create_directory(folder / "restorable");
+  WriteBytes(folder / "restorable/save.bin.bak", RecordSpec{}.Build());
+  EXPECT_EQ(Run("new '" + (folder / "restorable") + "'"), 1) << "a start would restore the backup";
+  EXPECT_FALSE(FileExists(folder / "restorable/save.bin"));
 
   RecordSpec spec;
   spec.version = 9;
