@@ -107,7 +107,7 @@ MenuWidgets::LoadingScreen MenuWidgets::MakeLoadingScreen(Transform* canvas, con
   Label(Box("Loading", w, {0.5f, 0.5f}, {0, 120}, {900, 50}), "LOADING", 30, TextAnchor::MiddleCenter, kSoftText);
   out.caption = Label(Box("SceneName", w, {0.5f, 0.5f}, {0, 50}, {1000, 90}), "", 64, TextAnchor::MiddleCenter, kAccent);
   RectTransform* track = Box("Bar", w, {0.5f, 0.5f}, {0, -40}, {640, 34});
-  Panel(track, {0.0f, 0.0f, 0.0f, 0.55f});
+  Panel(track, {0.22f, 0.27f, 0.38f, 1.0f});
   RectTransform* inner = Fill("Inner", track->transform());
   inner->sizeDelta = {-10, -10};
   RectTransform* fill = Fill("Fill", inner->transform());
