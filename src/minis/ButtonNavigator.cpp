@@ -37,7 +37,18 @@ void ButtonNavigator::Step(int step) {
 }
 
 void ButtonNavigator::Move(int step) {
-  Step(step);
+  const int n = static_cast<int>(buttons.size());
+  const int at = m_State->selected;
+  if (n > 0 && (step > 1 || step < -1) && (at + step >= n || at + step < 0)) {
+    // A row step off the grid lands on the last (or first) button, such as a "Back" button
+    // below a list; from there it wraps round.
+    const int edge = step > 0 ? n - 1 : 0;
+    const int target = at == edge ? (step > 0 ? 0 : n - 1) : edge;
+    m_State->selected = target;
+    if (!Usable(target)) Step(step > 0 ? 1 : -1);
+  } else {
+    Step(step);
+  }
   m_State->shown = true;
   PlaceHighlight();
   ScrollIntoView();
