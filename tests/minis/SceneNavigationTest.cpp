@@ -433,6 +433,24 @@ TEST_F(Navigation, TheKeysMoveOverUsableButtonsAndPressTheHighlightedOne) {
   key(KeyCode::UpArrow);
   key(KeyCode::JoystickButton0);
   EXPECT_EQ(presses, (std::vector<int>{1, 0, 0, 1}));
+
+  // In rows of two, a row step off the end lands on the last button (a "Back" below a
+  // grid), and the next one wraps to the top.
+  hidden->gameObject()->SetActive(true);
+  nav->columns = 2;
+  key(KeyCode::UpArrow);
+  EXPECT_EQ(nav->selectedIndex(), 1) << "up from the last row";
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(nav->selectedIndex(), 3);
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(nav->selectedIndex(), 0) << "from the last button, down wraps to the first";
+  key(KeyCode::RightArrow);
+  EXPECT_EQ(nav->selectedIndex(), 1) << "across a row";
+  key(KeyCode::LeftArrow);
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(nav->selectedIndex(), 2);
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(nav->selectedIndex(), 3) << "off the end of the rows: the last button";
 }
 
 }  // namespace
