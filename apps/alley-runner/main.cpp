@@ -225,7 +225,6 @@ class FirstFrameReport : public Behaviour {
     done = true;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("alley-runner: first frame after %.3f s\n", s);
-    std::fflush(stdout);
   }
 };
 
@@ -267,7 +266,6 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
   }
   std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
-  std::fflush(stdout);
   return backend.Run();
 }
 
@@ -275,6 +273,9 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
 
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
+  // The status lines are read as the game runs, from a terminal, a pipe or a log file: line
+  // by line, never held back until the exit.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options o = ParseOptions(argc, argv);
   if (o.listScenes) {
     PrintScenes(stdout);
