@@ -157,7 +157,9 @@ TEST_F(MeshScenes, ARunSmashesACrateEndsAtTheWallAndRunsAgain) {
 TEST_F(MeshScenes, TheWayBackLeadsToTheMenuOnlyWhenThereIsOne) {
   for (bool withMenu : {false, true}) {
     SCOPED_TRACE(withMenu ? "with a menu" : "without a menu");
-    std::vector<SceneEntry> list = GameScenes::BuildList();
+    std::vector<SceneEntry> list;
+    for (SceneEntry& entry : GameScenes::BuildList())
+      if (entry.name != MenuReturn::kMenuScene) list.push_back(std::move(entry));
     if (withMenu) list.push_back({MenuReturn::kMenuScene, [] { GameObject::Create("MenuMarker"); }});
     SceneManager::SetBuildList(list);
     for (const char* scene : {SliceScene::kSceneName, ShatterScene::kSceneName}) {

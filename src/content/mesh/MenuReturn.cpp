@@ -1,6 +1,6 @@
 #include "content/mesh/MenuReturn.h"
 
-#include "platform/input/Input.h"
+#include "minis/BackOnEscape.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace engine;
@@ -16,5 +16,5 @@ void MenuReturn::Go() {
 }
 
 void MenuReturn::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton6)) Go();
+  if (BackOnEscape::BackPressed()) Go();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The way back from the mesh scenes: Escape (or the gamepad's Back) loads "MenuScene" when
-// that scene is in the build list; without it the key does nothing. The scenes' "Menu"
+// The way back from the mesh scenes: the back keys (Escape, a phone's back key, the
+// gamepad's B or Back) load "MenuScene" when that scene is in the build list; without it
+// they do nothing. The scenes' "Menu"
 // button calls Go() and is shown only when there is a menu to go to.
 
 #include "platform/core/Behaviour.h"
