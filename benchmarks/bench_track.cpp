@@ -33,6 +33,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
+#include "flow/RegistryLoader.h"
 #include "progress/PlayerData.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
@@ -109,7 +110,7 @@ struct Runner {
       BuildBare();
     }
 
-    PlayerData::Create();
+    RegistryLoader::CreatePlayerData();
     Engine& e = Engine::current();
     for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
     track->setTrackSeed(1234);

@@ -166,7 +166,7 @@ int New(const std::string& dir) {
   const std::string path = dir + "/save.bin";
   if (SaveFile::Exists(path))
     return Fail(path + " already exists; a first start would read it (move it away first)");
-  // A first start, as the game makes it: the engine hosts the registry loads it begins.
+  // A first start, as the game makes it.
   engine::Engine engine;
   engine::Application::SetPersistentDataPath(dir);
   engine::Debug::ClearLines();

@@ -43,6 +43,7 @@
 #include "content/runner/RunnerScene.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
+#include "flow/RegistryLoader.h"
 #include "platform/assets/Addressables.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -361,7 +362,7 @@ int main(int argc, char** argv) {
 
     // ---- the run ----
     if (opt.tutorialDone) {
-      PlayerData::Create();
+      RegistryLoader::CreatePlayerData();  // as the game does at start-up
       PlayerData::instance()->tutorialDone = true;
       if (!PlayerData::instance()->Save()) {
         std::fprintf(stderr, "alley-sim: cannot save in %s\n", dataDir.c_str());

@@ -1,7 +1,7 @@
 #include "flow/GameManager.h"
 
 #include "platform/app/Debug.h"
-#include "progress/PlayerData.h"
+#include "flow/RegistryLoader.h"
 
 using engine::Debug;
 
@@ -17,7 +17,7 @@ AState* GameManager::FindState(const std::string& stateName) const {
 }
 
 void GameManager::OnEnable() {
-  PlayerData::Create();
+  RegistryLoader::CreatePlayerData();
   s_Instance = this;
 
   if (ConsumableDatabase* db = m_ConsumableDatabase.get())

@@ -1,8 +1,9 @@
 #pragma once
 // The runner's start-up point and its stack of screen states.
 //
-// When the engine enables it: the player's progress is (re)loaded, the manager becomes
-// `instance`, the power-up registry is loaded, every state of `states` is registered under
+// When the engine enables it: the player's progress is (re)loaded and the character and
+// theme registries start loading when they have not yet (RegistryLoader), the manager
+// becomes `instance`, the power-up registry is loaded, every state of `states` is registered under
 // its GetName(), and the first one is entered. Every frame the top state is ticked.
 //
 // Every transition runs in the same order: Exit on the state being left (with the state

@@ -42,6 +42,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "flow/RegistryLoader.h"
 #include "progress/PlayerData.h"
 #include "track/AllLaneObstacle.h"
 #include "track/Coin.h"
@@ -175,7 +176,7 @@ class RunnerFixture : public ::testing::Test {
   // scene: the run state is entered at once and the run begins, on the track of `seed`
   // (so every test run is the same; beforeEnable may change it).
   void Build(bool tutorialDone = true, int32_t premium = 0) {
-    PlayerData::Create();
+    RegistryLoader::CreatePlayerData();
     PlayerData::instance()->tutorialDone = tutorialDone;
     PlayerData::instance()->premium = premium;
     PlayerData::instance()->Save();

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "character/CharacterDatabase.h"
-#include "character/ConsumableDatabase.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -21,7 +19,6 @@
 #include "progress/SaveFile.h"
 #include "progress/SaveReader.h"
 #include "progress/SaveWriter.h"
-#include "track/ThemeDatabase.h"
 
 namespace save_test {
 
@@ -148,15 +145,11 @@ inline Bytes Encode(const PlayerData& p) {
   return w.bytes();
 }
 
-// An engine, a scratch persistent data folder, no player record yet, empty registries and
-// an empty log.
+// An engine, a scratch persistent data folder, no player record yet and an empty log.
 class SaveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     SaveFile::SetStageHook({});
     engine::Application::SetPersistentDataPath(folder.path());
     engine::Debug::SetEchoToStderr(false);

@@ -167,7 +167,7 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   track->invincible = true;
   trackObj->SetActive(false);
   Host* host = GameObject::Create("Host")->AddComponent<Host>();
-  PlayerData::Create();
+  RegistryLoader::CreatePlayerData();
   for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(kFrame);
   track->setTrackSeed(2024);
   host->StartCoroutine(track->Begin());

@@ -26,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "flow/RegistryLoader.h"
 #include "progress/PlayerData.h"
 #include "track/Coin.h"
 #include "track/ThemeData.h"
@@ -182,7 +183,7 @@ class RunFixture : public ::testing::Test {
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->transform()->setPosition(kCameraStart);
 
-    PlayerData::Create();
+    RegistryLoader::CreatePlayerData();
     for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(kFrame);
     ASSERT_TRUE(ThemeDatabase::loaded());
   }
