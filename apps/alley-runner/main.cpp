@@ -70,7 +70,7 @@ int RunHeadless(float seconds) {
   }
   std::printf("alley-runner: %d frames, the run covered %.1f m for %d points with %d lives left (headless)\n",
               backend.framesRun(), static_cast<double>(track->worldDistance()), track->score(),
-              track->characterController ? track->characterController->currentLife() : 0);
+              CharacterInputController::Of(track) ? CharacterInputController::Of(track)->currentLife() : 0);
   return 0;
 }
 

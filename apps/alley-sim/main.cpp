@@ -270,7 +270,7 @@ void WriteTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost
   GameManager* gm = GameManager::instance();
   AState* top = gm ? gm->topState() : nullptr;
   TrackManager* tm = TrackManager::instance();
-  CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+  CharacterInputController* c = CharacterInputController::Of(tm);
   CharacterCollider* cc = c ? c->characterCollider.get() : nullptr;
   const Vector3 body = cc ? cc->transform()->localPosition() : Vector3(0.0f);
   const Vector3 rig = c ? c->transform()->position() : Vector3(0.0f);
@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
         }
       }
       TrackManager* tm = TrackManager::instance();
-      CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+      CharacterInputController* c = CharacterInputController::Of(tm);
       if (c && tm->isLoaded()) {
         if (lastLives >= 0 && c->currentLife() < lastLives) livesLost += lastLives - c->currentLife();
         lastLives = c->currentLife();
@@ -425,7 +425,7 @@ int main(int argc, char** argv) {
 
     // ---- summary ----
     TrackManager* tm = TrackManager::instance();
-    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+    CharacterInputController* c = CharacterInputController::Of(tm);
     const int64_t measured = std::max<int64_t>(0, static_cast<int64_t>(workMs.size()) - kWarmUpFrames);
     const double worst = workMs.empty() ? 0.0 : *std::max_element(workMs.begin(), workMs.end());
     std::printf(

@@ -60,7 +60,7 @@ CharacterInputController::CharacterInputController() {
 }
 
 CharacterInputController::CharacterInputController(const CharacterInputController& o)
-    : Behaviour(o),
+    : TrackRunner(o),
       trackManager(o.trackManager),
       character(o.character),
       characterCollider(o.characterCollider),
@@ -114,6 +114,16 @@ void CharacterInputController::Begin() {
 }
 
 void CharacterInputController::End() { CleanConsumable(); }
+
+CharacterInputController* CharacterInputController::Of(const TrackManager* track) {
+  return track ? dynamic_cast<CharacterInputController*>(track->characterController.get()) : nullptr;
+}
+
+Animator* CharacterInputController::modelAnimator() const { return AnimatorOf(character); }
+
+void CharacterInputController::SetInvincible(float seconds) {
+  if (CharacterCollider* cc = characterCollider.get()) cc->SetInvincible(seconds);
+}
 
 void CharacterInputController::CleanConsumable() {
   // Ended may read the list (it resumes the sound of a power-up still running), so the list

@@ -5,8 +5,12 @@
 // the run's per-character counters (lives, fishbones, premium, the carried power-up and the
 // active ones).
 //
+// It is the runner the track manager carries (TrackRunner): the track moves its object along
+// the path and tells it when the run starts, moves and ends.
+//
 // Sections: animation identifiers; scene fields; counters and properties; run lifecycle
-// (called by the track manager); moves; power-ups; per-frame update; private state.
+// (called by the run set-up and the track manager); moves; power-ups; per-frame update;
+// private state.
 //
 // The rig it relies on:
 //   controller object  this behaviour + an AudioSource (jump and slide sounds); moved and
@@ -14,7 +18,7 @@
 //   body object        child of the controller: CharacterCollider, a trigger BoxCollider and
 //                      a second AudioSource; its local position is the offset from the track
 //                      centre (x lane, y jump height, z 0)
-//   character model    child of the body, attached by the TrackManager (Character)
+//   character model    child of the body, attached at each run start (Character)
 //   blob shadow        a separate object, only positioned here
 //
 // Jumps and slides are measured in track distance (worldDistance), stretched by
@@ -23,14 +27,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 #include "platform/audio/AudioClip.h"
+#include "track/TrackRunner.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 }  // namespace engine
 
@@ -39,7 +44,7 @@ class CharacterCollider;
 class Consumable;
 class TrackManager;
 
-class CharacterInputController final : public engine::Behaviour {
+class CharacterInputController final : public TrackRunner {
   ENGINE_COMPONENT(CharacterInputController)
  public:
   // ---- animation parameter identifiers, computed once when the class is first used ----
@@ -58,7 +63,7 @@ class CharacterInputController final : public engine::Behaviour {
   CharacterInputController(const CharacterInputController& o);
 
   // ---- scene fields (null until set) ----
-  engine::Handle<TrackManager> trackManager;        // set by the track manager at run start
+  engine::Handle<TrackManager> trackManager;        // set at run start
   engine::Handle<Character> character;              // the model in use; set at run start
   engine::Handle<CharacterCollider> characterCollider;  // on the body object
   engine::Handle<engine::GameObject> blobShadow;
@@ -89,14 +94,20 @@ class CharacterInputController final : public engine::Behaviour {
   int32_t currentLane() const { return m_CurrentLane; }
   bool isRunning() const { return m_IsRunning; }
 
-  // ---- run lifecycle, driven by the track manager ----
+  // The character controller a track manager carries; null when it carries none.
+  static CharacterInputController* Of(const TrackManager* track);
+
+  // ---- run lifecycle, driven by the run set-up and the track manager ----
   void Init();
   void Begin();
-  void End();
+  void End() override;
   void CleanConsumable();
-  void StartRunning();
-  void StartMoving();
+  void StartRunning() override;
+  void StartMoving() override;
   void StopMoving();
+  engine::Animator* modelAnimator() const override;
+  // The body's blinking invincibility (CharacterCollider::SetInvincible).
+  void SetInvincible(float seconds) override;
   void CheatInvincible(bool invincible) { m_IsInvincible = invincible; }
   bool IsCheatInvincible() const { return m_IsInvincible; }
 

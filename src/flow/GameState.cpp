@@ -12,6 +12,7 @@
 #include "character/CharacterInputController.h"
 #include "character/Consumable.h"
 #include "flow/GameManager.h"
+#include "flow/RunSetup.h"
 #include "menus/PowerupIcon.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
@@ -78,8 +79,7 @@ std::string_view Decimal(char (&buf)[32], int64_t v, std::string_view prefix = {
 }
 
 CharacterInputController* ControllerOf(const Handle<TrackManager>& tm) {
-  TrackManager* t = tm.get();
-  return t ? t->characterController.get() : nullptr;
+  return CharacterInputController::Of(tm.get());
 }
 }  // namespace
 
@@ -232,7 +232,7 @@ void GameState::StartGame() {
   m_Finished = false;
   m_PowerupIcons.clear();
 
-  StartCoroutine(tm->Begin());
+  StartCoroutine(RunSetup::Begin(tm));
 }
 
 // ---- the tick ----
@@ -455,7 +455,7 @@ void GameState::QuitToLoadout() {
   Time::setTimeScale(1.0f);
   AudioListener::setPause(false);
   if (TrackManager* tm = trackManager.get()) {
-    tm->End();
+    RunSetup::End(tm);
     tm->setIsRerun(false);
   }
   if (PlayerData* pd = PlayerData::instance()) pd->Save();

@@ -1,6 +1,6 @@
 #include "track/TrackManager.h"
 
-// Sections: multiplier modifiers; construction and moments; run set-up (Begin), countdown,
+// Sections: multiplier modifiers; construction and moments; run set-up, countdown,
 // moving; the per-frame step and its clouds and removals; teardown (End); zones and score;
 // segment spawning; obstacle and collectible spawning.
 
@@ -8,10 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "character/Character.h"
-#include "character/CharacterCollider.h"
-#include "character/CharacterInputController.h"
-#include "character/Consumable.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
@@ -27,6 +23,7 @@
 #include "track/PendingInstance.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
+#include "track/TrackRunner.h"
 #include "track/TrackSegment.h"
 
 using engine::GameObject;
@@ -101,119 +98,73 @@ int32_t TrackManager::ClockSeed() {
 
 // ---- run set-up, countdown, moving ----
 
-engine::Task TrackManager::Begin() {
-  // Begin runs as a task of the run state, so this object may be destroyed while it waits.
-  engine::Handle<TrackManager> self(this);
-  if (!m_Rerun) {
-    m_FirstObstacle = true;
-    if (engine::Camera* cam = engine::Camera::main()) m_CameraOriginalPos = cam->transform()->position();
+void TrackManager::StartFreshRun() {
+  m_FirstObstacle = true;
+  if (engine::Camera* cam = engine::Camera::main()) m_CameraOriginalPos = cam->transform()->position();
 
-    const int32_t seed = m_TrackSeed == -1 ? ClockSeed() : m_TrackSeed;
-    engine::Random::InitState(seed);
+  const int32_t seed = m_TrackSeed == -1 ? ClockSeed() : m_TrackSeed;
+  engine::Random::InitState(seed);
 
-    m_CurrentSegmentDistance = k_StartingSegmentDistance;
-    m_TotalWorldDistance = 0.0f;
-    // A run torn down while moving must not move again before its countdown ends.
-    m_IsMoving = false;
+  m_CurrentSegmentDistance = k_StartingSegmentDistance;
+  m_TotalWorldDistance = 0.0f;
+  // A run torn down while moving must not move again before its countdown ends.
+  m_IsMoving = false;
+}
 
-    CharacterInputController* controller = characterController.get();
-    PlayerData* player = PlayerData::instance();
-    if (!controller || !player) {
-      engine::Debug::LogError(!controller ? "The track manager has no character controller; the run cannot start."
-                                          : "There is no player data; the run cannot start.",
-                              this);
-      co_return;
-    }
-    controller->gameObject()->SetActive(true);
-
-    std::string characterName;
-    if (player->usedCharacter >= 0 && player->usedCharacter < static_cast<int32_t>(player->characters.size()))
-      characterName = player->characters[static_cast<size_t>(player->usedCharacter)];
-    auto op = engine::Addressables::InstantiateAsync(characterName, Vector3(0.0f), engine::math::Identity());
-    PendingInstance pending(op);
-    GameObject* model = co_await op;
-    pending.Take();
-    if (!self) {
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    Character* character = model ? model->GetComponent<Character>() : nullptr;
-    if (!character) {
-      engine::Debug::LogWarning("Unable to load character " + characterName + ".");
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    // Both may have gone while the model loaded.
-    player = PlayerData::instance();
-    controller = characterController.get();
-    if (!controller || !player) {
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    character->SetupAccesory(player->usedAccessory);
-    controller->character = character;
-    controller->trackManager = this;
-    controller->Init();
-    controller->CheatInvincible(invincible);
-
-    if (CharacterCollider* body = controller->characterCollider.get())
-      model->transform()->SetParent(body->transform(), false);
-    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetParent(controller->transform(), true);
-
-    ThemeData* theme = m_IsTutorial ? tutorialThemeData.get()
-                                    : ThemeDatabase::GetThemeData(player->usedTheme >= 0 &&
-                                                                          player->usedTheme < static_cast<int32_t>(player->themes.size())
-                                                                      ? player->themes[static_cast<size_t>(player->usedTheme)]
-                                                                      : std::string());
-    if (!theme && !m_IsTutorial && ThemeDatabase::dictionnary() && !ThemeDatabase::dictionnary()->empty()) {
-      // The selected theme is not registered (a save from another build): run on the first.
-      theme = ThemeDatabase::dictionnary()->front().second.get();
-      engine::Debug::LogWarning("The selected theme is not registered; the run uses " +
-                                (theme ? theme->themeName : std::string("none")) + ".");
-    }
-    if (!theme || theme->zones.empty()) {
-      engine::Debug::LogError(!theme ? "No theme to build the track from; the run cannot start."
-                                     : "Theme " + theme->themeName + " has no zones; the run cannot start.",
-                              this);
-      co_return;
-    }
-    m_CurrentThemeData = theme;
-    m_CurrentZone = 0;
-    m_CurrentZoneDistance = 0.0f;
-
-    if (engine::MeshFilter* sky = skyMeshFilter.get()) sky->sharedMesh = theme->skyMesh;
-    engine::RenderSettings::setFogColor(theme->fogColor);
-    engine::RenderSettings::setFog(true);
-
-    gameObject()->SetActive(true);
-    controller->gameObject()->SetActive(true);
-
-    controller->setCoins(0);
-    controller->setPremium(0);
-    m_Score = 0;
-    m_ScoreAccum = 0.0f;
-
-    m_SafeSegementLeft = m_IsTutorial ? 0 : k_StartingSafeSegments;
-
-    // The previous run's pool goes (with the copies it still holds).
-    Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
-
-    player->StartRunMissions(this);
+bool TrackManager::SetUpTrack() {
+  PlayerData* player = PlayerData::instance();
+  ThemeData* theme = nullptr;
+  if (m_IsTutorial) {
+    theme = tutorialThemeData.get();
+  } else if (player) {
+    const bool selected = player->usedTheme >= 0 && player->usedTheme < static_cast<int32_t>(player->themes.size());
+    theme = ThemeDatabase::GetThemeData(selected ? player->themes[static_cast<size_t>(player->usedTheme)]
+                                                 : std::string());
   }
+  if (!theme && !m_IsTutorial && ThemeDatabase::dictionnary() && !ThemeDatabase::dictionnary()->empty()) {
+    // The selected theme is not registered (a save from another build): run on the first.
+    theme = ThemeDatabase::dictionnary()->front().second.get();
+    engine::Debug::LogWarning("The selected theme is not registered; the run uses " +
+                              (theme ? theme->themeName : std::string("none")) + ".");
+  }
+  if (!theme || theme->zones.empty()) {
+    engine::Debug::LogError(!theme ? "No theme to build the track from; the run cannot start."
+                                   : "Theme " + theme->themeName + " has no zones; the run cannot start.",
+                            this);
+    return false;
+  }
+  m_CurrentThemeData = theme;
+  m_CurrentZone = 0;
+  m_CurrentZoneDistance = 0.0f;
 
-  CharacterInputController* controller = characterController.get();
-  if (!controller) co_return;
-  controller->Begin();
+  if (engine::MeshFilter* sky = skyMeshFilter.get()) sky->sharedMesh = theme->skyMesh;
+  engine::RenderSettings::setFogColor(theme->fogColor);
+  engine::RenderSettings::setFog(true);
+
+  // The per-frame step starts, and the runner is back in the world.
+  gameObject()->SetActive(true);
+  if (TrackRunner* runner = characterController.get()) runner->gameObject()->SetActive(true);
+
+  m_Score = 0;
+  m_ScoreAccum = 0.0f;
+
+  m_SafeSegementLeft = m_IsTutorial ? 0 : k_StartingSafeSegments;
+
+  // The previous run's pool goes (with the copies it still holds).
+  Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
+
+  if (player) player->StartRunMissions(this);
+  return true;
+}
+
+void TrackManager::StartCountdown() {
   StartCoroutine(WaitToStart());
   m_IsLoaded = true;
 }
 
 engine::Task TrackManager::WaitToStart() {
-  if (CharacterInputController* controller = characterController.get()) {
-    if (Character* character = controller->character.get()) {
-      if (engine::Animator* animator = character->animator.get()) animator->Play(s_StartHash);
-    }
-  }
+  if (TrackRunner* runner = characterController.get())
+    if (engine::Animator* animator = runner->modelAnimator()) animator->Play(s_StartHash);
   m_TimeToStart = k_CountdownToStartLength;
   co_await engine::NextFrame();
   for (;;) {
@@ -223,17 +174,16 @@ engine::Task TrackManager::WaitToStart() {
   }
   m_TimeToStart = -1.0f;
 
-  CharacterInputController* controller = characterController.get();
-  if (!controller) co_return;
-  if (m_Rerun) {
-    if (CharacterCollider* body = controller->characterCollider.get()) body->SetInvincible(2.0f);
-  }
-  controller->StartRunning();
+  TrackRunner* runner = characterController.get();
+  if (!runner) co_return;
+  // After a second chance the runner is spared while the player finds the rhythm again.
+  if (m_Rerun) runner->SetInvincible(2.0f);
+  runner->StartRunning();
   StartMove(true);
 }
 
 void TrackManager::StartMove(bool isRestart) {
-  if (CharacterInputController* controller = characterController.get()) controller->StartMoving();
+  if (TrackRunner* runner = characterController.get()) runner->StartMoving();
   m_IsMoving = true;
   if (isRestart) m_Speed = minSpeed;
 }
@@ -297,10 +247,10 @@ void TrackManager::Update() {
   const float q = glm::dot(p, p);
   const bool shift = q > k_FloatingOriginThreshold;
 
-  CharacterInputController* controller = characterController.get();
+  TrackRunner* runner = characterController.get();
 
   // 7. Parallax (the clouds also take part in the origin shift).
-  if (controller) MoveClouds(p, shift ? p : Vector3(0.0f));
+  if (runner) MoveClouds(p, shift ? p : Vector3(0.0f));
 
   // 8. Origin shift: only segment roots move; everything on the track hangs under them.
   if (shift) {
@@ -312,7 +262,7 @@ void TrackManager::Update() {
   }
 
   // 9. Character placement.
-  if (controller) controller->transform()->SetPositionAndRotation(p, r);
+  if (runner) runner->transform()->SetPositionAndRotation(p, r);
 
   // 10. Cloud removal.
   RemoveClouds(p);
@@ -389,10 +339,10 @@ void TrackManager::TopUpClouds() {
 
 void TrackManager::MoveClouds(const Vector3& trackPoint, const Vector3& shift) {
   Transform* root = parallaxRoot.get();
-  CharacterInputController* controller = characterController.get();
-  if (!root || !controller) return;
+  TrackRunner* runner = characterController.get();
+  if (!root || !runner) return;
   // The share of the move the character is about to make.
-  const Vector3 delta = (trackPoint - controller->transform()->position()) * parallaxRatio - shift;
+  const Vector3 delta = (trackPoint - runner->transform()->position()) * parallaxRatio - shift;
   for (int i = 0; i < root->childCount(); ++i) {
     Transform* cloud = root->GetChild(i);
     cloud->setPosition(cloud->position() + delta);
@@ -442,26 +392,20 @@ void TrackManager::End() {
   // instances are released on delivery), so they no longer count for the next run.
   _spawnedSegments = 0;
 
-  CharacterInputController* controller = characterController.get();
-  if (controller) controller->End();
+  TrackRunner* runner = characterController.get();
+  if (runner) runner->End();
 
   // Stops the per-frame step and every task hosted here (spawns, the countdown).
   gameObject()->SetActive(false);
 
-  if (controller) {
-    if (Character* character = controller->character.get())
-      engine::Addressables::ReleaseInstance(character->gameObject());
-    controller->character = nullptr;
-  }
-
-  // Only a camera that follows the rig is put back (a second End leaves it alone).
+  // Only a camera that follows the runner is put back (a second End leaves it alone).
   engine::Camera* cam = engine::Camera::main();
-  if (cam && controller && cam->transform()->IsChildOf(controller->transform())) {
+  if (cam && runner && cam->transform()->IsChildOf(runner->transform())) {
     cam->transform()->SetParent(nullptr, true);
     cam->transform()->setPosition(m_CameraOriginalPos);
   }
 
-  if (controller) controller->gameObject()->SetActive(false);
+  if (runner) runner->gameObject()->SetActive(false);
 
   if (Transform* root = parallaxRoot.get()) {
     for (int i = 0; i < root->childCount(); ++i) {
@@ -470,15 +414,6 @@ void TrackManager::End() {
       engine::Object::Destroy(cloud);
       --_parallaxRootChildren;
     }
-  }
-
-  if (controller) {
-    if (Consumable* unused = controller->inventory.get()) {
-      if (PlayerData* player = PlayerData::instance()) player->Add(unused->GetConsumableType());
-      // The carried instance is not needed any more.
-      engine::Addressables::ReleaseInstance(unused->gameObject());
-    }
-    controller->inventory = nullptr;
   }
 }
 

@@ -192,7 +192,7 @@ class RunnerFixture : public ::testing::Test {
     track = TrackManager::instance();
     ASSERT_NE(game, nullptr);
     ASSERT_NE(track, nullptr);
-    controller = track->characterController.get();
+    controller = CharacterInputController::Of(track);
     body = controller->characterCollider.get();
   }
 

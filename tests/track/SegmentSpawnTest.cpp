@@ -229,7 +229,7 @@ TEST_F(SegmentSpawnTest, LoadsStillInFlightAtTheEndOfARunAreReleasedWhenTheyArri
   e.Frame(kFrame);  // the first step requests the segments
   ASSERT_EQ(track->spawnedSegments(), 10);
   ASSERT_TRUE(track->segments().empty());
-  track->End();
+  RunSetup::End(track);
   Frames(6);
   EXPECT_EQ(GameObject::Find("StraightA"), nullptr);
   EXPECT_EQ(GameObject::Find("StraightB"), nullptr);

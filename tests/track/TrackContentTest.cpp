@@ -170,7 +170,7 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   RegistryLoader::CreatePlayerData();
   for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(kFrame);
   track->setTrackSeed(2024);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
 
   std::set<std::string> templates, kinds;
   track->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };

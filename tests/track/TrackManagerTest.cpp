@@ -142,7 +142,7 @@ TEST_F(TrackManagerTest, AFreshRunReseedsTheGeneratorWithTheTrackSeed) {
   const auto seeded = engine::Random::state();
   engine::Random::InitState(1);
   track->setTrackSeed(42);
-  host->StartCoroutine(track->Begin());  // seeds at once, then waits for the character
+  host->StartCoroutine(RunSetup::Begin(track));  // seeds at once, then waits for the character
   auto s = engine::Random::state();
   EXPECT_EQ(s.x, seeded.x);
   EXPECT_EQ(s.w, seeded.w);
@@ -154,7 +154,7 @@ TEST_F(TrackManagerTest, WithoutATrackSeedTheClockSeedsTheRun) {
   const auto seeded = engine::Random::state();
   engine::Random::InitState(42);
   track->setTrackSeed(-1);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
   EXPECT_NE(engine::Random::state().x, seeded.x);
 }
 
@@ -301,7 +301,7 @@ TEST_F(TrackManagerTest, RerunKeepsTheTrackAndGrantsTwoSecondsOfInvincibility) {
   const std::vector<std::string> names = SegmentNames();
   track->StopMove();
   track->setIsRerun(true);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
   EXPECT_FLOAT_EQ(track->timeToStart(), 5.0f);
   RunUntilMoving();
   EXPECT_EQ(track->score(), score);
@@ -326,7 +326,7 @@ TEST_F(TrackManagerTest, EndTearsTheRunDownAndGivesAnUnusedPowerUpBack) {
   engine::Handle<Character> model(controller->character.get());
   ASSERT_TRUE(model);
 
-  track->End();
+  RunSetup::End(track);
   EXPECT_TRUE(track->segments().empty());
   EXPECT_EQ(track->spawnedSegments(), 0);
   EXPECT_FALSE(track->gameObject()->activeSelf());
@@ -349,7 +349,7 @@ TEST_F(TrackManagerTest, ASecondRunAfterEndBuildsAFreshTrack) {
   StartRun();
   RunUntilMoving();
   Frames(100);
-  track->End();
+  RunSetup::End(track);
   e.Frame(kFrame);
   StartRun(false, 9);
   EXPECT_FALSE(track->isMoving());  // it counts down again first
@@ -366,7 +366,7 @@ TEST_F(TrackManagerTest, ACharacterThatCannotBeLoadedLeavesTheRunUnloaded) {
   Build();
   engine::Addressables::SetFailing("Alley Tom");
   track->setTrackSeed(3);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
   Frames(5);
   EXPECT_FALSE(track->isLoaded());
   EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "Unable to load character Alley Tom."));

@@ -27,6 +27,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "flow/RegistryLoader.h"
+#include "flow/RunSetup.h"
 #include "progress/PlayerData.h"
 #include "track/Coin.h"
 #include "track/ThemeData.h"
@@ -194,7 +195,7 @@ class RunFixture : public ::testing::Test {
     track->setIsTutorial(isTutorial);
     track->setTrackSeed(seed);
     bool done = false;
-    host->StartCoroutine(Finished(track->Begin(), &done));
+    host->StartCoroutine(Finished(RunSetup::Begin(track), &done));
     for (int i = 0; i < 10 && !done; ++i) e.Frame(kFrame);
     ASSERT_TRUE(done);
     ASSERT_TRUE(track->isLoaded());
