@@ -118,6 +118,7 @@ GameState::GameState(const GameState& o)
       adsForLifeButton(o.adsForLifeButton),
       premiumCurrencyOwned(o.premiumCurrencyOwned),
       PowerupIconPrefab(o.PowerupIconPrefab),
+      trackFailedPopup(o.trackFailedPopup),
       tutorialValidatedObstacles(o.tutorialValidatedObstacles),
       sideSlideTuto(o.sideSlideTuto),
       upSlideTuto(o.upSlideTuto),
@@ -169,6 +170,7 @@ void GameState::StartGame() {
   Show(pauseMenu, false);
   Show(wholeUI, true);
   Show(gameOverPopup, false);
+  Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
   Show(upSlideTuto, false);
   Show(downSlideTuto, false);
@@ -248,6 +250,11 @@ void GameState::Tick() {
   TrackManager* tm = trackManager.get();
   CharacterInputController* ctrl = ControllerOf(trackManager);
   if (!tm || !ctrl || !tm->isLoaded()) return;
+
+  if (tm->buildFailed()) {
+    EndUnbuildableRun();
+    return;
+  }
 
   if (ctrl->currentLife() <= 0) {
     Show(pauseButton, false);
@@ -380,6 +387,18 @@ Task GameState::WaitForGameOver() {
   } else {
     OpenGameOverPopup();
   }
+}
+
+void GameState::EndUnbuildableRun() {
+  // Like the end of the lives, this blocks the ticks and the pause; there is nothing to
+  // continue on, so no second chance is offered.
+  m_Finished = true;
+  if (TrackManager* tm = trackManager.get()) tm->StopMove();
+  ClearPowerup();
+  Show(pauseButton, false);
+  Show(wholeUI, false);
+  Show(countdownText, false);
+  Show(trackFailedPopup, true);
 }
 
 void GameState::OpenGameOverPopup() {
@@ -564,7 +583,7 @@ void GameState::FinishTutorial() {
 // ---- desktop controls ----
 
 void GameState::ReadPauseKeys() {
-  // The keys press whichever control is on screen: the closing prompt's and the popup's
+  // The keys press whichever control is on screen: the closing prompt's and the popups'
   // buttons (Return or the gamepad's A; Escape or B gives up), the resume button of the pause
   // menu, or the pause button.
   const bool confirm = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
@@ -573,6 +592,10 @@ void GameState::ReadPauseKeys() {
                      Input::GetKeyDown(KeyCode::JoystickButton7);
   if (finishTuto && finishTuto->activeInHierarchy()) {
     if (confirm) FinishTutorial();
+    return;
+  }
+  if (trackFailedPopup && trackFailedPopup->activeInHierarchy()) {
+    if (confirm || back) QuitToLoadout();
     return;
   }
   if (gameOverPopup && gameOverPopup->activeInHierarchy()) {

@@ -63,6 +63,9 @@ class GameState : public AState {
   engine::Handle<engine::GameObject> adsForLifeButton;
   engine::Handle<engine::Text> premiumCurrencyOwned;
   engine::Handle<engine::GameObject> PowerupIconPrefab;  // template carrying a PowerupIcon
+  // Shown when the track cannot be built (no segment of its theme loads); its button quits
+  // the run.
+  engine::Handle<engine::GameObject> trackFailedPopup;
 
   // ---- scene fields: tutorial prompts and lesson counter ----
   engine::Handle<engine::Text> tutorialValidatedObstacles;
@@ -107,6 +110,8 @@ class GameState : public AState {
   void OpenGameOverPopup();
   void SecondWind();
   engine::Task WaitForGameOver();
+  // The track cannot be built: the run ends where it stands and the popup says so.
+  void EndUnbuildableRun();
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();

@@ -4,6 +4,7 @@
 // moving; the per-frame step and its clouds and removals; teardown (End); zones and score;
 // segment spawning; obstacle and collectible spawning.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -136,6 +137,8 @@ bool TrackManager::SetUpTrack() {
   m_CurrentThemeData = theme;
   m_CurrentZone = 0;
   m_CurrentZoneDistance = 0.0f;
+  m_FailedTemplates.clear();
+  m_BuildFailed = false;
 
   if (engine::MeshFilter* sky = skyMeshFilter.get()) sky->sharedMesh = theme->skyMesh;
   engine::RenderSettings::setFogColor(theme->fogColor);
@@ -175,7 +178,7 @@ engine::Task TrackManager::WaitToStart() {
   m_TimeToStart = -1.0f;
 
   TrackRunner* runner = characterController.get();
-  if (!runner) co_return;
+  if (!runner || m_BuildFailed) co_return;  // nothing to run on
   // After a second chance the runner is spared while the player finds the rhythm again.
   if (m_Rerun) runner->SetInvincible(2.0f);
   runner->StartRunning();
@@ -198,7 +201,7 @@ void TrackManager::Update() {
 
   // 1. Segment top-up, also while stopped: the track is built during the countdown.
   const int32_t desired = m_IsTutorial ? k_TutorialSegmentCount : k_DesiredSegmentCount;
-  while (_spawnedSegments < desired) {
+  while (!m_BuildFailed && _spawnedSegments < desired) {
     StartCoroutine(SpawnNewSegment());
     ++_spawnedSegments;
   }
@@ -437,25 +440,38 @@ void TrackManager::PowerupSpawnUpdate() {
 // ---- segment spawning ----
 
 engine::Task TrackManager::SpawnNewSegment() {
+  // The request was counted when this task was started; a request that ends without a
+  // segment gives its count back, so the next frame's top-up asks again.
   ThemeData* theme = m_CurrentThemeData.get();
-  if (!theme || theme->zones.empty()) co_return;
+  if (!theme || theme->zones.empty()) {
+    --_spawnedSegments;
+    co_return;
+  }
 
   // 1. Zones change when a segment is requested, so a change shows at the far end.
   if (!m_IsTutorial &&
       static_cast<float>(theme->zones[static_cast<size_t>(m_CurrentZone)].length) < m_CurrentZoneDistance)
     ChangeZone();
 
-  // 2-4. The template, never the same index twice in a row.
+  // 2-4. The template, never the same index twice in a row, and never one that has
+  // already failed to load in this run.
   const auto& list = theme->zones[static_cast<size_t>(m_CurrentZone)].prefabList;
-  if (list.empty()) {
-    engine::Debug::LogError("Zone " + std::to_string(m_CurrentZone) + " of theme " + theme->themeName +
-                                " has no segments.",
-                            this);
+  const auto count = static_cast<int32_t>(list.size());
+  int32_t i = -1;
+  if (count > 0) {
+    i = engine::Random::Range(0, count);
+    if (i == m_PreviousSegment) i = (i + 1) % count;
+    for (int32_t tried = 0; tried < count && KnownToFail(list[static_cast<size_t>(i)]); ++tried) i = (i + 1) % count;
+    if (KnownToFail(list[static_cast<size_t>(i)])) i = -1;
+  }
+  if (i < 0) {
+    --_spawnedSegments;
+    GiveUpBuilding(count == 0 ? "Zone " + std::to_string(m_CurrentZone) + " of theme " + theme->themeName +
+                                    " has no segments; the run cannot go on."
+                              : "No segment of zone " + std::to_string(m_CurrentZone) + " of theme " +
+                                    theme->themeName + " can be loaded; the run cannot go on.");
     co_return;
   }
-  const auto count = static_cast<int32_t>(list.size());
-  int32_t i = engine::Random::Range(0, count);
-  if (i == m_PreviousSegment) i = (i + 1) % count;
   m_PreviousSegment = i;
   const engine::AssetReference reference = list[static_cast<size_t>(i)];
 
@@ -470,6 +486,8 @@ engine::Task TrackManager::SpawnNewSegment() {
   if (!seg) {
     engine::Debug::LogWarning("Unable to load segment " + reference.displayName() + ".");
     engine::Addressables::ReleaseInstance(obj);
+    --_spawnedSegments;
+    if (!KnownToFail(reference)) m_FailedTemplates.push_back(reference.key);
     co_return;
   }
 
@@ -505,6 +523,17 @@ engine::Task TrackManager::SpawnNewSegment() {
   // 14-15.
   m_Segments.emplace_back(seg);
   if (newSegmentCreated) newSegmentCreated(seg);
+}
+
+bool TrackManager::KnownToFail(const engine::AssetReference& reference) const {
+  return std::find(m_FailedTemplates.begin(), m_FailedTemplates.end(), reference.key) != m_FailedTemplates.end();
+}
+
+void TrackManager::GiveUpBuilding(const std::string& why) {
+  if (m_BuildFailed) return;
+  m_BuildFailed = true;
+  m_IsMoving = false;
+  engine::Debug::LogError(why, this);
 }
 
 // ---- obstacle and collectible spawning ----

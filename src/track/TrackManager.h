@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/assets/AssetReference.h"
@@ -142,6 +143,9 @@ class TrackManager final : public engine::Behaviour {
   void setIsRerun(bool v) { m_Rerun = v; }
   bool isTutorial() const { return m_IsTutorial; }
   void setIsTutorial(bool v) { m_IsTutorial = v; }
+  // No template of the current zone can be loaded: the track asks for no more segments and
+  // the run cannot go on (the run state ends it). Cleared by a fresh run start.
+  bool buildFailed() const { return m_BuildFailed; }
 
   // Read by the simulator's trace and by tests.
   size_t pastSegmentCount() const { return m_PastSegments.size(); }
@@ -201,6 +205,10 @@ class TrackManager final : public engine::Behaviour {
   void MoveClouds(const engine::Vector3& trackPoint, const engine::Vector3& shift);
   void RemoveClouds(const engine::Vector3& trackPoint);
   void RemovePassedSegments(const engine::Vector3& trackPoint);
+  // Whether the template failed to load earlier in this run.
+  bool KnownToFail(const engine::AssetReference& reference) const;
+  // Stops asking for segments and stops the track, with one error line.
+  void GiveUpBuilding(const std::string& why);
   static int32_t ClockSeed();
 
   static engine::Handle<TrackManager> s_Instance;
@@ -231,4 +239,6 @@ class TrackManager final : public engine::Behaviour {
   int32_t _parallaxRootChildren = 0;
   // Segments requested and not yet passed; a request counts from the moment its task starts.
   int32_t _spawnedSegments = 0;
+  bool m_BuildFailed = false;
+  std::vector<std::string> m_FailedTemplates;  // keys of the templates that failed this run
 };

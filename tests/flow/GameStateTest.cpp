@@ -6,21 +6,33 @@
 #include <cmath>
 #include <string>
 
+#include "character/Character.h"
 #include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
 #include "character/Consumable.h"
-#include "character/RunnerTestSupport.h"
+#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/TutorialState.h"
 #include "menus/PowerupIcon.h"
 #include "platform/animation/Animator.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "support/FakeState.h"
+#include "support/RunnerFixture.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
-using engine::Debug;
-using engine::LogLevel;
 using engine::Time;
 
 namespace {
@@ -47,7 +59,6 @@ class GameStateTest : public RunnerFixture {
   }
   const std::string& TextOf(const engine::Handle<engine::Text>& t) const { return t->text; }
   bool Paused() const { return Time::timeScale() == 0.0f && engine::AudioListener::pause(); }
-  bool Logged(const std::string& s) const { return Debug::Logged(LogLevel::Error, s); }
   // Lives to 0, then frames until the end-of-run sequence has begun.
   void Die() {
     controller->setCurrentLife(0);
@@ -278,24 +289,24 @@ TEST_F(GameStateTest, ASecondChanceContinuesTheRunAndTheNextDeathEndsIt) {
     EXPECT_EQ(game->lifeRectTransform->transform()->GetChild(i)->gameObject()->GetComponent<engine::Image>()->color,
               i < 1 ? engine::Color::white() : engine::Color::black());
 
-  Debug::ClearLines();
   Die();
   Frames(static_cast<int>(2.1f / kFrame));
   EXPECT_FALSE(Shown(game->gameOverPopup.get()));
-  EXPECT_TRUE(Logged("Can't find the state named GameOver"));
+  EXPECT_EQ(manager->topState(), gameOver);
+  EXPECT_EQ(gameOver->enteredFrom, "Game");
 }
 
 TEST_F(GameStateTest, OnlyTheFirstPopupChoiceCounts) {
   Start(5);
   Die();
   ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
-  Debug::ClearLines();
   game->PremiumForLife();
   game->GameOver();
   game->ShowRewardedAd();
   game->PremiumForLife();
   EXPECT_EQ(PlayerData::instance()->premium, 2);
-  EXPECT_FALSE(Logged("Can't find the state named GameOver"));
+  EXPECT_EQ(gameOver->entered, 0);
+  EXPECT_EQ(manager->topState(), game);
 }
 
 class PopupChoiceTest : public GameStateTest, public testing::WithParamInterface<bool> {};
@@ -304,12 +315,11 @@ TEST_P(PopupChoiceTest, GivingUpOrTheVideoGoesToGameOver) {
   Start(5);
   Die();
   ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
-  Debug::ClearLines();
   if (GetParam())
     game->ShowRewardedAd();
   else
     game->GameOver();
-  EXPECT_TRUE(Logged("Can't find the state named GameOver"));
+  EXPECT_EQ(manager->topState(), gameOver);
   game->PremiumForLife();
   EXPECT_EQ(PlayerData::instance()->premium, 5);
 }
@@ -317,18 +327,48 @@ TEST_P(PopupChoiceTest, GivingUpOrTheVideoGoesToGameOver) {
 INSTANTIATE_TEST_SUITE_P(Choices, PopupChoiceTest, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Video" : "GiveUp"; });
 
-TEST_F(GameStateTest, QuittingEndsTheRunSavesAndAsksForTheLoadout) {
+TEST_F(GameStateTest, QuittingEndsTheRunSavesAndGoesToTheLoadout) {
   Start();
   game->Pause(true);
-  Debug::ClearLines();
+  PlayerData::instance()->coins = 42;
   game->QuitToLoadout();
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(engine::AudioListener::pause());
   EXPECT_FALSE(track->isRerun());
   EXPECT_FALSE(controller->gameObject()->activeSelf());
   EXPECT_TRUE(track->segments().empty());
-  EXPECT_TRUE(Logged("Can't find the state named Loadout"));
-  EXPECT_EQ(manager->topState(), game);  // the missing state changes nothing
+  EXPECT_EQ(manager->topState(), loadout);
+  EXPECT_FALSE(Shown(game->canvas.get()));
+  PlayerData::instance()->coins = 0;
+  PlayerData::instance()->Read();
+  EXPECT_EQ(PlayerData::instance()->coins, 42);
+}
+
+TEST_F(GameStateTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits) {
+  engine::Addressables::SetFailing("Road");
+  engine::Addressables::SetFailing("Road2");
+  Build(true);
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->trackFailedPopup.get()); }, 10));
+  EXPECT_TRUE(track->buildFailed());
+  EXPECT_TRUE(game->isFinished());
+  EXPECT_FALSE(Shown(game->pauseButton.get()));
+  EXPECT_FALSE(Shown(game->wholeUI.get()));
+  EXPECT_FALSE(Shown(game->countdownText.get()));
+  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
+  // The countdown runs out without starting anything; pausing is refused.
+  Frames(static_cast<int>(4.0f / kFrame));
+  EXPECT_FALSE(track->isMoving());
+  EXPECT_FALSE(controller->isRunning());
+  game->Pause(true);
+  EXPECT_FALSE(Paused());
+  EXPECT_TRUE(Shown(game->trackFailedPopup.get()));
+  EXPECT_FALSE(Shown(game->gameOverPopup.get()));
+  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
+  // Return presses its button: the run is quit.
+  Press(engine::KeyCode::Return);
+  EXPECT_EQ(manager->topState(), loadout);
+  EXPECT_FALSE(track->gameObject()->activeSelf());
+  engine::Addressables::ClearControls();
 }
 
 TEST_F(GameStateTest, OnlyATutorialRunHidesThePauseButton) {
