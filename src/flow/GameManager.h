@@ -18,6 +18,7 @@
 #include "character/ConsumableDatabase.h"
 #include "flow/AState.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
 
 class GameManager final : public engine::Behaviour {
@@ -47,6 +48,7 @@ class GameManager final : public engine::Behaviour {
 
  private:
   static engine::Handle<GameManager> s_Instance;
-  std::vector<engine::Handle<AState>> m_StateStack;  // the last one is the top
-  std::unordered_map<std::string, engine::Handle<AState>> m_StateDict;
+  // Run-time state: a copy starts with no state entered and none registered.
+  engine::Fresh<std::vector<engine::Handle<AState>>> m_StateStack;  // the last one is the top
+  engine::Fresh<std::unordered_map<std::string, engine::Handle<AState>>> m_StateDict;
 };

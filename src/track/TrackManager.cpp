@@ -33,7 +33,7 @@ using engine::Transform;
 using engine::Vector3;
 
 engine::Handle<TrackManager> TrackManager::s_Instance;
-int32_t TrackManager::s_StartHash = 0;
+const int32_t TrackManager::s_StartHash = engine::Animator::StringToHash("Start");
 
 namespace {
 // Room for the segments of a run without growing: 10 ahead, a few behind.
@@ -73,7 +73,6 @@ void TrackManager::Awake() {
   // A copy made by Instantiate becomes the instance when it wakes.
   s_Instance = this;
   m_ScoreAccum = 0.0f;
-  if (s_StartHash == 0) s_StartHash = engine::Animator::StringToHash("Start");
   m_Segments.reserve(kSegmentListCapacity);
   m_PastSegments.reserve(kSegmentListCapacity);
 }

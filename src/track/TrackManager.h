@@ -89,8 +89,8 @@ class TrackManager final : public engine::Behaviour {
   static constexpr float k_CloudRemovalDistance = -50.0f;
   static inline const engine::Vector3 _offScreenSpawnPos{-100.0f, -100.0f, -100.0f};
 
-  // Animator state "Start" of the character model, computed once.
-  static int32_t s_StartHash;
+  // Animator state "Start" of the character model.
+  static const int32_t s_StartHash;
 
   // The single instance: the last one created; null once it is destroyed.
   static TrackManager* instance() { return s_Instance.get(); }

@@ -82,10 +82,10 @@ TEST_F(ColliderTest, AFishboneIsCountedTwiceAndGoesBackToThePool) {
   const int32_t savedBefore = PlayerData::instance()->coins;
   GameObject* coin = PlaceCollectible(false, 1, 2.0f);
   const size_t freeBefore = Coin::coinPool->freeCount();
-  body->magnetCoins.emplace_back(coin);  // being pulled in by a magnet
+  body->magnetCoins->emplace_back(coin);  // being pulled in by a magnet
   ASSERT_TRUE(RunUntil([&] { return controller->coins() == 1; }, 60));
   EXPECT_EQ(PlayerData::instance()->coins, savedBefore + 1);
-  EXPECT_TRUE(body->magnetCoins.empty());
+  EXPECT_TRUE(body->magnetCoins->empty());
   EXPECT_FALSE(coin->activeSelf());
   EXPECT_EQ(Coin::coinPool->freeCount(), freeBefore + 1);
   Frames(10);
