@@ -89,7 +89,7 @@ class CharacterInputController final : public TrackRunner {
   std::vector<engine::Handle<Consumable>>& consumables() { return m_Run->activeConsumables; }
   bool isJumping() const { return m_Run->jumping; }
   bool isSliding() const { return m_Run->sliding; }
-  // Not in the original interface; read by the run screen, the simulator and tests.
+  // Read by the run screen, the simulator and tests.
   int32_t currentLane() const { return m_Run->currentLane; }
   bool isRunning() const { return m_Run->isRunning; }
 

@@ -94,9 +94,6 @@ void GameState::Enter(AState* from) {
       m_Run->lifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
   }
 
-  // The layered music player comes with the audio subsystem; without one the run is silent
-  // apart from its effects (gameTheme is kept for it).
-
   m_Run->gameoverSelectionDone = false;
   StartGame();
 }

@@ -198,17 +198,18 @@ void TrackManager::Update() {
   ThemeData* theme = m_CurrentThemeData.get();
   if (!theme) return;  // no run has been set up on this object
 
-  // 1. Segment top-up, also while stopped: the track is built during the countdown.
+  // Keep the track requested ahead, also while it stands still, so it is built during the
+  // countdown.
   const int32_t desired = m_IsTutorial ? k_TutorialSegmentCount : k_DesiredSegmentCount;
   while (!m_BuildFailed && _spawnedSegments < desired) {
     StartCoroutine(SpawnNewSegment());
     ++_spawnedSegments;
   }
 
-  // 2. Clouds.
+  // The cloud layer is topped up to the theme's number of clouds.
   TopUpClouds();
 
-  // 3.
+  // Everything below moves the run on; a stopped track (countdown, pause, hit) stays put.
   if (!m_IsMoving) return;
 
   // Segments destroyed from outside are dropped; the step needs a current segment (until
@@ -218,7 +219,8 @@ void TrackManager::Update() {
 
   const float dt = engine::Time::deltaTime();
 
-  // 4. Distance and score; the multiplier is the one computed in the previous frame.
+  // Distance and score: whole units of distance become points at the multiplier computed in
+  // the previous frame; the fraction waits for the next frame.
   const float d = m_Speed * dt;
   m_ScoreAccum += d;
   m_CurrentZoneDistance += d;
@@ -228,8 +230,9 @@ void TrackManager::Update() {
   m_CurrentSegmentDistance += d;
   m_TotalWorldDistance += d;
 
-  // 5. Segment advance, at most one per frame. The last loaded segment is kept as current
-  // until its successor has arrived (the rig then waits at its end).
+  // Passing the end of the current segment makes the next one current, at most one per
+  // frame. The last loaded segment stays current until its successor has arrived (the rig
+  // then waits at its end).
   TrackSegment* current = m_Segments.front().get();
   if (m_CurrentSegmentDistance > current->worldLength() && m_Segments.size() > 1 && m_Segments[1]) {
     m_CurrentSegmentDistance -= current->worldLength();
@@ -240,7 +243,8 @@ void TrackManager::Update() {
     if (currentSegementChanged) currentSegementChanged(current);
   }
 
-  // 6. Track point.
+  // The run's point on the current segment's path, and whether it has gone so far from the
+  // origin that the world is shifted back this frame.
   const float worldLength = current->worldLength();
   const float t = worldLength > 0.0f ? m_CurrentSegmentDistance / worldLength : 0.0f;
   Vector3 p(0.0f);
@@ -251,10 +255,11 @@ void TrackManager::Update() {
 
   TrackRunner* runner = characterController.get();
 
-  // 7. Parallax (the clouds also take part in the origin shift).
+  // The clouds follow a share of the runner's move (and take part in the origin shift).
   if (runner) MoveClouds(p, shift ? p : Vector3(0.0f));
 
-  // 8. Origin shift: only segment roots move; everything on the track hangs under them.
+  // Origin shift: only segment roots move, since everything on the track hangs under them;
+  // the point is sampled again on the shifted segment.
   if (shift) {
     for (const auto& seg : m_Segments)
       if (TrackSegment* s = seg.get()) s->transform()->setPosition(s->transform()->position() - p);
@@ -263,19 +268,20 @@ void TrackManager::Update() {
     current->GetPointAt(t, p, r);
   }
 
-  // 9. Character placement.
+  // The runner stands on the point, turned along the path.
   if (runner) runner->transform()->SetPositionAndRotation(p, r);
 
-  // 10. Cloud removal.
+  // Clouds well behind the runner go.
   RemoveClouds(p);
 
-  // 11. Passed-segment removal.
+  // Segments left behind go once their origin lies more than 30 units behind the runner.
   RemovePassedSegments(p);
 
-  // 12. Power-up timers.
+  // The spawner's clocks since the last power-up and premium item.
   PowerupSpawnUpdate();
 
-  // 13. Speed (the last increase may pass maxSpeed slightly; the next frame sets it back).
+  // The run speeds up to maxSpeed (the last increase may pass it slightly; the next frame
+  // sets it back). A tutorial run keeps its speed.
   if (!m_IsTutorial) {
     if (m_Speed < maxSpeed)
       m_Speed += dt * k_Acceleration;
@@ -283,11 +289,13 @@ void TrackManager::Update() {
       m_Speed = maxSpeed;
   }
 
-  // 14. Multiplier.
+  // The multiplier grows in speedStep steps from minSpeed to maxSpeed, then each modifier
+  // (a power-up) applies in the order added.
   m_Multiplier = 1 + static_cast<int32_t>(std::floor(speedRatio() * static_cast<float>(speedStep)));
   if (!modifyMultiply.empty()) m_Multiplier = modifyMultiply.Apply(m_Multiplier);
 
-  // 15. Rank (at most one per frame) and missions.
+  // Every 300 units of a run raise the rank once (at most once per frame, saved at once), and
+  // the missions watch the run; the tutorial counts for neither.
   if (!m_IsTutorial) {
     if (PlayerData* player = PlayerData::instance()) {
       if (m_TotalWorldDistance > static_cast<float>(player->rank) * 300.0f + 300.0f) {
@@ -297,9 +305,6 @@ void TrackManager::Update() {
       player->UpdateMissions(this);
     }
   }
-
-  // 16. The music layers follow speedRatio through the music player, which belongs to the
-  // audio subsystem; that player is not part of the game yet, so there is nothing to update.
 }
 
 void TrackManager::TopUpClouds() {
@@ -447,13 +452,13 @@ engine::Task TrackManager::SpawnNewSegment() {
     co_return;
   }
 
-  // 1. Zones change when a segment is requested, so a change shows at the far end.
+  // Zones change when a segment is requested, so a change shows at the far end of the track.
   if (!m_IsTutorial &&
       static_cast<float>(theme->zones[static_cast<size_t>(m_CurrentZone)].length) < m_CurrentZoneDistance)
     ChangeZone();
 
-  // 2-4. The template, never the same index twice in a row, and never one that has
-  // already failed to load in this run.
+  // The template: a random one of the zone, never the same index twice in a row (so the road
+  // varies), and never one that has already failed to load in this run.
   const auto& list = theme->zones[static_cast<size_t>(m_CurrentZone)].prefabList;
   const auto count = static_cast<int32_t>(list.size());
   int32_t i = -1;
@@ -474,13 +479,13 @@ engine::Task TrackManager::SpawnNewSegment() {
   m_PreviousSegment = i;
   const engine::AssetReference reference = list[static_cast<size_t>(i)];
 
-  // 5. Off screen until it is joined.
+  // Made off screen; it is moved into place once it has loaded.
   auto op = engine::Addressables::InstantiateAsync(reference, _offScreenSpawnPos, engine::math::Identity());
   PendingInstance pending(op);
   GameObject* obj = co_await op;
   pending.Take();
 
-  // 6-7.
+  // A load that gives nothing usable is given back; the next request picks again.
   TrackSegment* seg = obj ? obj->GetComponent<TrackSegment>() : nullptr;
   if (!seg) {
     engine::Debug::LogWarning("Unable to load segment " + reference.displayName() + ".");
@@ -490,14 +495,14 @@ engine::Task TrackManager::SpawnNewSegment() {
     co_return;
   }
 
-  // 8. The exit point: the manager's own placement for the first segment, else the end of
+  // The exit point: the manager's own placement for the first segment, else the end of
   // whatever segment is last now (segments join in the order their loads complete).
   while (!m_Segments.empty() && !m_Segments.back()) m_Segments.pop_back();
   Vector3 exitPos = transform()->position();
   Quaternion exitRot = transform()->rotation();
   if (!m_Segments.empty()) m_Segments.back()->GetPointAt(1.0f, exitPos, exitRot);
 
-  // 9-10. Join: the new path starts where the previous one ends, facing the same way.
+  // Join: the new path starts where the previous one ends, facing the same way.
   Transform* st = seg->transform();
   st->setRotation(exitRot);
   Vector3 entry = st->position();
@@ -505,21 +510,22 @@ engine::Task TrackManager::SpawnNewSegment() {
   seg->GetPointAt(0.0f, entry, entryRot);
   st->setPosition(exitPos + (st->position() - entry));
 
-  // 11.
+  // Obstacles placed on the segment read the lane offset through its manager.
   seg->manager = this;
 
-  // 12. Mirroring about the segment's origin; objectRoot cancels it for what hangs below.
+  // Half the segments are mirrored sideways, about the segment's origin, for variety;
+  // objectRoot cancels the mirror for what hangs below it, so obstacles keep their handedness.
   const float mirror = engine::Random::value();
   st->setLocalScale(mirror > 0.5f ? Vector3(-1.0f, 1.0f, 1.0f) : Vector3(1.0f, 1.0f, 1.0f));
   if (Transform* root = seg->objectRoot.get()) root->setLocalScale(Vector3(1.0f / st->localScale().x, 1.0f, 1.0f));
 
-  // 13. The first segments of a normal run stay empty.
+  // The first segments of a normal run stay empty, to give the player a start.
   if (m_SafeSegementLeft <= 0)
     SpawnObstacle(seg);
   else
     --m_SafeSegementLeft;
 
-  // 14-15.
+  // The segment joins the track, and the tutorial hears of it.
   m_Segments.emplace_back(seg);
   if (newSegmentCreated) newSegmentCreated(seg);
 }
