@@ -370,7 +370,7 @@ void Obstacles(Fixture& t) {
   EXPECT_TRUE(Fixture::CopyOf(coin)->isPremium);
 }
 
-void Characters(Fixture& t) {
+void Characters(Fixture&) {
   GameObject* root = GameObject::CreateTemplate("Tom");
   auto* c = root->AddComponent<Character>();
   auto* hat = GameObject::Create("Hat", root->transform())->AddComponent<CharacterAccessories>();
@@ -408,7 +408,7 @@ void Characters(Fixture& t) {
   EXPECT_EQ(copy->deathSound, c->deathSound);
 }
 
-void PowerUps(Fixture& t) {
+void PowerUps(Fixture&) {
   GameObject* root = GameObject::CreateTemplate("Boost");
   auto* b = root->AddComponent<CopiedBoost>();
   b->duration = 12.0f;

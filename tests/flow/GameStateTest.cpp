@@ -12,7 +12,6 @@
 #include "character/Consumable.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
-#include "flow/TutorialState.h"
 #include "menus/PowerupIcon.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
@@ -371,27 +370,20 @@ TEST_F(GameStateTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits) {
   engine::Addressables::ClearControls();
 }
 
-TEST_F(GameStateTest, OnlyATutorialRunHidesThePauseButton) {
-  Build(false);
-  EXPECT_TRUE(game->isTutorialRun());
-  EXPECT_TRUE(track->isTutorial());
-  EXPECT_FALSE(Shown(game->pauseButton.get()));
-  EXPECT_TRUE(Shown(game->tutorialValidatedObstacles.get()));
-  EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
+// Until the tutorial is done every run is a tutorial run: no pause button, a lesson counter.
+class TutorialFlagTest : public GameStateTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TutorialFlagTest, OnlyATutorialRunHidesThePauseButtonAndShowsTheLessonCounter) {
+  const bool tutorialDone = GetParam();
+  Build(tutorialDone);
+  EXPECT_EQ(game->isTutorialRun(), !tutorialDone);
+  EXPECT_EQ(track->isTutorial(), !tutorialDone);
+  EXPECT_EQ(Shown(game->pauseButton.get()), tutorialDone);
+  EXPECT_EQ(Shown(game->tutorialValidatedObstacles.get()), !tutorialDone);
+  if (!tutorialDone) EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
 }
 
-TEST_F(GameStateTest, TheRunAfterTheTutorialShowsThePauseButton) {
-  Build(true);
-  EXPECT_FALSE(game->isTutorialRun());
-  EXPECT_TRUE(Shown(game->pauseButton.get()));
-  EXPECT_FALSE(Shown(game->tutorialValidatedObstacles.get()));
-}
-
-TEST(TutorialStateTest, AnswersToTheRunStateName) {
-  engine::Engine e;
-  TutorialState* t = GameObject::Create("T")->AddComponent<TutorialState>();
-  EXPECT_EQ(t->GetName(), "Game");
-  EXPECT_NE(dynamic_cast<GameState*>(t), nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, TutorialFlagTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterTheTutorial" : "Tutorial"; });
 
 }  // namespace

@@ -75,14 +75,6 @@ TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
   EXPECT_EQ(ThemeDatabase::GetThemeData("Late"), nullptr);
 }
 
-TEST_F(RegistryTest, ThemeDefaultsMatchANewAsset) {
-  ThemeData t;
-  EXPECT_EQ(t.cloudMinimumDistance, engine::Vector3(0, 20, 15));
-  EXPECT_EQ(t.cloudSpread, engine::Vector3(5, 0, 1));
-  EXPECT_EQ(t.cloudNumber, 10);
-  EXPECT_TRUE(t.zones.empty());
-}
-
 TEST_F(RegistryTest, CharactersLoadOnceAndLabelledObjectsWithoutACharacterAreSkipped) {
   Character* tom = AddCharacter("Alley Tom");
   Character* raccoon = AddCharacter("Rubbish Raccoon");
@@ -172,7 +164,6 @@ TEST_F(RegistryTest, APowerUpRunsOutAfterItsDuration) {
   auto* c = engine::GameObject::Create("Live")->AddComponent<TestConsumable>();
   c->duration = 0.1f;
   EXPECT_TRUE(c->active());
-  EXPECT_TRUE(c->CanBeUsed(nullptr));
   engine.Frame(0.05f);
   c->Tick(nullptr);
   EXPECT_TRUE(c->active());

@@ -7,8 +7,17 @@
 #include <algorithm>
 #include <set>
 
+#include "flow/RunSetup.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
-#include "track/TrackTestSupport.h"
+#include "track/Obstacle.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 
