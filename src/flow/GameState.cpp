@@ -344,6 +344,7 @@ void GameState::EndUnbuildableRun() {
   Show(pauseButton, false);
   Show(wholeUI, false);
   Show(countdownText, false);
+  Show(tutorialValidatedObstacles, false);
   Show(trackFailedPopup, true);
 }
 

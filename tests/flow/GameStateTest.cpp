@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
@@ -343,16 +344,21 @@ TEST_F(GameStateTest, QuittingEndsTheRunSavesAndGoesToTheLoadout) {
   EXPECT_EQ(PlayerData::instance()->coins, 42);
 }
 
-TEST_F(GameStateTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits) {
-  engine::Addressables::SetFailing("Road");
-  engine::Addressables::SetFailing("Road2");
-  Build(true);
+// No segment of the run's zone loads, in a tutorial run (TutLane) or after it (Road, Road2).
+class UnbuildableRoadTest : public GameStateTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnbuildableRoadTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits) {
+  const bool tutorialDone = GetParam();
+  for (const char* name : tutorialDone ? std::vector<const char*>{"Road", "Road2"} : std::vector<const char*>{"TutLane"})
+    engine::Addressables::SetFailing(name);
+  Build(tutorialDone);
   ASSERT_TRUE(RunUntil([&] { return Shown(game->trackFailedPopup.get()); }, 10));
   EXPECT_TRUE(track->buildFailed());
   EXPECT_TRUE(game->isFinished());
   EXPECT_FALSE(Shown(game->pauseButton.get()));
   EXPECT_FALSE(Shown(game->wholeUI.get()));
   EXPECT_FALSE(Shown(game->countdownText.get()));
+  EXPECT_FALSE(Shown(game->tutorialValidatedObstacles.get()));
   EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
   // The countdown runs out without starting anything; pausing is refused.
   Frames(static_cast<int>(4.0f / kFrame));
@@ -370,6 +376,9 @@ TEST_F(GameStateTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits) {
   engine::Addressables::ClearControls();
 }
 
+INSTANTIATE_TEST_SUITE_P(Runs, UnbuildableRoadTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterTheTutorial" : "Tutorial"; });
+
 // Until the tutorial is done every run is a tutorial run: no pause button, a lesson counter.
 class TutorialFlagTest : public GameStateTest, public testing::WithParamInterface<bool> {};
 
@@ -380,7 +389,9 @@ TEST_P(TutorialFlagTest, OnlyATutorialRunHidesThePauseButtonAndShowsTheLessonCou
   EXPECT_EQ(track->isTutorial(), !tutorialDone);
   EXPECT_EQ(Shown(game->pauseButton.get()), tutorialDone);
   EXPECT_EQ(Shown(game->tutorialValidatedObstacles.get()), !tutorialDone);
-  if (!tutorialDone) EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
+  if (!tutorialDone) {
+    EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TutorialFlagTest, testing::Values(false, true),
