@@ -1,7 +1,8 @@
 #include "flow/GameManager.h"
 
-#include "platform/app/Debug.h"
 #include "flow/RegistryLoader.h"
+#include "menus/SaveFailureNotice.h"
+#include "platform/app/Debug.h"
 
 using engine::Debug;
 
@@ -18,6 +19,7 @@ AState* GameManager::FindState(const std::string& stateName) const {
 
 void GameManager::OnEnable() {
   RegistryLoader::CreatePlayerData();
+  SaveFailureNotice::Ensure();  // shows over every screen when a save fails
   s_Instance = this;
 
   if (ConsumableDatabase* db = m_ConsumableDatabase.get())
