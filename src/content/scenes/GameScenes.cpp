@@ -7,6 +7,7 @@
 #include "content/mesh/SliceScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
+#include "content/shop/ShopScene.h"
 #include "content/snake/SnakeContent.h"
 #include "content/snake/SnakeScenes.h"
 
@@ -21,6 +22,7 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
       {TitleScene::kSceneName, TitleScene::Build, "Title"},
       {MenuScene::kSceneName, MenuScene::Build, "Scene menu"},
       {RunnerScene::kSceneName, RunnerScene::BuildScene, "Alley Runner"},
+      {ShopScene::kSceneName, ShopScene::BuildScene, "Shop", ShopScene::Preparation()},
       {LoadingScene::kSceneName, LoadingScene::Build, "Loading"},
       {SnakeScenes::kGameScene, SnakeScenes::BuildGameScene, "Snake", SnakeContent::Preparation()},
       {SnakeScenes::kTailScene, SnakeScenes::BuildTailScene, "Snake parade", SnakeContent::Preparation()},
