@@ -81,7 +81,8 @@ namespace {
 
 const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
-    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
+    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--coins N] [--premium N]\n"
+    "                 [--theme NAME] [--invincible]\n"
     "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log] [--help]\n";
 
 const char* const kHelp =
@@ -100,6 +101,9 @@ const char* const kHelp =
     "                    points, default 540x960)\n"
     "  --data-dir DIR    the persistent data folder (default: a fresh one, removed after)\n"
     "  --tutorial-done   mark the tutorial done in the save before starting\n"
+    "  --coins N         give the save N fishbones before starting (0 to 1e9)\n"
+    "  --premium N       give the save N premium before starting (0 to 1e9)\n"
+    "  --theme NAME      own the theme NAME and select it in the save before starting\n"
     "  --invincible      the track manager's debug switch: obstacles are run through\n"
     "  --input FILE      gestures to make: lines \"SECONDS GESTURE\", GESTURE one of left,\n"
     "                    right, up, down (swipes on the touch screen); # starts a comment\n"
@@ -133,6 +137,8 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   std::string dataDir;
   bool tutorialDone = false;
+  std::optional<int32_t> coins, premium;
+  std::string theme;
   bool invincible = false;
   std::string inputFile;
   std::string scriptFile;
@@ -217,6 +223,13 @@ Options ParseOptions(int argc, char** argv) {
       if (o.dataDir.empty()) Fail("--data-dir needs a folder");
     } else if (a == "--tutorial-done") {
       o.tutorialDone = true;
+    } else if (a == "--coins" || a == "--premium") {
+      const char* v = value(i);
+      if (!ParseInt(v, 0, 1000000000, n)) Fail(a + " takes a count from 0 to 1e9, not " + std::string(v));
+      (a == "--coins" ? o.coins : o.premium) = static_cast<int32_t>(n);
+    } else if (a == "--theme") {
+      o.theme = value(i);
+      if (o.theme.empty()) Fail("--theme needs a theme's name");
     } else if (a == "--invincible") {
       o.invincible = true;
     } else if (a == "--input") {
@@ -704,10 +717,18 @@ int main(int argc, char** argv) {
     }
     Application::SetPersistentDataPath(dataDir);
 
-    if (opt.tutorialDone) {
+    if (opt.tutorialDone || opt.coins || opt.premium || !opt.theme.empty()) {
       RegistryLoader::CreatePlayerData();  // as the game does at start-up
-      PlayerData::instance()->tutorialDone = true;
-      if (!PlayerData::instance()->Save()) {
+      PlayerData* pd = PlayerData::instance();
+      if (opt.tutorialDone) pd->tutorialDone = true;
+      if (opt.coins) pd->coins = *opt.coins;
+      if (opt.premium) pd->premium = *opt.premium;
+      if (!opt.theme.empty()) {
+        auto at = std::find(pd->themes.begin(), pd->themes.end(), opt.theme);
+        if (at == pd->themes.end()) at = pd->themes.insert(pd->themes.end(), opt.theme);
+        pd->usedTheme = static_cast<int32_t>(at - pd->themes.begin());
+      }
+      if (!pd->Save()) {
         std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),
                      PlayerData::instance()->lastSave().message.c_str());
         return 1;

@@ -11,6 +11,8 @@
 // Obstacles stand about 10 units apart along the track (slots at 6, 16, 26 units of a
 // segment), so there is always room to react at top speed.
 //
+// The night street (NightTheme), sold in the shop, comes after the day.
+//
 // Tutorial theme: "TutorialLanes" (barricades), "TutorialJumps" (hurdles), "TutorialSlides"
 // (hanging signs), one straight template per zone with two obstacle slots.
 
