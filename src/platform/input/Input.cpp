@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
+
+#include "platform/app/Debug.h"
 
 namespace engine {
 namespace {
@@ -62,6 +65,8 @@ State& S() {
 
 int W = 1080, H = 1920;
 float g_Dpi = 160.0f;
+bool g_ResolutionAsked = false;
+Screen::ResolutionRequest g_Resolution;
 
 size_t K(KeyCode k) { return std::min(static_cast<size_t>(k), kKeys - 1); }
 
@@ -310,5 +315,22 @@ void Screen::SetSize(int w, int h) {
   H = h;
 }
 void Screen::SetDpi(float d) { g_Dpi = d; }
+
+void Screen::SetResolution(int w, int h, bool fullscreen) {
+  if (w < 1 || h < 1) {
+    Debug::LogWarning("Screen::SetResolution: " + std::to_string(w) + "x" + std::to_string(h) +
+                      " is no size; the screen stays as it is.");
+    return;
+  }
+  g_Resolution = ResolutionRequest{w, h, fullscreen};
+  g_ResolutionAsked = true;
+}
+
+bool Screen::TakeResolutionRequest(ResolutionRequest& out) {
+  if (!g_ResolutionAsked) return false;
+  g_ResolutionAsked = false;
+  out = g_Resolution;
+  return true;
+}
 
 }  // namespace engine
