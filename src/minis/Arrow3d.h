@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
 class Arrow3d final : public engine::Behaviour {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
 class Spaceship final : public engine::Behaviour {

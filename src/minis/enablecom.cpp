@@ -1,5 +1,6 @@
 #include "minis/enablecom.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"

@@ -1,6 +1,7 @@
 #include "minis/mousepos.h"
 
 #include "minis/PrimaryPointer.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 

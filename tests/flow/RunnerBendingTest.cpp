@@ -1,0 +1,27 @@
+// The runner scene bends its world: its CurvedWorld writes "_Curvature" every frame, and
+// the reduced-motion switch flattens the street.
+
+#include "character/RunnerTestSupport.h"
+#include "platform/render/Shader.h"
+#include "track/CurvedWorld.h"
+
+using namespace runner_test;
+
+namespace {
+
+class RunnerBendingTest : public RunnerFixture {
+ protected:
+  ~RunnerBendingTest() override { CurvedWorld::SetReducedMotion(false); }
+};
+
+TEST_F(RunnerBendingTest, TheStreetBendsUnlessMotionIsReduced) {
+  Build();
+  Frame();
+  EXPECT_EQ(engine::Shader::GetGlobalVector("_Curvature"), engine::Vector4(0, RunnerScene::kCurvature, 0, 0));
+  ASSERT_NE(GameObject::Find("WorldBending"), nullptr);
+  CurvedWorld::SetReducedMotion(true);
+  Frame();
+  EXPECT_EQ(engine::Shader::GetGlobalVector("_Curvature"), engine::Vector4(0));
+}
+
+}  // namespace
