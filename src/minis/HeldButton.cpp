@@ -8,8 +8,9 @@ using namespace engine;
 bool HeldButton::IsHeld() const {
   switch (kind) {
     case Kind::PrimaryPointer:
-      return PrimaryPointer::held();
+      return PrimaryPointer::held() && !PrimaryPointer::overUi();
     case Kind::SecondaryPointer: {
+      if (PrimaryPointer::overUi()) return false;
       if (Input::GetMouseButton(1)) return true;
       int fingers = 0;
       for (int i = 0; i < Input::touchCount(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // A key or button a scene binds to an action that lasts while it is held ("the key that
 // paints"): the primary pointer (left mouse button or a finger), the secondary pointer
-// (right mouse button or a second finger), or a key of the keyboard or gamepad.
+// (right mouse button or a second finger), or a key of the keyboard or gamepad. A pointer
+// over an on-screen button or panel holds nothing: it is working the button.
 
 #include "platform/input/KeyCode.h"
 

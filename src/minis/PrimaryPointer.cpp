@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 using namespace engine;
 
@@ -33,10 +34,12 @@ bool PrimaryPointer::held() {
 }
 
 bool PrimaryPointer::pressedThisFrame() {
-  if (Input::GetMouseButtonDown(0)) return true;
   const Touch* t = Finger();
-  return t && t->phase == TouchPhase::Began;
+  const bool pressed = Input::GetMouseButtonDown(0) || (t && t->phase == TouchPhase::Began);
+  return pressed && !overUi();
 }
+
+bool PrimaryPointer::overUi() { return EventSystem::RaycastTop(position()) != nullptr; }
 
 bool PrimaryPointer::fingerDown() {
   const Touch* t = Finger();

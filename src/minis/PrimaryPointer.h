@@ -15,8 +15,11 @@ class PrimaryPointer {
   static engine::Vector2 position();
   // The primary button (left mouse button or a finger) is down this frame.
   static bool held();
-  // The primary button went down this frame.
+  // The primary button went down this frame, away from the on-screen buttons and panels (a
+  // press on a button belongs to the button).
   static bool pressedThisFrame();
+  // The pointer is over a user-interface element that catches presses.
+  static bool overUi();
   // Pointer movement this frame as the "Mouse X" / "Mouse Y" axes read it (pixels × 0.1):
   // the mouse's, or the first finger's when a finger (not the mouse acting as one) is down.
   static float axisX();

@@ -29,6 +29,7 @@ struct State {
   std::vector<RawTouch> raw;
   Vector2 mouse{0, 0};
   Vector2 lastMouse{0, 0};
+  bool mouseKnown = false;  // a position has been fed: before it the mouse is nowhere
   std::array<bool, 3> mouseHeld{};
   std::array<bool, 3> mousePressedSince{};   // went down since last frame (held or not)
   std::array<bool, 3> mouseReleasedSince{};
@@ -173,7 +174,14 @@ void Input::FeedTouchCancel(int id) {
   }
 }
 
-void Input::FeedMousePosition(Vector2 p) { S().mouse = p; }
+void Input::FeedMousePosition(Vector2 p) {
+  State& s = S();
+  // The first position the platform reports is where the mouse already was, not a move
+  // from the corner: it moves the "Mouse X" / "Mouse Y" axes by nothing.
+  if (!s.mouseKnown) s.lastMouse = p;
+  s.mouseKnown = true;
+  s.mouse = p;
+}
 
 void Input::FeedMouseButton(int b, bool down) {
   if (b < 0 || b >= 3) return;
@@ -290,6 +298,7 @@ void Input::Reset() {
   s.raw.clear();
   s.touches.clear();
   s.mouse = s.lastMouse = s.mouseDelta = s.scroll = s.scrollAcc = Vector2(0);
+  s.mouseKnown = false;
   s.mouseHeld = s.mousePressedSince = s.mouseReleasedSince = s.mouseDown = s.mouseUp = {};
   s.keysHeld.reset();
   s.keysPressedSince.reset();
