@@ -49,17 +49,19 @@ void ArcheryScene::Build() {
   // The meadow: a hill far off, the ground (its volume stops every arrow that misses), the
   // bow's mound.
   GameObject* land = GameObject::Create("Land");
-  Piece("Hill", land->transform(), MiniArt::Disc(128, 8), {3, -9, 0}, {1, 0.55f, 1}, {0.45f, 0.70f, 0.42f, 1}, -3);
+  Piece("Hill", land->transform(), MiniArt::Disc(128, 8), {3, -5.2f, 0}, {1.4f, 0.45f, 1}, {0.55f, 0.76f, 0.50f, 1}, -3);
+  Piece("FarHill", land->transform(), MiniArt::Disc(128, 10), {-4, -4.8f, 0}, {1.2f, 0.4f, 1}, {0.60f, 0.80f, 0.56f, 1}, -4);
+  // Deep enough to fill the bottom of a tall phone screen too.
   SpriteRenderer* groundArt =
-      Piece("Ground", land->transform(), MiniArt::Block(8, 8, 8), {0, -5.5f, 0}, {300, 4, 1}, {0.30f, 0.60f, 0.28f, 1}, -2);
+      Piece("Ground", land->transform(), MiniArt::Block(8, 8, 8), {0, -23.5f, 0}, {300, 40, 1}, {0.30f, 0.60f, 0.28f, 1}, -2);
   groundArt->gameObject()->AddComponent<BoxCollider2D>()->setSize({1, 1});
-  Piece("Mound", land->transform(), MiniArt::Disc(128, 64), {-7, -4.1f, 0}, {1.6f, 0.9f, 1}, {0.36f, 0.52f, 0.25f, 1}, -1);
+  Piece("Mound", land->transform(), MiniArt::Disc(128, 64), {-7, -3.7f, 0}, {1.6f, 1.0f, 1}, {0.36f, 0.52f, 0.25f, 1}, -1);
 
   // The bow, and where its arrows leave: the shot point turns the arrow's x axis (its
   // flight axis) onto the bow's up axis.
   GameObject* bowObj = GameObject::Create("Bow");
-  bowObj->transform()->setPosition({-7, -2.3f, 0});
-  bowObj->AddComponent<SpriteRenderer>()->sprite = MiniArt::Bow(100);
+  bowObj->transform()->setPosition({-7, -2.2f, 0});
+  bowObj->AddComponent<SpriteRenderer>()->sprite = MiniArt::Bow(80);
   bowObj->GetComponent<SpriteRenderer>()->sortingOrder = 2;
   GameObject* shot = GameObject::Create("ShotPoint", bowObj->transform());
   shot->transform()->setLocalPosition({0, 0.1f, 0});

@@ -88,7 +88,7 @@ void ChainScene::Build() {
   cam->AddComponent<FPSDisplay>();
 
   MiniSceneUi::Parts ui =
-      MiniSceneUi::Build("Look with the mouse or a finger; hold any key or button to fly along the bridge.");
+      MiniSceneUi::Build("Look with the mouse or a finger; hold any key or button to fly along the bridge.", 64);
   ChainLeash* leash = cam->AddComponent<ChainLeash>();
   leash->tileTag = kTileTag;
   leash->status = ui.status;

@@ -19,7 +19,7 @@ namespace {
 const Color kStrip{0.07f, 0.09f, 0.15f, 0.82f};
 }
 
-MiniSceneUi::Parts MiniSceneUi::Build(const std::string& hint) {
+MiniSceneUi::Parts MiniSceneUi::Build(const std::string& hint, float topDrop) {
   Parts parts;
   parts.canvas = W::Canvas("MiniCanvas", 10);
   Transform* c = parts.canvas;
@@ -37,8 +37,16 @@ MiniSceneUi::Parts MiniSceneUi::Build(const std::string& hint) {
   parts.hint = W::Label(hintRect, hint, 26, TextAnchor::MiddleCenter, W::kSoftText);
   parts.hint->wrap = true;
 
-  RectTransform* statusRect = W::Box("Status", c, {0.5f, 1}, {0, -22}, {640, 60});
-  parts.status = W::Label(statusRect, "", 34, TextAnchor::MiddleCenter);
+  // Across the top between the corners (the "Menu" button's and its mirror); two lines on a
+  // narrow screen.
+  RectTransform* statusRect = RectTransform::Create("Status", c);
+  statusRect->anchorMin = {0, 1};
+  statusRect->anchorMax = {1, 1};
+  statusRect->pivot = {0.5f, 1};
+  statusRect->anchoredPosition = {0, -12 - topDrop};
+  statusRect->sizeDelta = {-2 * 176, 76};
+  parts.status = W::Label(statusRect, "", 30, TextAnchor::MiddleCenter);
+  parts.status->wrap = true;
   parts.status->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
   parts.status->outlineWidth = 3;
 
@@ -46,7 +54,7 @@ MiniSceneUi::Parts MiniSceneUi::Build(const std::string& hint) {
   parts.back = keys->AddComponent<BackOnEscape>();
   parts.back->backScene = kMenuScene;
   Handle<BackOnEscape> back(parts.back);
-  W::MakeButton("Menu", c, {1, 1}, {-16, -16}, {150, 66}, "Menu",
+  W::MakeButton("Menu", c, {1, 1}, {-16, -16 - topDrop}, {150, 66}, "Menu",
                 [back] {
                   if (BackOnEscape* b = back.get()) b->GoBack();
                 },
@@ -63,7 +71,12 @@ Button* MiniSceneUi::RowButton(const Parts& ui, int index, int count, const std:
   Button* b = W::MakeButton(caption.c_str(), parent ? parent : ui.canvas, {0.5f, 0},
                             {x, 88 + 72 * static_cast<float>(row)}, {width, 64}, caption, std::move(onClick),
                             W::Style::Secondary);
-  if (Text* t = W::CaptionOf(b)) t->fontSize = 26;
+  if (Text* t = W::CaptionOf(b)) {
+    // As large as fits on one line, at most 26.
+    const int glyphs = std::max(1, Text::GlyphCount(caption));
+    t->fontSize = std::min(26, static_cast<int>((width - 12) / (static_cast<float>(glyphs) * Text::kGlyphAdvance)));
+    t->wrap = false;
+  }
   return b;
 }
 

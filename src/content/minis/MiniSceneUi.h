@@ -32,7 +32,10 @@ class MiniSceneUi {
     engine::Text* hint = nullptr;
     BackOnEscape* back = nullptr;
   };
-  static Parts Build(const std::string& hint);
+  // `topDrop`: canvas units the status line and the "Menu" button keep clear of the top edge
+  // (for a scene whose top-left corner shows something of its own, such as the frame-time
+  // display).
+  static Parts Build(const std::string& hint, float topDrop = 0);
 
   // The scene's buttons: `count` of them in a row above the hint, this one at `index`
   // (0 = leftmost); `row` 1 and 2 stack further rows above the first. Made under `parent`

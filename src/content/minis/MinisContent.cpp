@@ -6,7 +6,11 @@
 #include "platform/assets/Addressables.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "content/shapes/PrimitiveMeshes.h"
+#include "content/shapes/ShapeBuilder.h"
 
 using namespace engine;
 
@@ -50,8 +54,12 @@ GameObject* MinisContent::PathDot() {
 }
 
 GameObject* MinisContent::WaveDot() {
+  // A ball, not a flat dot: the wave's holder may be turned any way.
   return Template("Minis.WaveDot", [](const char* key) {
-    return MakeDot(key, 22, Color(0.15f, 0.45f, 0.85f), 4, "Untagged");
+    GameObject* t = GameObject::CreateTemplate(key);
+    t->AddComponent<MeshFilter>(PrimitiveMeshes::Sphere());
+    t->AddComponent<MeshRenderer>()->setSharedMaterial(ShapeBuilder::Lit({0.15f, 0.45f, 0.85f}));
+    return t;
   });
 }
 

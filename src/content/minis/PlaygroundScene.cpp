@@ -114,11 +114,15 @@ Station Open(Ctx& c, const char* name, const char* hint) {
 void Chase(Ctx& c) {
   Station s = Open(c, "Chase", "Move the pointer: the kite follows it (kept below the clouds), the bird chases the kite.");
   for (int i = 0; i < 4; ++i)
-    Flat("Hill", s.root, MiniArt::Disc(128, 30), {-6.0f + 4.2f * static_cast<float>(i), -4.8f, 1},
+    Flat("Hill", s.root, MiniArt::Disc(128, 30), {-6.0f + 4.2f * static_cast<float>(i), -5.4f, 1},
          {0.50f, 0.74f, 0.42f, 1}, -2);
+  SpriteRenderer* meadow = Flat("Meadow", s.root, MiniArt::Block(8, 8, 8), {0, -24, 1}, {0.47f, 0.70f, 0.40f, 1}, -1);
+  meadow->transform()->setLocalScale({40, 40, 1});  // from y = -4 down, out of every view
   for (int i = 0; i < 4; ++i)
-    Flat("Cloud", s.root, MiniArt::Disc(128, 70), {-5.5f + 3.6f * static_cast<float>(i), 4.1f + 0.2f * (i % 2), 1},
-         {1, 1, 1, 0.9f}, -1);
+    for (int k = 0; k < 3; ++k)
+      Flat("Cloud", s.root, MiniArt::Disc(128, 110 - 20 * (k % 2)),
+           {-5.8f + 3.8f * static_cast<float>(i) + 0.8f * static_cast<float>(k), 4.0f + 0.15f * (k % 2) + 0.2f * (i % 2), 1},
+           {1, 1, 1, 0.95f}, -1);
   GameObject* kite = GameObject::Create("Kite", s.root);
   Flat("Sail", kite->transform(), MiniArt::Block(48, 48, 70), {0, 0, 0}, {0.90f, 0.25f, 0.30f, 1}, 3, 45);
   Flat("Spar", kite->transform(), MiniArt::Block(4, 92, 100), {0, 0, 0}, {0.35f, 0.2f, 0.1f, 1}, 4);
@@ -237,7 +241,7 @@ GameObject* ScreenSetup(const char* key) {
 void Switches(Ctx& c) {
   Station s = Open(c, "Switches", "Switch the crate off and the balls fall through; let the seat go; resize the window.");
   GameObject* crate = SB::Part(s.root, "Crate", PrimitiveMeshes::Cube(), SB::Lit({0.75f, 0.55f, 0.30f}),
-                               {-3.6f, 0.2f, 0}, {2.6f, 0.6f, 1.2f});
+                               {-3.6f, 1.5f, 0}, {2.6f, 0.6f, 1.2f});
   crate->AddComponent<BoxCollider>();
   enablecom* switches = crate->AddComponent<enablecom>();
   crate->AddComponent<enablecomcir>();
@@ -245,21 +249,21 @@ void Switches(Ctx& c) {
   BallDropper* dropper = balls->AddComponent<BallDropper>();
   dropper->minX = -4.4f;
   dropper->maxX = -2.8f;
-  dropper->topY = 4.2f;
-  dropper->floorY = -4;
+  dropper->topY = 4.6f;
+  dropper->floorY = -1.2f;  // out of sight behind the buttons: back to the top
   const Color colours[3] = {{0.95f, 0.35f, 0.3f}, {0.3f, 0.6f, 0.95f}, {0.95f, 0.8f, 0.25f}};
   for (int i = 0; i < 3; ++i)
-    Ball("Ball", balls->transform(), {-4.2f + 0.7f * static_cast<float>(i), 2.5f + 1.2f * static_cast<float>(i), 0}, 0.3f,
+    Ball("Ball", balls->transform(), {-4.2f + 0.7f * static_cast<float>(i), 3.0f + 0.8f * static_cast<float>(i), 0}, 0.3f,
          colours[i]);
 
   // The carousel: an arm turning about its middle, the seat (with a rider) at one end.
-  GameObject* arm = SB::Part(s.root, "Arm", PrimitiveMeshes::Cube(), SB::Lit({0.4f, 0.4f, 0.45f}), {3.5f, 1.2f, 0},
+  GameObject* arm = SB::Part(s.root, "Arm", PrimitiveMeshes::Cube(), SB::Lit({0.4f, 0.4f, 0.45f}), {3.5f, 2.0f, 0},
                              {4.2f, 0.18f, 0.18f});
   arm->AddComponent<Spin>()->degreesPerSecond = 50;
-  SB::Part(s.root, "Post", PrimitiveMeshes::Cylinder(), SB::Lit({0.3f, 0.3f, 0.32f}), {3.5f, -0.6f, 0.3f},
+  SB::Part(s.root, "Post", PrimitiveMeshes::Cylinder(), SB::Lit({0.3f, 0.3f, 0.32f}), {3.5f, 0.2f, 0.3f},
            {0.3f, 3.6f, 0.3f});
   // The seat hangs under the arm but does not take on its stretched scale.
-  GameObject* hook = SB::Pivot(s.root, "Hook", {3.5f, 1.2f, 0});
+  GameObject* hook = SB::Pivot(s.root, "Hook", {3.5f, 2.0f, 0});
   hook->AddComponent<Spin>()->degreesPerSecond = 50;
   const Vector3 onArm(1.9f, 0, -0.2f);
   GameObject* seat = SB::Part(hook->transform(), "Seat", PrimitiveMeshes::Cube(), SB::Lit({0.95f, 0.45f, 0.55f}), onArm,
@@ -369,7 +373,7 @@ void PlaygroundScene::Build() {
   }
 
   Ctx c;
-  c.ui = MiniSceneUi::Build("");
+  c.ui = MiniSceneUi::Build("", 64);
   c.stations = GameObject::Create("Stations")->transform();
   GameObject* tabsObj = GameObject::Create("Tabs");
   c.tabs = tabsObj->AddComponent<StationTabs>();

@@ -42,3 +42,7 @@ void SeatControl::Update() {
   std::snprintf(text, sizeof text, "The seat was let go at (%.1f, %.1f)", p.x, p.y);
   t->text = text;
 }
+
+void SeatControl::OnDisable() {
+  if (*m_Free) Catch();
+}

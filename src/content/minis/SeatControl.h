@@ -26,6 +26,8 @@ class SeatControl final : public engine::Behaviour {
   void LetGo();
   void Catch();
   void Update() override;
+  // Leaving the station hangs a free seat back on the arm: it is no object of the others.
+  void OnDisable() override;
 
  private:
   engine::Fresh<bool> m_Free;

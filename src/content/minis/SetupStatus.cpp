@@ -18,7 +18,7 @@ void SetupStatus::Update() {
   if (now == *m_Shown) return;
   m_Shown = now;
   char text[96];
-  std::snprintf(text, sizeof text, "Analytics %s, social %s (%d returns); screen %d x %d",
+  std::snprintf(text, sizeof text, "Analytics %s, social %s (%d returns), %d x %d",
                 Analytics::isInitialized() ? "on" : "off", SocialNetwork::IsInitialized() ? "on" : "off",
                 SocialNetwork::activationCount(), Screen::width(), Screen::height());
   t->text = text;
