@@ -6,6 +6,7 @@
 using namespace engine;
 
 void colorlerp::Update() {
+  if (m_Found->capacity() == 0) m_Found->reserve(64);  // kept from frame to frame
   m_Found->clear();
   GameObject::FindGameObjectsWithTag(kGroundTag, *m_Found);
   const float step = lerpTime * Time::deltaTime();

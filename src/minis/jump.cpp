@@ -9,6 +9,7 @@ using namespace engine;
 
 void jump::Update() {
   if (tag.empty()) return;
+  if (m_Found->capacity() == 0) m_Found->reserve(64);  // kept from frame to frame
   m_Found->clear();
   GameObject::FindGameObjectsWithTag(tag, *m_Found);
   for (size_t i = 0; i < m_Found->size(); ++i) Jump((*m_Found)[i]);

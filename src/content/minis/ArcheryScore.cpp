@@ -15,5 +15,6 @@ void ArcheryScore::Update() {
   m_Shown = Shown{hits, *m_Shots};
   char text[64];
   std::snprintf(text, sizeof text, "Hits: %d   Arrows: %d", hits, *m_Shots);
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }

@@ -18,6 +18,7 @@ void ChainLeash::Update() {
     if (m_State->message <= 0)
       if (Text* t = status.get()) t->text.clear();
   }
+  if (m_Tiles->capacity() == 0) m_Tiles->reserve(64);  // kept from frame to frame
   m_Tiles->clear();
   GameObject::FindGameObjectsWithTag(tileTag, *m_Tiles);
   if (m_Tiles->empty()) return;

@@ -17,5 +17,6 @@ void ChaseStatus::Update() {
     std::snprintf(text, sizeof text, "The bird has caught the kite");
   else
     std::snprintf(text, sizeof text, "The bird is %.1f m away: %.1f s at its speed", metres / 10.0, tenths / 10.0);
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }

@@ -16,5 +16,6 @@ void EventCount::Update() {
   m_Shown = sent + 1;
   char text[64];
   std::snprintf(text, sizeof text, "\"jump\" sent %zu times", sent);
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }

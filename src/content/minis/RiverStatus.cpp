@@ -12,5 +12,6 @@ void RiverStatus::Update() {
   m_Shown = Shown{metres, tiles};
   char text[64];
   std::snprintf(text, sizeof text, "%d m down the river   %zu tiles", metres, tiles);
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }

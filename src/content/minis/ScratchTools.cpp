@@ -48,5 +48,6 @@ void ScratchTools::Update() {
     std::snprintf(text, sizeof text, "%d %% scratched: a fishbone for you!", percent);
   else
     std::snprintf(text, sizeof text, "%d %% scratched", percent);
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }

@@ -40,6 +40,7 @@ void SeatControl::Update() {
   m_Shown = key;
   char text[80];
   std::snprintf(text, sizeof text, "The seat was let go at (%.1f, %.1f)", p.x, p.y);
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }
 

@@ -21,5 +21,6 @@ void SetupStatus::Update() {
   std::snprintf(text, sizeof text, "Analytics %s, social %s (%d returns), %d x %d",
                 Analytics::isInitialized() ? "on" : "off", SocialNetwork::IsInitialized() ? "on" : "off",
                 SocialNetwork::activationCount(), Screen::width(), Screen::height());
+  t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }
