@@ -20,6 +20,7 @@
 #include "content/minis/ScratchScene.h"
 #include "content/minis/StationTabs.h"
 #include "content/scenes/GameScenes.h"
+#include "minis/drag.h"
 #include "minis/draw.h"
 #include "minis/ground.h"
 #include "minis/paintGA.h"
@@ -74,6 +75,7 @@ class MiniScenes : public ::testing::Test {
     Debug::SetEchoToStderr(true);
     Input::Reset();
     paintGA::toolType.clear();
+    drag::toolType.clear();
   }
   void Enter(const char* scene) {
     SceneManager::LoadScene(scene);

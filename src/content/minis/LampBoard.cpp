@@ -20,6 +20,10 @@ void LampBoard::SetWord(const std::string& word) {
 void LampBoard::LateUpdate() {
   const stringcompare* s = words.get();
   if (!s) return;
+  const int lit = 1 + (s->red1 ? 1 : 0) + (s->green1 ? 2 : 0) + (s->blue1 ? 4 : 0) + (s->yellow1 ? 8 : 0) +
+                  (s->brown1 ? 16 : 0);
+  if (lit == *m_Lit) return;  // the materials change only when a lamp does
+  m_Lit = lit;
   Glow(red.get(), s->red1, {0.95f, 0.15f, 0.15f});
   Glow(green.get(), s->green1, {0.20f, 0.85f, 0.25f});
   Glow(blue.get(), s->blue1, {0.20f, 0.45f, 1.0f});

@@ -7,6 +7,7 @@
 
 #include "minis/stringcompare.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
@@ -20,4 +21,7 @@ class LampBoard final : public engine::Behaviour {
 
   void SetWord(const std::string& word);
   void LateUpdate() override;
+
+ private:
+  engine::Fresh<int> m_Lit;  // the lamps shown lit, a bit each, + 1; 0 before the first
 };
