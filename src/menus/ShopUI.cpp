@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "menus/LoadoutScreen.h"
+#include "menus/LoadoutControls.h"
 #include "menus/ShopItemListItem.h"
 #include "minis/BackOnEscape.h"
 #include "platform/app/Debug.h"
@@ -48,7 +48,7 @@ void ShopUI::CloseScene() {
   } else {
     SceneManager::LoadScene(homeScene);  // nothing below the shop to go back to
   }
-  if (LoadoutScreen* loadout = LoadoutScreen::onTop()) loadout->Refresh();
+  if (LoadoutControls* loadout = LoadoutControls::onTop()) loadout->Refresh();
 }
 
 // ---- engine moments ----

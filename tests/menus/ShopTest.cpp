@@ -26,7 +26,7 @@
 #include "character/Consumable.h"
 #include "character/ConsumableDatabase.h"
 #include "content/shop/ShopScene.h"
-#include "menus/LoadoutScreen.h"
+#include "menus/LoadoutControls.h"
 #include "menus/ShopItemListItem.h"
 #include "menus/ShopList.h"
 #include "menus/ShopUI.h"
@@ -68,7 +68,7 @@ class TestPowerup final : public Consumable {
 };
 
 // Stands in for the loadout: counts its refreshes.
-class TestLoadout final : public engine::Behaviour, public LoadoutScreen {
+class TestLoadout final : public engine::Behaviour, public LoadoutControls {
   ENGINE_COMPONENT(TestLoadout)
  public:
   int refreshed = 0, unequipped = 0;
@@ -103,7 +103,7 @@ class ShopTest : public ::testing::Test {
   }
   void TearDown() override {
     SaveFile::SetStageHook({});
-    LoadoutScreen::SetOnTop(nullptr);
+    LoadoutControls::SetOnTop(nullptr);
     PlayerData::DestroyInstance();
     engine::Debug::SetEchoToStderr(true);
   }
@@ -395,7 +395,7 @@ TEST_F(ShopTest, ClosingRefreshesTheLoadoutOnlyWhenItIsOnTop) {
   TestLoadout* loadout = GameObject::Create("Loadout")->AddComponent<TestLoadout>();
   for (bool onTop : {true, false}) {
     SCOPED_TRACE(onTop);
-    LoadoutScreen::SetOnTop(onTop ? loadout : nullptr);
+    LoadoutControls::SetOnTop(onTop ? loadout : nullptr);
     loadout->refreshed = 0;
     ShopUI* ui = OpenShop();
     ASSERT_NE(ui, nullptr);

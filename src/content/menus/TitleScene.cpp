@@ -1,5 +1,6 @@
 #include "content/menus/TitleScene.h"
 
+#include "content/menus/LicenceNotice.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
@@ -37,7 +38,7 @@ void TitleScene::Build() {
   StartButton* start = controls->AddComponent<StartButton>();
   LevelLoader* loader = controls->AddComponent<LevelLoader>();
   MainMenu* menu = controls->AddComponent<MainMenu>();
-  controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
+  BackOnEscape* back = controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
 
   Transform* c = W::Canvas("TitleCanvas", 10);
   W::Panel(W::Fill("Backdrop", c), W::kBackdrop)->raycastTarget = false;
@@ -71,4 +72,7 @@ void TitleScene::Build() {
   ButtonNavigator* nav = controls->AddComponent<ButtonNavigator>();
   nav->buttons = {play, snakeButton, scenes, quit};
   nav->highlight = W::Highlight(col);
+
+  // Over it all at every start until accepted: the terms notice.
+  LicenceNotice::Build({Handle<Behaviour>(nav), Handle<Behaviour>(back)});
 }

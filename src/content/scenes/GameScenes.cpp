@@ -15,9 +15,12 @@
 #include "content/shop/ShopScene.h"
 #include "content/snake/SnakeContent.h"
 #include "content/snake/SnakeScenes.h"
+#include "menus/DisplaySettings.h"
 
 void GameScenes::RegisterContent() {
   RunnerContent::Register();
+  // The player's display settings (reduced motion, larger text) hold from the first frame.
+  DisplaySettings::Load();
 }
 
 // {name, builder, caption shown in the scene menu (the name when empty), preparation steps

@@ -57,6 +57,10 @@ UiSystem::UiSystem() {
 
 UiSystem::~UiSystem() = default;
 
+void UiSystem::setTextScale(float scale) {
+  m_TextScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+}
+
 // ---- frame ----
 
 void UiSystem::Animate(float) {
@@ -185,7 +189,7 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   const auto* txt = static_cast<const Text*>(g);
   const InputField* field = m_Focused.get();
   const bool caret = field && field->textComponent.get() == txt;
-  const float fontPixels = static_cast<float>(txt->fontSize) * std::fabs(f.scale.y);
+  const float fontPixels = static_cast<float>(txt->fontSize) * std::fabs(f.scale.y) * m_TextScale;
   // Empty text (unless a caret shows) and text scaled to nothing draw nothing.
   if ((txt->text.empty() && !caret) || fontPixels <= 0) return;
   UiDrawItem& it = NextDrawItem();
@@ -204,7 +208,8 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   it.caret = caret ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
   it.outlineColor = txt->outlineColor;
   it.outlineColor.a *= it.color.a;
-  it.outlineWidth = it.outlineColor.a > 0 ? std::max(0.0f, txt->outlineWidth * std::fabs(f.scale.y)) : 0.0f;
+  it.outlineWidth =
+      it.outlineColor.a > 0 ? std::max(0.0f, txt->outlineWidth * std::fabs(f.scale.y) * m_TextScale) : 0.0f;
 }
 
 // ---- raycasts ----

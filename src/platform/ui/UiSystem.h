@@ -80,6 +80,12 @@ class UiSystem final : public EngineSystem {
   bool IsAnyPointerOverGameObject() const;
   float pixelDragThreshold = 10;
 
+  // ---- text size ----
+  // Every text label is drawn at its fontSize times this (a player's larger-text setting);
+  // rectangles and layout keep their sizes. Kept within 0.5..2.
+  float textScale() const { return m_TextScale; }
+  void setTextScale(float scale);
+
   // ---- selection and text input ----
   GameObject* selectedGameObject() const;
   // Deselects the old object and selects the new one (either may be null).
@@ -111,6 +117,7 @@ class UiSystem final : public EngineSystem {
   static bool Execute(GameObject* go, uint32_t event, PointerEventData& e);
 
  private:
+  float m_TextScale = 1;
   struct Pointer {
     int id = 0;
     bool used = false;

@@ -8,7 +8,7 @@ namespace engine {
 class Behaviour;
 }  // namespace engine
 
-class LoadoutScreen {
+class LoadoutControls {
  public:
   // Re-populates the power-up selector, the character and the theme.
   virtual void Refresh() = 0;
@@ -16,16 +16,16 @@ class LoadoutScreen {
   virtual void UnequipPowerup() = 0;
 
   // The loadout while it is the top screen; null otherwise (also once it is destroyed).
-  static LoadoutScreen* onTop();
-  // `loadout` is the loadout's behaviour, which must also be a LoadoutScreen (anything else
+  static LoadoutControls* onTop();
+  // `loadout` is the loadout's behaviour, which must also be a LoadoutControls (anything else
   // counts as none); null: the loadout is not on top.
   static void SetOnTop(engine::Behaviour* loadout);
-  // The LoadoutScreen of a behaviour; null for null or for a behaviour that is not one.
-  static LoadoutScreen* Of(engine::Behaviour* behaviour);
+  // The LoadoutControls of a behaviour; null for null or for a behaviour that is not one.
+  static LoadoutControls* Of(engine::Behaviour* behaviour);
 
  protected:
-  LoadoutScreen() = default;
-  LoadoutScreen(const LoadoutScreen&) = default;
-  LoadoutScreen& operator=(const LoadoutScreen&) = default;
-  ~LoadoutScreen() = default;
+  LoadoutControls() = default;
+  LoadoutControls(const LoadoutControls&) = default;
+  LoadoutControls& operator=(const LoadoutControls&) = default;
+  ~LoadoutControls() = default;
 };
