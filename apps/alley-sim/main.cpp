@@ -2,7 +2,8 @@
 // input path (gestures are fed to the touch screen as swipes), and reports the run: a JSON
 // object per frame on request (--trace) and a JSON summary on stdout at the end.
 //
-// Sections: options; gesture script; trace; the run; summary.
+// Sections: options; gesture script; trace; the autopilot and the track log; the run;
+// summary.
 //
 // The frame clock: frame i begins at i / fps seconds; a gesture scripted at time T starts
 // (finger down) at the first frame that begins at or after T, moves past the swipe threshold
@@ -37,8 +38,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "bot/RunTally.h"
+#include "bot/RunnerBot.h"
+#include "bot/TrackAhead.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
+#include "character/ConsumableDatabase.h"
 #include "content/scenes/GameScenes.h"
 #include "content/runner/RunnerScene.h"
 #include "flow/GameManager.h"
@@ -54,6 +61,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
 #include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace engine;
 
@@ -63,7 +71,8 @@ namespace {
 
 const char* const kUsage =
     "usage: alley-sim [--seed N] [--seconds S | --frames F] [--fps R] [--data-dir DIR]\n"
-    "                 [--tutorial-done] [--invincible] [--input FILE] [--trace FILE] [--help]\n";
+    "                 [--tutorial-done] [--invincible] [--input FILE] [--trace FILE] [--bot]\n"
+    "                 [--track-log FILE] [--help]\n";
 
 const char* const kHelp =
     "Runs the runner scene headless, frame by frame, and prints a JSON summary of the run.\n"
@@ -80,13 +89,21 @@ const char* const kHelp =
     "  --trace FILE      write one JSON object per frame to FILE (with the frame's game work\n"
     "                    in ms, its heap allocations, the live object count and whether\n"
     "                    it created an object or made an asset request: creating)\n"
+    "  --bot             the autopilot plays the run through the touch screen\n"
+    "  --track-log FILE  write one JSON object per line per segment of the run (as the\n"
+    "                    character comes near it, the rest at the end): its template, length,\n"
+    "                    whether it is mirrored, its obstacles and pickups by kind, lane (0\n"
+    "                    left to 2 right as the player sees them) and distance along it\n"
     "  --help            show this help\n"
     "\n"
     "Summary fields: frames, score, distance, coins, premium, livesLost, medianFrameMs,\n"
     "worstFrameMs, and over the frames after the first 300: measuredFrames,\n"
     "allocationsPerFrame, framesWithAllocations, and among those frames the quiet ones (that\n"
     "neither make an object nor request one through the asset loader): quietFrames,\n"
-    "quietFramesWithAllocations, quietAllocations.\n";
+    "quietFramesWithAllocations, quietAllocations; and what the character met: pickups\n"
+    "(kind -> count: fishbone, premium, each power-up), powerupsUsed (name -> count), hits\n"
+    "(obstacle kind -> count) and death (the record of the hit that took the last life, or\n"
+    "null).\n";
 
 struct Options {
   int32_t seed = -1;
@@ -98,6 +115,8 @@ struct Options {
   bool invincible = false;
   std::string inputFile;
   std::string traceFile;
+  bool bot = false;
+  std::string trackLogFile;
 };
 
 bool ParseInt(const char* s, int64_t lo, int64_t hi, int64_t& out) {
@@ -164,6 +183,10 @@ Options ParseOptions(int argc, char** argv) {
       o.inputFile = value(i);
     } else if (a == "--trace") {
       o.traceFile = value(i);
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--track-log") {
+      o.trackLogFile = value(i);
     } else {
       Fail("unknown argument " + a);
     }
@@ -309,6 +332,77 @@ class TempFolder {
   std::string m_Path;
 };
 
+// ---- the autopilot and the track log ----
+
+// Writes each segment once: when it is among the first three ahead of the moving character
+// (its obstacles and pickups have long arrived, and the barrels on it have not started
+// rolling), or at the end for the ones never come near.
+class TrackLog {
+ public:
+  explicit TrackLog(std::FILE* f) : m_File(f) {}
+
+  void AfterFrame(const TrackManager* tm, bool everything) {
+    if (!m_File || !tm) return;
+    const auto& segments = tm->segments();
+    const size_t upTo = everything ? segments.size() : std::min<size_t>(segments.size(), tm->isMoving() ? 3 : 0);
+    for (size_t i = 0; i < upTo; ++i)
+      if (const TrackSegment* seg = segments[i].get()) Write(*seg, tm->laneOffset);
+  }
+
+ private:
+  void Write(const TrackSegment& seg, float laneOffset) {
+    if (std::find(m_Written.begin(), m_Written.end(), seg.id()) != m_Written.end()) return;
+    m_Written.push_back(seg.id());
+    TrackAhead::Survey(seg, laneOffset, m_Obstacles, m_Pickups);
+    auto list = [](const std::vector<TrackAhead::Item>& items) {
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      for (const auto& it : items) out.push_back({{"kind", it.kind}, {"lane", it.lane}, {"distance", it.distance}});
+      return out;
+    };
+    const nlohmann::ordered_json line = {{"segment", seg.gameObject()->name()},
+                                 {"worldLength", seg.worldLength()},
+                                 {"mirrored", seg.transform()->localScale().x < 0},
+                                 {"obstacles", list(m_Obstacles)},
+                                 {"pickups", list(m_Pickups)}};
+    std::fprintf(m_File, "%s\n", line.dump().c_str());
+  }
+
+  std::FILE* m_File;
+  std::vector<ObjectId> m_Written;
+  std::vector<TrackAhead::Item> m_Obstacles, m_Pickups;
+};
+
+// The summary's fields on what the character met, each with its leading comma.
+std::string PlayFields(const TrackManager* tm, const CharacterInputController* c) {
+  const CharacterCollider* body = c ? c->characterCollider.get() : nullptr;
+  const RunTally* tally = body ? body->gameObject()->GetComponent<RunTally>() : nullptr;
+  nlohmann::ordered_json pickups = nlohmann::ordered_json::object(), used = nlohmann::ordered_json::object(), hits = nlohmann::ordered_json::object();
+  if (tally) {
+    const RunTally::Counts& n = tally->counts();
+    pickups["fishbone"] = n.fishbones;
+    pickups["premium"] = n.premium;
+    // Every power-up of the registry, met or not.
+    for (size_t k = 1; k < RunTally::kKinds; ++k) {
+      const Consumable* kind = ConsumableDatabase::GetConsumbale(static_cast<ConsumableType>(k));
+      std::string name = kind ? kind->GetConsumableName() : n.powerupNames[k];
+      if (name.empty()) continue;
+      pickups[name] = n.powerupsPicked[k];
+      used[name] = n.powerupsUsed[k];
+    }
+    for (const RunTally::Hit& h : n.hits) hits[h.kind.empty() ? h.name : std::string(h.kind)] = h.count;
+  }
+  nlohmann::ordered_json death = nullptr;
+  if (c && body && c->currentLife() <= 0) {
+    const CharacterCollider::DeathEvent d = body->deathData();
+    death = {{"character", d.character}, {"obstacleType", d.obstacleType}, {"themeUsed", d.themeUsed},
+             {"coins", d.coins},         {"premium", d.premium},           {"score", d.score},
+             {"worldDistance", d.worldDistance}};
+  }
+  (void)tm;
+  return ",\"pickups\":" + pickups.dump() + ",\"powerupsUsed\":" + used.dump() + ",\"hits\":" + hits.dump() +
+         ",\"death\":" + death.dump();
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   const size_t mid = v.size() / 2;
@@ -330,6 +424,11 @@ int main(int argc, char** argv) {
   if (!opt.traceFile.empty()) {
     trace = std::fopen(opt.traceFile.c_str(), "w");
     if (!trace) Fail("cannot write the trace file " + opt.traceFile);
+  }
+  std::FILE* trackLogFile = nullptr;
+  if (!opt.trackLogFile.empty()) {
+    trackLogFile = std::fopen(opt.trackLogFile.c_str(), "w");
+    if (!trackLogFile) Fail("cannot write the track log " + opt.trackLogFile);
   }
 
   std::optional<TempFolder> fresh;
@@ -371,14 +470,25 @@ int main(int argc, char** argv) {
     GameScenes::RegisterContent();
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
-    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible] {
+    const bool bot = opt.bot;
+    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
       RunnerScene::Parts parts = RunnerScene::Build();
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
+      // The tally hears the body's contacts; the autopilot plays through the touch screen.
+      if (CharacterCollider* body = parts.controller->characterCollider.get())
+        body->gameObject()->AddComponent<RunTally>()->controller = parts.controller;
+      if (bot) {
+        auto* autopilot = GameObject::Create("Autopilot")->AddComponent<RunnerBot>();
+        autopilot->trackManager = parts.track;
+        autopilot->controller = parts.controller;
+        autopilot->gameState = parts.game;
+      }
     }));
     SceneManager::LoadScene(RunnerScene::kSceneName);
 
     SwipeFeeder feeder(std::move(script));
+    TrackLog trackLog(trackLogFile);
     std::vector<double> workMs;
     workMs.reserve(static_cast<size_t>(std::min<int64_t>(frames, 10000000)));
     uint64_t allocationsAfterWarmUp = 0;
@@ -420,7 +530,9 @@ int main(int argc, char** argv) {
         lastLives = c->currentLife();
       }
       if (trace) WriteTrace(trace, i, clock, cost);
+      trackLog.AfterFrame(tm, false);
     }
+    trackLog.AfterFrame(TrackManager::instance(), true);
 
     // ---- summary ----
     TrackManager* tm = TrackManager::instance();
@@ -431,18 +543,20 @@ int main(int argc, char** argv) {
         "{\"frames\":%zu,\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d,"
         "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
         "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"quietFrames\":%lld,"
-        "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu}\n",
+        "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu%s}\n",
         workMs.size(), tm ? tm->score() : 0, tm ? static_cast<double>(tm->worldDistance()) : 0.0,
         c ? c->coins() : 0, c ? c->premium() : 0, livesLost, Median(workMs), worst,
         static_cast<long long>(measured),
         measured > 0 ? static_cast<double>(allocationsAfterWarmUp) / static_cast<double>(measured) : 0.0,
         static_cast<long long>(framesWithAllocations), static_cast<long long>(quietFrames),
-        static_cast<long long>(quietFramesWithAllocations), static_cast<unsigned long long>(quietAllocations));
+        static_cast<long long>(quietFramesWithAllocations), static_cast<unsigned long long>(quietAllocations),
+        PlayFields(tm, c).c_str());
     if (!tm) {
       std::fprintf(stderr, "alley-sim: the runner scene has no track manager\n");
       exitCode = 1;
     }
   }
   if (trace) std::fclose(trace);
+  if (trackLogFile) std::fclose(trackLogFile);
   return exitCode;
 }

@@ -71,6 +71,16 @@ void CharacterCollider::Init() {
   if (ParticleSystem* ko = koParticle.get()) ko->gameObject()->SetActive(false);
   s_BlinkingValueHash = Shader::PropertyToID("_BlinkingValue");
   m_Invincible = false;
+  // Fishbones still on their way in when the last run was torn down would appear at the
+  // start of this one: they go back to the pool.
+  for (const auto& h : magnetCoins)
+    if (GameObject* coin = h.get()) {
+      if (Coin::coinPool)
+        Coin::coinPool->Free(coin);
+      else
+        coin->SetActive(false);
+    }
+  magnetCoins.clear();
 }
 
 void CharacterCollider::Update() {

@@ -1,6 +1,8 @@
 #pragma once
 // The run screen's pictures, drawn into textures once per process: a heart (tinted white
-// for a life left, black for one lost), a fishbone, a premium gem and a pause sign.
+// for a life left, black for one lost), a fishbone, a premium gem, a pause sign, and the
+// icons of the four power-ups (a magnet, "x2", a star, a heart with a plus), each in its
+// pickup's colours.
 
 #include "platform/render/Sprite.h"
 
@@ -10,4 +12,8 @@ class RunScreenArt {
   static engine::SpritePtr Fishbone();
   static engine::SpritePtr Premium();
   static engine::SpritePtr PauseSign();
+  static engine::SpritePtr Magnet();      // a red horseshoe with silver tips
+  static engine::SpritePtr Doubler();     // "x2" in lime green
+  static engine::SpritePtr Star();        // a gold five-pointed star
+  static engine::SpritePtr ExtraLife();   // a pink heart with a white plus
 };

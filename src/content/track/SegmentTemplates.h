@@ -7,8 +7,10 @@
 // A segment is straight, or a bend that shifts the road sideways by `sideShift` over its
 // length and ends facing the way it started (so long runs keep heading along +z, which the
 // removal of passed segments measures along). Its first path point sits on the segment's
-// origin, as mirroring about that origin requires. The road is on the obstacle layer, its
-// top at y = 0, so the blob shadow's ray finds it; the character's box never touches it.
+// origin, as mirroring about that origin requires. The road's top is at y = 0 and it has no
+// volume: the blob shadow lies at ground level where its ray meets no obstacle, and the
+// collectible line's lane test (which looks for obstacle-layer volumes around points on the
+// road) sees only obstacles.
 
 #include <string>
 #include <vector>
