@@ -113,6 +113,9 @@ int RunWindow(float seconds, bool screenshot) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The status lines are read as the game runs, from a terminal, a pipe or a log file: line
+  // by line, never held back until the exit.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   float seconds = -1;
   bool headless = false, screenshot = false;
   for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "track/TrackSegment.h"
 
 using namespace engine;
@@ -115,10 +116,13 @@ void BuildStretch(Transform* parent, const SegmentTemplates::Layout& layout, con
   const float w = SegmentTemplates::kRoadWidth;
   const float overlap = 0.25f;  // hides the seams where stretches meet at an angle
 
-  // No volume: the road is flat at y = 0, where the blob shadow lies when its ray meets
-  // nothing, and a volume there would block every lane of the collectible line's test.
-  ShapeBuilder::Part(parent, "Road", cube, ShapeBuilder::Lit(pal.road), mid + Vector3(0, -0.15f, 0),
-                     {w, 0.3f, len + overlap}, {0.0f, yaw, 0.0f});
+  // The road's volume is on its own layer: on the obstacle layer it would block every lane
+  // of the collectible line's test, which looks for obstacle volumes around points on the
+  // road.
+  GameObject* road = ShapeBuilder::Part(parent, "Road", cube, ShapeBuilder::Lit(pal.road), mid + Vector3(0, -0.15f, 0),
+                                        {w, 0.3f, len + overlap}, {0.0f, yaw, 0.0f});
+  road->setLayer(SegmentTemplates::kRoadLayer);
+  road->AddComponent<BoxCollider>();
   for (float x : {-0.5f, 0.5f})
     ShapeBuilder::Part(parent, "LaneLine", cube, ShapeBuilder::Unlit(pal.line), mid + right * x + Vector3(0, 0.005f, 0),
                        {0.05f, 0.01f, len * 0.6f}, {0.0f, yaw, 0.0f});

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "track/Coin.h"
 #include "track/ThemeData.h"
 
@@ -113,6 +114,7 @@ ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
 // ---- themes ----
 
 void TrackContent::Register() {
+  LayerMask::SetLayerName(SegmentTemplates::kRoadLayer, "Road");
   ObstacleTemplates::Register();
   Segments();
   GameObject* fishbone = Collectible(kFishbone, false);
