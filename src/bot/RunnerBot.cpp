@@ -71,8 +71,9 @@ Vector2 RunnerBot::RestPixels() const {
 void RunnerBot::KeepFinger() {
   State& st = *m_State;
   // The second finger's tap: down one frame, up the next.
+  // (down, held a frame, up; the frame after, the button has been clicked and may go)
   if (st.tapFrames > 0) {
-    if (--st.tapFrames == 0) Input::FeedTouchUp(fingerId + 1, st.tapPoint);
+    if (--st.tapFrames == 1) Input::FeedTouchUp(fingerId + 1, st.tapPoint);
   }
   switch (st.finger) {
     case Finger::Up:
@@ -117,7 +118,7 @@ void RunnerBot::Tap(const engine::Button* button) {
   if (!rect) return;
   st.tapPoint = rect->worldRect().center();
   Input::FeedTouchDown(fingerId + 1, st.tapPoint);
-  st.tapFrames = 2;
+  st.tapFrames = 3;
   ++st.taps;
 }
 
@@ -126,7 +127,7 @@ void RunnerBot::Awake() { m_State->taken.reserve(512); }
 void RunnerBot::OnDisable() {
   State& st = *m_State;
   if (st.finger == Finger::Pressing || st.finger == Finger::Armed) Input::FeedTouchUp(fingerId, RestPixels());
-  if (st.tapFrames > 0) Input::FeedTouchUp(fingerId + 1, st.tapPoint);
+  if (st.tapFrames > 1) Input::FeedTouchUp(fingerId + 1, st.tapPoint);
   st.finger = Finger::Up;
   st.tapFrames = 0;
 }

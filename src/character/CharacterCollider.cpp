@@ -153,6 +153,11 @@ void CharacterCollider::HitObstacle(Collider* c) {
   CharacterInputController* ctrl = controller.get();
   if (!ctrl) return;
   if (m_Invincible || ctrl->IsCheatInvincible()) return;
+  // The invincibility power-up sets the flag again every tick, but a shorter invincibility
+  // ending first clears it until then: while the power-up runs, no contact counts.
+  for (const auto& h : ctrl->consumables())
+    if (const Consumable* p = h.get(); p && p->active() && p->GetConsumableType() == ConsumableType::INVINCIBILITY)
+      return;
 
   GameObject* obj = c->gameObject();
   ctrl->StopMoving();

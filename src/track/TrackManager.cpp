@@ -135,20 +135,27 @@ engine::Task TrackManager::Begin() {
     std::string characterName;
     if (player->usedCharacter >= 0 && player->usedCharacter < static_cast<int32_t>(player->characters.size()))
       characterName = player->characters[static_cast<size_t>(player->usedCharacter)];
-    const bool savedCharacter = CharacterDatabase::ChooseRunCharacter(characterName);
-    auto op = engine::Addressables::InstantiateAsync(characterName, Vector3(0.0f), engine::math::Identity());
-    PendingInstance pending(op);
-    GameObject* model = co_await op;
-    pending.Take();
-    if (!self) {
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    Character* character = model ? model->GetComponent<Character>() : nullptr;
-    if (!character) {
+    bool savedCharacter = CharacterDatabase::ChooseRunCharacter(characterName);
+    // A saved character that cannot be loaded (gone from the game, the registry not loaded
+    // yet to tell) gives way to the default one, without its accessory; the save keeps it.
+    GameObject* model = nullptr;
+    Character* character = nullptr;
+    for (;;) {
+      auto op = engine::Addressables::InstantiateAsync(characterName, Vector3(0.0f), engine::math::Identity());
+      PendingInstance pending(op);
+      model = co_await op;
+      pending.Take();
+      if (!self) {
+        engine::Addressables::ReleaseInstance(model);
+        co_return;
+      }
+      character = model ? model->GetComponent<Character>() : nullptr;
+      if (character) break;
       engine::Debug::LogWarning("Unable to load character " + characterName + ".");
       engine::Addressables::ReleaseInstance(model);
-      co_return;
+      if (characterName == CharacterDatabase::k_DefaultCharacter) co_return;
+      characterName = CharacterDatabase::k_DefaultCharacter;
+      savedCharacter = false;
     }
     // Both may have gone while the model loaded.
     player = PlayerData::instance();
