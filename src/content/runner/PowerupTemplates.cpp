@@ -29,20 +29,24 @@ using namespace engine;
 namespace {
 
 constexpr int kPowerupLayer = 10;
-constexpr float kFloat = 0.6f;  // height of the model's centre over the road
+constexpr float kFloat = 0.7f;  // height of the model's centre over the road
+// The models are made about 0.6 across and shown larger, so that one reads at a glance two
+// segments ahead on a phone: nearly a lane wide.
+constexpr float kShown = 1.35f;
 
 // ---- the shared pickup parts ----
 
 // The root on the power-up layer with its trigger, a glowing disc on the road and the
-// "Spin" pivot the model hangs under, turning once every 2.4 s and bobbing.
+// "Spin" pivot the model hangs under (at kShown times its size), turning once every 2.4 s
+// and bobbing.
 GameObject* PickupRoot(const char* name, const Color& glow) {
   GameObject* root = GameObject::CreateTemplate(name);
   root->setLayer(kPowerupLayer);
-  root->AddComponent<BoxCollider>(Vector3(0.0f, kFloat, 0.0f), Vector3(0.8f, 0.8f, 0.8f))->setIsTrigger(true);
+  root->AddComponent<BoxCollider>(Vector3(0.0f, kFloat, 0.0f), Vector3(0.9f, 0.9f, 0.9f))->setIsTrigger(true);
   ShapeBuilder::Part(root->transform(), "Glow", PrimitiveMeshes::Disc(),
-                     ShapeBuilder::Transparent({glow.r, glow.g, glow.b, 0.4f}), {0.0f, 0.02f, 0.0f},
-                     {0.95f, 1.0f, 0.95f});
-  ShapeBuilder::Pivot(root->transform(), "Spin", {0.0f, kFloat, 0.0f});
+                     ShapeBuilder::Transparent({glow.r, glow.g, glow.b, 0.45f}), {0.0f, 0.02f, 0.0f},
+                     {1.0f, 1.0f, 1.0f});
+  ShapeBuilder::Pivot(root->transform(), "Spin", {0.0f, kFloat, 0.0f})->transform()->setLocalScale(Vector3(kShown));
   auto clip = std::make_shared<AnimationClip>("Spin");
   clip->SetCurve("Spin", AnimatedProperty::LocalEulerY, AnimationCurve::Linear(0.0f, 0.0f, 2.4f, 360.0f));
   clip->SetCurve("Spin", AnimatedProperty::LocalPositionY,

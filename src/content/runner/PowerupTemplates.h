@@ -1,6 +1,6 @@
 #pragma once
 // The four power-ups as they appear on the track and in the registry, built from simple
-// shapes: each template floats half a unit over the road on the power-up layer (10) with a
+// shapes, nearly a lane wide: each template floats 0.7 units over the road on the power-up layer (10) with a
 // trigger box, turns slowly over a glowing disc, and carries its power-up behaviour with
 // its authored values (duration, icon, sound while active, activation effect). Register()
 // puts the templates and their effects in the catalog under their own names and the

@@ -19,8 +19,8 @@ using namespace engine;
 
 namespace {
 
-const Color kFur{0.55f, 0.55f, 0.57f};
-const Color kFurDark{0.26f, 0.26f, 0.29f};
+const Color kFur{0.56f, 0.53f, 0.49f};  // a warm grey-brown, unlike Tom's blue-grey
+const Color kFurDark{0.22f, 0.20f, 0.20f};
 const Color kPale{0.90f, 0.89f, 0.86f};
 const Color kMask{0.08f, 0.08f, 0.09f};
 const Color kEye{0.98f, 0.98f, 0.96f};
@@ -79,16 +79,17 @@ GameObject* Raccoon::BuildTemplate() {
   Limb(pivot, "LegL", {-0.12f, 0.32f, 0}, 0.28f, 0.13f, kFurDark);
   Limb(pivot, "LegR", {0.12f, 0.32f, 0}, 0.28f, 0.13f, kFurDark);
 
-  // The ringed tail: five rings, dark and pale, thinning to a dark tip.
-  Transform* tail = ShapeBuilder::Pivot(pivot, "Tail", {0, 0.36f, -0.17f})->transform();
-  tail->setLocalEulerAngles({-50, 0, 0});
-  for (int i = 0; i < 5; ++i) {
+  // The ringed tail, rising behind it so the rings show from the camera: six bushy rings,
+  // dark and pale, thinning to a dark tip.
+  Transform* tail = ShapeBuilder::Pivot(pivot, "Tail", {0, 0.32f, -0.18f})->transform();
+  tail->setLocalEulerAngles({-28, 0, 0});
+  for (int i = 0; i < 6; ++i) {
     const float t = static_cast<float>(i);
-    const float thick = 0.17f - 0.015f * t;
+    const float thick = 0.2f - 0.012f * t;
     ShapeBuilder::Part(tail, "Ring", cylinder, ShapeBuilder::Lit(i % 2 ? kPale : kFurDark), {0, 0.05f + 0.1f * t, 0},
                        {thick, 0.1f, thick});
   }
-  ShapeBuilder::Part(tail, "Tip", sphere, ShapeBuilder::Lit(kMask), {0, 0.52f, 0}, Vector3(0.12f));
+  ShapeBuilder::Part(tail, "Tip", sphere, ShapeBuilder::Lit(kMask), {0, 0.62f, 0}, Vector3(0.14f));
 
   // ---- the accessories, shown one at a time by SetupAccesory ----
   Character* character = root->AddComponent<Character>();
