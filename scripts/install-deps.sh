@@ -11,8 +11,10 @@ packages=(
   # engine libraries
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libbox2d-dev libglm-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the save file's checksum (CRC-32)
+  zlib1g-dev
+  # tests and benchmarks (CGAL only for bench_mesh's comparison; header-only)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev
   # real-window tests on a machine without a display
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
 )

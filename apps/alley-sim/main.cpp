@@ -829,7 +829,8 @@ int main(int argc, char** argv) {
       PlayerData::Create();
       PlayerData::instance()->tutorialDone = true;
       if (!PlayerData::instance()->Save()) {
-        std::fprintf(stderr, "alley-sim: cannot save in %s\n", dataDir.c_str());
+        std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),
+                     PlayerData::instance()->lastSave().message.c_str());
         return 1;
       }
     }

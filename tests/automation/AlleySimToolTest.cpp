@@ -71,7 +71,7 @@ TEST_F(AlleySimTool, WrongCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns)
     const char* reason;  // a part of the message on stderr
   };
   const Case cases[] = {
-      {"--scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are:\n  main\n"},
+      {"--scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are:\n  Title\n  MenuScene\n  main\n"},
       {"--input folder", "the input file folder is a folder, not a regular file"},
       {"--input fifo", "the input file fifo is a FIFO, not a regular file"},
       {"--input /dev/null", "the input file /dev/null is a device, not a regular file"},
