@@ -100,7 +100,7 @@ float HalfAlong(const Vector3 axes[3], const Vector3& dir) {
 // The first volume on the object, or null.
 const engine::Collider* VolumeOf(const GameObject* obj) { return obj->GetComponent<engine::Collider>(); }
 
-std::vector<Vector3> s_Points;
+std::vector<Vector3> s_Points, s_PreviousPoints;
 std::vector<engine::Collider*> s_Colliders;
 
 }  // namespace
@@ -114,6 +114,7 @@ TrackAhead::TrackAhead() {
   m_Seen.reserve(64);
   m_SeenNext.reserve(64);
   s_Points.reserve(64);
+  s_PreviousPoints.reserve(64);
   s_Colliders.reserve(256);
 }
 
@@ -130,18 +131,25 @@ void TrackAhead::Read(const TrackManager& track, float reach) {
   const float here = track.worldDistance();
   float start = here - track.currentSegmentDistance();
   const float dt = engine::Time::deltaTime();
+  const TrackSegment* previous = nullptr;
+  float previousStart = 0;
+  s_PreviousPoints.clear();
   for (const auto& h : track.segments()) {
     const TrackSegment* seg = h.get();
     if (!seg) continue;
     if (start - here >= reach) break;
-    ReadSegment(*seg, start, track.laneOffset, dt);
+    ReadSegment(*seg, start, previous, previousStart, dt);
+    previous = seg;
+    previousStart = start;
+    s_PreviousPoints.swap(s_Points);
     start += seg->worldLength();
   }
   m_Seen.swap(m_SeenNext);
   std::sort(m_Pickups.begin(), m_Pickups.end(), [](const Pickup& a, const Pickup& b) { return a.s < b.s; });
 }
 
-void TrackAhead::ReadSegment(const TrackSegment& segment, float start, float laneOffset, float dt) {
+void TrackAhead::ReadSegment(const TrackSegment& segment, float start, const TrackSegment* previous,
+                             float previousStart, float dt) {
   PathPoints(segment, s_Points);
   Place place;
 
@@ -154,12 +162,16 @@ void TrackAhead::ReadSegment(const TrackSegment& segment, float start, float lan
       Vector3 centre(0.0f), axes[3];
       Volume(*c, centre, axes);
       if (!Locate(segment, s_Points, centre, place)) continue;
+      // A barrel that has rolled off the start of its segment is over the one before: it is
+      // placed on that path (which may bend where its own would have gone straight on).
+      float placeStart = start;
+      if (place.along < 0 && previous && Locate(*previous, s_PreviousPoints, centre, place)) placeStart = previousStart;
       Hazard hz;
       hz.id = c->id();
       const Obstacle* ob = obj->GetComponentInParent<Obstacle>();
       hz.kind = ob ? ob->className() : std::string_view(obj->name());
       hz.sweeps = hz.kind == "PatrollingObstacle";
-      hz.s = start + place.along;
+      hz.s = placeStart + place.along;
       hz.halfDepth = HalfAlong(axes, place.forward);
       hz.x = place.lateral;
       hz.halfWidth = HalfAlong(axes, place.right);
@@ -218,7 +230,6 @@ void TrackAhead::ReadSegment(const TrackSegment& segment, float start, float lan
     else if (const Consumable* powerup = obj->GetComponent<Consumable>())
       addPickup(obj, PickupKind::Powerup, powerup);
   }
-  (void)laneOffset;
 }
 
 // ---- surveying one segment ----

@@ -79,7 +79,9 @@ class TrackAhead {
     float s, x;
     uint64_t read;
   };
-  void ReadSegment(const TrackSegment& segment, float start, float laneOffset, float dt);
+  // `previous` (may be null) is the segment before, whose path points were read last.
+  void ReadSegment(const TrackSegment& segment, float start, const TrackSegment* previous, float previousStart,
+                   float dt);
 
   std::vector<Hazard> m_Hazards;
   std::vector<Pickup> m_Pickups;

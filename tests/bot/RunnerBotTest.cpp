@@ -142,6 +142,25 @@ TEST_F(RunnerBotTest, TheTrackIsReadInLanesAsThePlayerSeesThem) {
       EXPECT_NEAR(h.top, 1.0f, 0.01f);
     }
   EXPECT_TRUE(found);
+
+  // A volume of this segment that has rolled back over the one before (as a barrel does)
+  // is read on that one's path, where it is.
+  TrackSegment* before = track->segments()[0].get();
+  Vector3 p(0.0f);
+  engine::Quaternion r = engine::math::Identity();
+  const float along = before->worldLength() - 3.0f;
+  before->GetPointAt(along / before->worldLength(), p, r);
+  block->transform()->SetPositionAndRotation(p + (r * engine::math::Right()) * -1.0f, r);
+  ahead.Read(*track, 60.0f);
+  found = false;
+  const float beforeStart = track->worldDistance() - track->currentSegmentDistance();
+  for (const auto& h : ahead.hazards())
+    if (h.kind == "RecordingObstacle") {
+      found = true;
+      EXPECT_NEAR(h.s, beforeStart + along, 0.05f);
+      EXPECT_NEAR(h.x, -1.0f, 0.02f);
+    }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

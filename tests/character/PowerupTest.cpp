@@ -9,6 +9,8 @@
 #include "character/Invincibility.h"
 #include "character/RunnerTestSupport.h"
 #include "character/Score2Multiplier.h"
+#include "content/runner/PowerupTemplates.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 
@@ -194,6 +196,38 @@ TEST_F(PowerupTest, WhenInvincibilityEndsTheOtherPowerupsSoundPlaysAgain) {
   ASSERT_TRUE(RunUntil([&] { return !star; }, 30));
   EXPECT_EQ(source->clip, hum);
   EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(PowerupTest, ActivationEffectsSitOnTheBodyAndGoWhenDone) {
+  PowerupTemplates::Register();
+  Build(true);
+  RunUntilMoving();
+  struct Case {
+    const char* powerup;
+    bool loops;  // a looping effect goes when the power-up ends, a burst when it is over
+  };
+  for (const Case& c : {Case{PowerupTemplates::kMagnet, true}, Case{PowerupTemplates::kLife, false}}) {
+    SCOPED_TRACE(c.powerup);
+    auto* tmpl = static_cast<GameObject*>(engine::Addressables::Peek(c.powerup));
+    auto* p = engine::Instantiate(tmpl)->GetComponent<Consumable>();
+    p->duration = c.loops ? 0.5f : 3.0f;
+    controller->UseConsumable(p);
+    Frames(3);
+    engine::ParticleSystem* effect = nullptr;
+    for (int i = 0; i < body->transform()->childCount(); ++i)
+      if (auto* ps = body->transform()->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>(); ps && ps != body->koParticle.get())
+        effect = ps;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->main.loop, c.loops);
+    EXPECT_TRUE(effect->isPlaying());
+    engine::Handle<engine::ParticleSystem> h(effect);
+    // The magnet ends after half a second; the burst lasts a second of its own, while the
+    // life it came with runs on.
+    Frames(45);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(controller->consumables().empty(), c.loops);
+    ASSERT_TRUE(RunUntil([&] { return controller->consumables().empty(); }, 120));
+  }
 }
 
 }  // namespace
