@@ -50,6 +50,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
+#include "flow/RegistryLoader.h"
+#include "flow/RunSetup.h"
 #include "progress/PlayerData.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
@@ -126,12 +128,12 @@ struct Runner {
       BuildBare();
     }
 
-    PlayerData::Create();
+    RegistryLoader::CreatePlayerData();
     Engine& e = Engine::current();
     for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
     track->setTrackSeed(1234);
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
-    host->StartCoroutine(track->Begin());
+    host->StartCoroutine(RunSetup::Begin(track));
     for (int i = 0; i < 400 && !track->isMoving(); ++i) e.Frame(1 / 30.f);
   }
 
@@ -292,7 +294,7 @@ void BM_FullTrackFrame(benchmark::State& state) {
   // A minute of running for the pools, lists and the physics world to reach their sizes,
   // then a magnet that lasts the whole measurement.
   for (int i = 0; i < 30 * 60; ++i) e.Frame(1 / 30.f);
-  CharacterInputController* controller = track->characterController.get();
+  CharacterInputController* controller = CharacterInputController::Of(track);
   auto* magnetTemplate = static_cast<GameObject*>(Addressables::Peek(PowerupTemplates::kMagnet));
   auto* magnet = Instantiate(magnetTemplate)->GetComponent<CoinMagnet>();
   magnet->duration = 1e6f;

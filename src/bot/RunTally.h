@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "character/ConsumableType.h"
+#include "progress/ConsumableType.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"

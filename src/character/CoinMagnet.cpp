@@ -26,7 +26,7 @@ void CoinMagnet::Tick(CharacterInputController* c) {
   // Fishbones are triggers: the query has to see triggers whatever the global setting says.
   const int n = Physics::OverlapBoxNonAlloc(bt->position(), k_HalfExtentsBox, found.data(), k_MaxCatch,
                                             bt->rotation(), k_LayerMask, QueryTriggerInteraction::Collide);
-  auto& pulled = body->magnetCoins;
+  auto& pulled = *body->magnetCoins;
   for (int i = 0; i < n; ++i) {
     GameObject* obj = found[static_cast<size_t>(i)]->gameObject();
     Coin* coin = obj->GetComponent<Coin>();

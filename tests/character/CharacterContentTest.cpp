@@ -4,14 +4,31 @@
 // gives the default character without an accessory, the save left as it was.
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "character/Character.h"
+#include "character/CharacterAccessories.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterDatabase.h"
+#include "character/CharacterInputController.h"
+#include "character/ConsumableDatabase.h"
 #include "character/RandomAnimation.h"
 #include "character/RestartRunning.h"
-#include "character/RunnerTestSupport.h"
+#include "content/runner/AlleyTom.h"
 #include "content/runner/Raccoon.h"
+#include "flow/RunSetup.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorState.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/SceneManager.h"
+#include "progress/PlayerData.h"
+#include "support/RunnerFixture.h"
+#include "track/ThemeDatabase.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
 
@@ -127,7 +144,7 @@ TEST_F(CharacterContentTest, ARunWearsTheSavedCharacterAndAccessoryOrFallsBackTo
     // Nothing of the save is lost: it still lists what it listed.
     PlayerData::instance()->Read();
     EXPECT_EQ(PlayerData::instance()->characters, c.owned);
-    track->End();
+    RunSetup::End(track);
     engine::SceneManager::LoadScene(RunnerScene::kSceneName);  // a fresh scene for the next case
     PlayerData::DestroyInstance();
     CharacterDatabase::Reset();

@@ -4,22 +4,58 @@
 // sound back, the extra life (a life, or fishbones at full lives; the held one kept while
 // the lives are full).
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
 #include "character/CoinMagnet.h"
 #include "character/ExtraLife.h"
 #include "character/Invincibility.h"
-#include "character/RunnerTestSupport.h"
 #include "character/Score2Multiplier.h"
 #include "content/runner/PowerupTemplates.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/assets/Addressables.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "progress/PlayerData.h"
+#include "support/RunnerFixture.h"
+#include "track/Coin.h"
+#include "track/Obstacle.h"
+#include "track/Pooler.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace runner_test;
 
 namespace {
 
+// An obstacle that counts its hits.
+class RecordingObstacle final : public Obstacle {
+  ENGINE_COMPONENT(RecordingObstacle)
+ public:
+  int impacts = 0;
+  engine::Task Spawn(engine::Handle<TrackSegment>, float) override { co_return; }
+  void Impacted() override { ++impacts; }
+  std::string_view className() const override { return "RecordingObstacle"; }
+};
+
 class PowerupTest : public RunnerFixture {
  protected:
+  // A recording obstacle in `lane`, `ahead` units in front of the body: a standing-height
+  // trigger box 0.3 deep on the road.
+  RecordingObstacle* PlaceObstacle(int lane, float ahead) {
+    GameObject* go = GameObject::Create("Block");
+    go->setLayer(CharacterCollider::k_ObstacleLayerIndex);
+    go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
+    go->AddComponent<engine::BoxCollider>(Vector3(0, 0.5f, 0), Vector3(0.8f, 1.0f, 0.3f))->setIsTrigger(true);
+    OnTheRoad(go);
+    return go->AddComponent<RecordingObstacle>();
+  }
   // A run at its start, the track stopped so the rig stands still (the run state still
   // ticks the power-ups).
   void Standing() {
@@ -43,7 +79,7 @@ class PowerupTest : public RunnerFixture {
     return go;
   }
   bool Pulled(const GameObject* go) const {
-    for (const auto& h : body->magnetCoins)
+    for (const auto& h : *body->magnetCoins)
       if (h.get() == go) return go->transform()->parent() == controller->transform();
     return false;
   }
@@ -87,9 +123,9 @@ TEST_F(PowerupTest, TheMagnetTakesTwentyAFrameAndTheRestLater) {
     placed.push_back(Fishbone({(i % 2 ? 1.0f : -1.0f) * (6.0f + 0.4f * static_cast<float>(i)), 0.0f, 0.0f}));
   controller->UseConsumable(Make<CoinMagnet>(10.0f));
   Frame();
-  EXPECT_EQ(body->magnetCoins.size(), 20u);
+  EXPECT_EQ(body->magnetCoins->size(), 20u);
   Frame();
-  EXPECT_EQ(body->magnetCoins.size(), 25u);
+  EXPECT_EQ(body->magnetCoins->size(), 25u);
   for (GameObject* f : placed) EXPECT_TRUE(Pulled(f));
 }
 

@@ -11,13 +11,23 @@
 
 #include <map>
 
+#include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
+#include "track/Coin.h"
+#include "track/Pooler.h"
 #include "track/PowerupCatalog.h"
 #include "track/SimpleBarricade.h"
-#include "track/TrackTestSupport.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 
