@@ -13,7 +13,7 @@ Task ExtraLife::Started(CharacterInputController* c) {
   co_await Consumable::Started(c);
   CharacterInputController* ctrl = controller.get();
   // A power-up ended before its activation finished (the run was cleaned up) grants nothing.
-  if (!self || !ctrl || !m_Active) co_return;
+  if (!self || !ctrl || !m_Run->active) co_return;
   if (ctrl->currentLife() < k_MaxLives) {
     ctrl->setCurrentLife(ctrl->currentLife() + 1);
   } else {

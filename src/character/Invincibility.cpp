@@ -15,7 +15,7 @@ Task Invincibility::Started(CharacterInputController* c) {
   Handle<CharacterInputController> controller(c);
   co_await Consumable::Started(c);
   CharacterInputController* ctrl = controller.get();
-  if (!self || !ctrl || !m_Active) co_return;
+  if (!self || !ctrl || !m_Run->active) co_return;
   if (CharacterCollider* body = ctrl->characterCollider.get()) body->SetInvincible(duration);
 }
 

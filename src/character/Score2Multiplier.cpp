@@ -11,8 +11,8 @@ Task Score2Multiplier::Started(CharacterInputController* c) {
   co_await Consumable::Started(c);
   // Either may have gone while the effect loaded; an ended power-up adds nothing.
   CharacterInputController* ctrl = controller.get();
-  if (!self || !ctrl || !m_Active) co_return;
-  m_SinceStart = 0.0f;
+  if (!self || !ctrl || !m_Run->active) co_return;
+  m_Run->sinceStart = 0.0f;
   // Owned by this power-up, so Ended takes out exactly this entry.
   if (TrackManager* tm = ctrl->trackManager.get()) tm->modifyMultiply.Add(this, &MultiplyModify);
 }
