@@ -20,7 +20,8 @@
 // track):
 //   per segment, at request time: the template index;
 //   at load completion: the mirroring value, then one obstacle pick per slot in slot order,
-//   then the collectible placement's draws before its first wait;
+//   then the collectible placement's draws before its first wait (the line's lanes chosen
+//   again once the segment's obstacles have arrived draw nothing);
 //   each obstacle's own draws when its template has loaded;
 //   per cloud: the template, then five values (height, gap, side, scale, turn).
 //
