@@ -4,6 +4,7 @@
 // icons of the four power-ups (a magnet, "x2", a star, a heart with a plus), each in its
 // pickup's colours.
 
+#include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
 
 class RunScreenArt {
@@ -16,4 +17,9 @@ class RunScreenArt {
   static engine::SpritePtr Doubler();     // "x2" in lime green
   static engine::SpritePtr Star();        // a gold five-pointed star
   static engine::SpritePtr ExtraLife();   // a pink heart with a white plus
+
+  // The fishbone's outline over [-1, 1]² (head to the right, symmetric about y = 0): true
+  // inside. The sprite and the game's icon are drawn from it.
+  static bool FishboneCovers(float x, float y);
+  static constexpr engine::Color kFishbone{0.95f, 0.93f, 0.85f, 1.0f};
 };
