@@ -1,5 +1,6 @@
 #include "menus/LicenceDisplayer.h"
 
+#include "menus/SaveFailureNotice.h"
 #include "minis/BackOnEscape.h"
 #include "platform/app/Application.h"
 #include "platform/core/Time.h"
@@ -11,6 +12,7 @@ void LicenceDisplayer::Start() {
   // The record the game already holds is kept (reading the file again would drop what it has
   // not saved yet).
   if (!PlayerData::instance()) PlayerData::Create();
+  SaveFailureNotice::Ensure();
   const PlayerData* pd = PlayerData::instance();
   Show(!(pd && pd->licenceAccepted));
 }

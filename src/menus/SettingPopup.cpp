@@ -9,6 +9,7 @@
 #include "menus/DataDeleteConfirmation.h"
 #include "menus/DisplaySettings.h"
 #include "menus/LoadoutControls.h"
+#include "menus/SaveFailureNotice.h"
 #include "minis/BackOnEscape.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,7 @@ void ShowPercent(Text* label, float sliderValue) {
 // ---- operations ----
 
 void SettingPopup::Open() {
+  SaveFailureNotice::Ensure();  // closing saves
   gameObject()->SetActive(true);
   UpdateUI();
 }

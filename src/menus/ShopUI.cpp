@@ -6,6 +6,7 @@
 
 #include "menus/LoadoutControls.h"
 #include "menus/ShopItemListItem.h"
+#include "menus/SaveFailureNotice.h"
 #include "minis/BackOnEscape.h"
 #include "platform/app/Debug.h"
 #include "platform/core/GameObject.h"
@@ -57,6 +58,7 @@ void ShopUI::Start() {
   // A shop over the runner keeps the record the game holds: reading the file again would
   // throw away what is not saved yet (a save that failed, the loadout's selection).
   if (!PlayerData::instance()) PlayerData::Create();
+  SaveFailureNotice::Ensure();  // a purchase saves: a failed save is told over the shop
   if (ConsumableDatabase* db = consumableDatabase.get()) db->Load();
   if (Button* cheat = cheatButton.get()) cheat->setInteractable(false);
   OpenItemList();
