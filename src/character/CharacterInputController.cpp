@@ -72,6 +72,7 @@ CharacterInputController::CharacterInputController(const CharacterInputControlle
       jumpHeight(o.jumpHeight),
       slideLength(o.slideLength),
       slideSound(o.slideSound),
+      laneChangeSound(o.laneChangeSound),
       powerUpUseSound(o.powerUpUseSound),
       powerupSource(o.powerupSource),
       currentTutorialLevel(o.currentTutorialLevel),
@@ -245,6 +246,7 @@ void CharacterInputController::ChangeLane(int32_t direction) {
   m_CurrentLane = targetLane;
   const float laneOffset = trackManager ? trackManager->laneOffset : 1.0f;
   m_TargetPosition = Vector3(static_cast<float>(m_CurrentLane - 1) * laneOffset, 0.0f, 0.0f);
+  if (AudioSource* src = m_Audio.get(); src && laneChangeSound) src->PlayOneShot(laneChangeSound);
 }
 
 void CharacterInputController::Jump() {

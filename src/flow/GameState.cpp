@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/MusicPlayer.h"
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
@@ -144,8 +145,8 @@ void GameState::Enter(AState* from) {
       m_LifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
   }
 
-  // The layered music player comes with the audio subsystem; without one the run is silent
-  // apart from its effects (gameTheme is kept for it).
+  // The run's theme in the music's first layer (a restart of all layers when it was not).
+  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(gameTheme);
 
   m_GameoverSelectionDone = false;
   StartGame();

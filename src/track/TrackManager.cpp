@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "audio/MusicPlayer.h"
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
@@ -347,8 +348,8 @@ void TrackManager::Update() {
     }
   }
 
-  // 16. The music layers follow speedRatio through the music player, which belongs to the
-  // audio subsystem; that player is not part of the game yet, so there is nothing to update.
+  // 16. The music's layers follow the speed.
+  if (MusicPlayer* music = MusicPlayer::instance()) music->UpdateVolumes(speedRatio());
 }
 
 void TrackManager::TopUpClouds() {

@@ -1,5 +1,6 @@
 #include "content/menus/TitleScene.h"
 
+#include "content/audio/GameAudio.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
@@ -27,6 +28,9 @@ std::function<void()> On(T* behaviour, void (*op)(T&)) {
 }  // namespace
 
 void TitleScene::Build() {
+  // First, so that everything made after it can route its sound into its mixer.
+  GameAudio::BuildMusicPlayer();
+
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();

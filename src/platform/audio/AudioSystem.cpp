@@ -131,6 +131,14 @@ int AudioSystem::GroupSlot(const AudioMixerGroupPtr& group) {
   return slot;
 }
 
+// ---- capture ----
+
+void AudioSystem::StartCapture() {
+  m_Captured.clear();
+  m_Captured.reserve(static_cast<size_t>(m_Mixer.sampleRate()) * 2 * 30);
+  m_Capturing = true;
+}
+
 // ---- frame ----
 
 void AudioSystem::Flush() {
@@ -190,7 +198,13 @@ void AudioSystem::EndFrame(float unscaledDt) {
     m_FrameCarry += static_cast<double>(std::max(0.0f, unscaledDt)) * m_Mixer.sampleRate();
     const int frames = static_cast<int>(std::floor(m_FrameCarry));
     m_FrameCarry -= frames;
-    m_Mixer.Mix(nullptr, frames);
+    if (m_Capturing && frames > 0) {
+      const size_t at = m_Captured.size();
+      m_Captured.resize(at + static_cast<size_t>(frames) * 2);
+      m_Mixer.Mix(m_Captured.data() + at, frames);
+    } else {
+      m_Mixer.Mix(nullptr, frames);
+    }
   }
   Reclaim();
   m_QueueFullLogged = false;
