@@ -157,7 +157,7 @@ const std::array<Chord, 4> kRunProgression{{{57, 60, 64, 0}, {57, 60, 65, 0}, {5
 const std::array<float, 4> kRunRoots{45, 41, 48, 43};  // A F C G
 // The layers' own levels are authored to add up; this trim brings their sum to a peak of
 // about 0.9 (measured on the rendered layers).
-constexpr float kRunTrim = 1.0f;
+constexpr float kRunTrim = 0.83f;
 
 SoundBank::Rendered RunBeat() {
   const Bars bars{kRunBeatSeconds};
@@ -258,7 +258,7 @@ SoundBank::Rendered RunLead() {
 SoundBank::Rendered RunSparkle() {
   const Bars bars{kRunBeatSeconds};
   Synth s(bars.At(8, 0), true, 204);
-  Tone bell = Bell(0.12f, 0.07f);
+  Tone bell = Bell(0.12f, 0.1f);
   bell.fmIndex = 1.0f;
   const int pattern[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3};
   for (int bar = 0; bar < 8; ++bar) {
@@ -268,7 +268,7 @@ SoundBank::Rendered RunSparkle() {
       bell.pan = i % 2 ? 0.5f : -0.5f;
       const float at = bars.At(bar, 0.25f * static_cast<float>(i));
       s.Note(bell, at, bars.Beats(0.2f), arp[pattern[i]], i % 4 == 0 ? 1.0f : 0.7f);
-      s.Shaker(at, i % 2 ? 0.07f : 0.04f, 0.3f);
+      s.Shaker(at, i % 2 ? 0.1f : 0.06f, 0.3f);
     }
     for (int k : {1, 3}) s.Hat(bars.At(bar, static_cast<float>(k) + 0.5f), 0.08f, 0.22f, -0.3f);
   }

@@ -15,6 +15,7 @@ using Wave = Synth::Wave;
 namespace {
 
 SoundBank::Rendered Finish(Synth& s, float peak) {
+  if (!s.loop()) s.FadeEdges(0.002f, 0.01f);
   s.Normalize(peak);
   SoundBank::Rendered r;
   r.samples = s.Samples(true);
@@ -99,7 +100,7 @@ SoundBank::Rendered RenderHit(float pitch) {
 }
 
 SoundBank::Rendered RenderDeath(float pitch, float speed) {
-  Synth s(1.15f / speed, false, 13);
+  Synth s(1.5f / speed, false, 13);
   s.Kick(0.0f, 0.9f, 110.0f, 38.0f, 0.35f);
   Tone wail;
   wail.wave = Wave::Triangle;
@@ -139,8 +140,8 @@ SoundBank::Rendered Death() { return RenderDeath(0.0f, 1.0f); }
 SoundBank::Rendered RaccoonDeath() { return RenderDeath(5.0f, 1.2f); }
 
 SoundBank::Rendered Slide() {
-  Synth s(0.42f, false, 14);
-  s.NoiseSweep(0.0f, 0.3f, 3600.0f, 650.0f, 0.8f, 0.8f);
+  Synth s(0.48f, false, 14);
+  s.NoiseSweep(0.0f, 0.28f, 3600.0f, 650.0f, 0.8f, 0.8f);
   Tone thud = Steady(Wave::Sine, 0.35f);
   thud.attack = 0.005f;
   thud.decay = 0.08f;
@@ -150,7 +151,7 @@ SoundBank::Rendered Slide() {
 }
 
 SoundBank::Rendered LaneChange() {
-  Synth s(0.17f, false, 15);
+  Synth s(0.28f, false, 15);
   s.NoiseSweep(0.0f, 0.09f, 1200.0f, 4200.0f, 0.8f, 1.5f);
   Tone blip = Steady(Wave::Triangle, 0.12f);
   blip.attack = 0.003f;

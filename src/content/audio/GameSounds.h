@@ -18,10 +18,10 @@ class GameSounds {
  public:
   // ---- the runner's character ----
   static engine::AudioClipPtr Jump();        // a springy rising blip, 0.3 s
-  static engine::AudioClipPtr Slide();       // a falling swish with a soft thud, 0.4 s
-  static engine::AudioClipPtr LaneChange();  // a quick rising whoosh, 0.16 s
+  static engine::AudioClipPtr Slide();       // a falling swish with a soft thud, 0.5 s
+  static engine::AudioClipPtr LaneChange();  // a quick rising whoosh, 0.3 s
   static engine::AudioClipPtr Hit();         // a thump and a low bonk, 0.45 s
-  static engine::AudioClipPtr Death();       // a thud and a sinking three-note wail, 1.1 s
+  static engine::AudioClipPtr Death();       // a thud and a sinking three-note wail, 1.5 s
   // The second character's voice: the same gestures, higher and quicker.
   static engine::AudioClipPtr RaccoonJump();
   static engine::AudioClipPtr RaccoonHit();

@@ -143,6 +143,22 @@ float Synth::Peak() const {
   return p;
 }
 
+void Synth::FadeEdges(float in, float out) {
+  const size_t n = m_Left.size();
+  const size_t a = std::min(n, static_cast<size_t>(Frames(in)));
+  const size_t b = std::min(n, static_cast<size_t>(Frames(out)));
+  for (size_t i = 0; i < a; ++i) {
+    const float g = static_cast<float>(i) / static_cast<float>(a);
+    m_Left[i] *= g;
+    m_Right[i] *= g;
+  }
+  for (size_t i = 0; i < b; ++i) {
+    const float g = static_cast<float>(i) / static_cast<float>(b);
+    m_Left[n - 1 - i] *= g;
+    m_Right[n - 1 - i] *= g;
+  }
+}
+
 void Synth::Scale(float gain) {
   for (float& v : m_Left) v *= gain;
   for (float& v : m_Right) v *= gain;
@@ -333,9 +349,9 @@ void Synth::MakeKick(std::vector<float>& out, float fromHz, float toHz, float de
     const float t = static_cast<float>(i) / rate;
     const float hz = toHz + (fromHz - toHz) * std::exp(-t * 28.0f);
     phase = Wrap(phase + hz / rate);
-    const float amp = std::min(1.0f, t / 0.002f) * std::exp(-t * k);
+    const float attack = std::min(1.0f, t / 0.002f);
     click += 0.35f * (Noise() - click);  // a dull tick at the very start
-    const float body = FastSin(phase) * amp + click * std::exp(-t * 400.0f) * 0.5f;
+    const float body = attack * (FastSin(phase) * std::exp(-t * k) + click * std::exp(-t * 400.0f) * 0.5f);
     out[i] = std::tanh(1.6f * body) / norm;
   }
 }
@@ -427,7 +443,7 @@ void Synth::MakeShaker(std::vector<float>& out, float centreHz, float, float) {
 }
 
 void Synth::NoiseSweep(float start, float length, float fromHz, float toHz, float gain, float q, float pan) {
-  FilteredNoise(start, length, fromHz, toHz, q, gain, pan, length * 0.3f, 0.06f, false);
+  FilteredNoise(start, length, fromHz, toHz, q, gain, pan, length * 0.3f, std::min(0.06f, length * 0.4f), false);
 }
 
 void Synth::FilteredNoise(float start, float length, float fromHz, float toHz, float q, float gain, float pan,

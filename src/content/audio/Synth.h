@@ -93,6 +93,9 @@ class Synth {
   // Scales so the loudest sample is `peak`.
   void Normalize(float peak);
   void Scale(float gain);
+  // Ramps the first `in` and the last `out` seconds up from and down to silence (a one-shot
+  // then never starts or stops with a click).
+  void FadeEdges(float in, float out);
   // Adds `other` (same length and rate) times `gain`.
   void MixIn(const Synth& other, float gain = 1.0f);
 
