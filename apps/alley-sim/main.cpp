@@ -59,7 +59,9 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "WavFile.h"
 #include "platform/assets/Addressables.h"
+#include "platform/audio/AudioCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -81,7 +83,8 @@ namespace {
 const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
     "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
-    "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log] [--help]\n";
+    "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--audio-out FILE]\n"
+    "                 [--log] [--help]\n";
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
@@ -109,6 +112,9 @@ const char* const kHelp =
     "                    in ms, its heap allocations, the live object count and whether\n"
     "                    it created an object or made an asset request: creating; in the\n"
     "                    runner scene also the run's state, track, character and counters)\n"
+    "  --audio-out FILE  write what the mixer put out during the run to FILE, a WAV file\n"
+    "                    (16-bit stereo at the mixer's rate), and its length, peak and\n"
+    "                    loudness to standard error\n"
     "  --log             echo the game's log lines to standard error\n"
     "  --help            show this help\n"
     "\n"
@@ -137,6 +143,7 @@ struct Options {
   std::string scriptFile;
   bool window = false;
   std::string traceFile;
+  std::string audioOut;
   bool log = false;
 };
 
@@ -227,6 +234,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--trace") {
       o.traceFile = value(i);
       if (o.traceFile.empty()) Fail("--trace needs a file");
+    } else if (a == "--audio-out") {
+      o.audioOut = value(i);
+      if (o.audioOut.empty()) Fail("--audio-out needs a file");
     } else if (a == "--log") {
       o.log = true;
     } else {
@@ -743,6 +753,10 @@ int main(int argc, char** argv) {
       parts.track->invincible = invincible;
     }));
     if (opt.seedGiven) Random::InitState(seed);
+    // The mixer's output is kept from the first frame (room for the whole run up front, so
+    // keeping it adds no allocation to the frames).
+    if (!opt.audioOut.empty())
+      AudioCapture::Start(frames > 0 ? static_cast<float>(static_cast<double>(frames) / fps) + 1.0f : 120.0f);
     SceneManager::LoadScene(opt.scene);
 
     Simulation sim(engine, window.get(), fps, frames, trace, runner);
@@ -774,6 +788,19 @@ int main(int argc, char** argv) {
     }
 
     PrintSummary(sim, runner);
+    if (!opt.audioOut.empty()) {
+      AudioCapture::Stop();
+      const std::span<const float> sound = AudioCapture::samples();
+      std::string error;
+      if (!wav::Write(opt.audioOut, sound, 2, AudioCapture::sampleRate(), error)) {
+        std::fprintf(stderr, "alley-sim: writing the sound %s failed: %s\n", opt.audioOut.c_str(), error.c_str());
+        exitCode = 1;
+      } else {
+        const wav::Levels l = wav::Measure(sound, 2, AudioCapture::sampleRate());
+        std::fprintf(stderr, "alley-sim: %s: %.2f s of sound, peak %.1f dBFS, RMS %.1f dBFS, %ld samples clipped\n",
+                     opt.audioOut.c_str(), l.seconds, l.peakDb, l.rmsDb, l.clipped);
+      }
+    }
     Scene* scene = SceneManager::GetActiveScene();
     if (runner && scene && scene->name() == RunnerScene::kSceneName && !TrackManager::instance()) {
       std::fprintf(stderr, "alley-sim: the runner scene has no track manager\n");

@@ -157,7 +157,7 @@ const std::array<Chord, 4> kRunProgression{{{57, 60, 64, 0}, {57, 60, 65, 0}, {5
 const std::array<float, 4> kRunRoots{45, 41, 48, 43};  // A F C G
 // The layers' own levels are authored to add up; this trim brings their sum to a peak of
 // about 0.9 (measured on the rendered layers).
-constexpr float kRunTrim = 0.83f;
+constexpr float kRunTrim = 0.8f;
 
 SoundBank::Rendered RunBeat() {
   const Bars bars{kRunBeatSeconds};
@@ -197,7 +197,7 @@ SoundBank::Rendered RunBeat() {
 SoundBank::Rendered RunChords() {
   const Bars bars{kRunBeatSeconds};
   Synth s(bars.At(8, 0), true, 202);
-  Tone pad = Pad(1100.0f, 0.08f);
+  Tone pad = Pad(1100.0f, 0.11f);
   Tone stab;
   stab.wave = Wave::Square;
   stab.pulseWidth = 0.35f;
@@ -208,7 +208,7 @@ SoundBank::Rendered RunChords() {
   stab.decay = 0.08f;
   stab.sustain = 0.2f;
   stab.release = 0.05f;
-  stab.gain = 0.05f;
+  stab.gain = 0.07f;
   for (int bar = 0; bar < 8; ++bar) {
     const Chord& c = kRunProgression[static_cast<size_t>(bar % 4)];
     for (int v = 0; v < 3; ++v) s.Note(pad, bars.At(bar, 0.0f), bars.Beats(3.9f), c[static_cast<size_t>(v)]);
@@ -238,7 +238,7 @@ SoundBank::Rendered RunLead() {
   lead.vibratoHz = 5.5f;
   lead.vibratoCents = 14.0f;
   lead.vibratoDelay = 0.18f;
-  lead.gain = 0.14f;
+  lead.gain = 0.17f;
   // (beat from the loop's start, length in beats, note): A minor over Am F C G.
   const struct { float at, len, midi; } tune[] = {
       {0, 1, 76},     {1, 0.5f, 72},  {1.5f, 0.5f, 74}, {2, 1, 76},     {3, 0.5f, 79},  {3.5f, 0.5f, 76},

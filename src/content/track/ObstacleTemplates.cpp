@@ -4,10 +4,11 @@
 
 #include <memory>
 
-#include "content/shapes/PrimitiveMeshes.h"
-#include "content/shapes/ShapeBuilder.h"
+#include "audio/DistanceRolloff.h"
 #include "content/audio/GameAudio.h"
 #include "content/audio/GameSounds.h"
+#include "content/shapes/PrimitiveMeshes.h"
+#include "content/shapes/ShapeBuilder.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
@@ -35,8 +36,13 @@ GameObject* Root(const char* name, const Vector3& boxCenter, const Vector3& boxS
   root->AddComponent<BoxCollider>(boxCenter, boxSize);
   AudioSource* source = root->AddComponent<AudioSource>();
   source->playOnAwake = false;
-  source->volume = 0.8f;
+  source->volume = 0.7f;
   GameAudio::Route(root, GameAudio::kTrackGroup);
+  // Heard from where it stands: a rumble far down the road is faint, louder as it nears.
+  DistanceRolloff* rolloff = root->AddComponent<DistanceRolloff>();
+  rolloff->volume = source->volume;
+  rolloff->minDistance = 6.0f;
+  rolloff->maxDistance = 45.0f;
   return root;
 }
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void AudioCapture::Start() { AudioSystem::Get().StartCapture(); }
+void AudioCapture::Start(float expectedSeconds) { AudioSystem::Get().StartCapture(expectedSeconds); }
 
 void AudioCapture::Stop() {
   if (AudioSystem* sys = AudioSystem::Find()) sys->StopCapture();

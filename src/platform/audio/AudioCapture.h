@@ -12,8 +12,9 @@ namespace engine {
 
 class AudioCapture {
  public:
-  // Starts keeping output, forgetting what was kept before.
-  static void Start();
+  // Starts keeping output, forgetting what was kept before; room for `expectedSeconds` is
+  // made at once (more grows as needed).
+  static void Start(float expectedSeconds = 30.0f);
   static void Stop();
   static bool recording();
   // Interleaved stereo, clipped to [-1, 1], at sampleRate() frames per second.

@@ -133,9 +133,10 @@ int AudioSystem::GroupSlot(const AudioMixerGroupPtr& group) {
 
 // ---- capture ----
 
-void AudioSystem::StartCapture() {
+void AudioSystem::StartCapture(float expectedSeconds) {
   m_Captured.clear();
-  m_Captured.reserve(static_cast<size_t>(m_Mixer.sampleRate()) * 2 * 30);
+  const double seconds = std::clamp(static_cast<double>(expectedSeconds), 0.0, 3600.0);
+  m_Captured.reserve(static_cast<size_t>(seconds * m_Mixer.sampleRate()) * 2);
   m_Capturing = true;
 }
 

@@ -90,7 +90,7 @@ class AudioSystem final : public EngineSystem {
   // ---- capture (headless) ----
   // While capturing, the headless frames mix real samples and keep them (interleaved
   // stereo at sampleRate()); with a device attached nothing is kept.
-  void StartCapture();
+  void StartCapture(float expectedSeconds);
   void StopCapture() { m_Capturing = false; }
   bool capturing() const { return m_Capturing; }
   const std::vector<float>& captured() const { return m_Captured; }
