@@ -9,12 +9,15 @@
 #include "audio/AudioTestSupport.h"
 #include "audio/ButtonClickSound.h"
 #include "audio/CountdownSound.h"
+#include "audio/DistanceRolloff.h"
 #include "audio/MusicPlayer.h"
 #include "content/audio/GameAudio.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "progress/PlayerData.h"
 #include "support/ScratchFolder.h"
@@ -146,6 +149,27 @@ TEST_F(AudioBehaviours, EveryButtonPressClicksWhileTheClickSoundLives) {
   EXPECT_EQ(clicks, 2);
   clicker->SetActive(true);
   EXPECT_TRUE(pressHeard());
+}
+
+TEST_F(AudioBehaviours, ASoundOnTheRoadFadesWithItsDistanceFromTheCamera) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->AddComponent<Camera>();
+  GameObject* bin = GameObject::Create("Bin");
+  AudioSource* source = bin->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  DistanceRolloff* rolloff = bin->AddComponent<DistanceRolloff>();
+  rolloff->volume = 0.8f;
+  rolloff->minDistance = 5.0f;
+  rolloff->maxDistance = 45.0f;
+  const struct {
+    float distance, volume;
+  } cases[] = {{0, 0.8f}, {5, 0.8f}, {25, 0.2f}, {35, 0.05f}, {45, 0}, {200, 0}};
+  for (const auto& c : cases) {
+    bin->transform()->setPosition({0, 0, c.distance});
+    Frames(1);
+    EXPECT_NEAR(source->volume, c.volume, 1e-5f) << c.distance;
+  }
 }
 
 }  // namespace
