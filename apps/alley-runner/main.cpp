@@ -290,7 +290,12 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
   }
   std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
-  return backend.Run();
+  const auto shown = std::chrono::steady_clock::now();
+  const int status = backend.Run();
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+  if (s > 0)
+    std::printf("alley-runner: %d frames in %.1f s (%.1f per second)\n", Time::frameCount(), s, Time::frameCount() / s);
+  return status;
 }
 
 }  // namespace
