@@ -161,8 +161,8 @@ TEST_F(GameSoundsTest, EveryEffectIsHeardAtASensibleLengthAndLevelAndEndsCleanly
     EXPECT_LE(clip->length(), fx.maxSeconds);
     const std::vector<float>& x = clip->data();
     const float peak = Peak(x);
-    EXPECT_GE(peak, 0.2f);
-    EXPECT_LE(peak, 0.65f) << "room left for the music and other effects";
+    EXPECT_GE(peak, 0.1f);
+    EXPECT_LE(peak, 0.55f) << "room left for the music and other effects";
     EXPECT_GT(20.0 * std::log10(Rms(x)), -40.0) << "not a faint blip";
     if (fx.loop) {
       // The step from the last sample to the first is no bigger than the clip's own steps.

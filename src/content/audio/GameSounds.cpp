@@ -14,9 +14,13 @@ using Wave = Synth::Wave;
 
 namespace {
 
+// Every effect's level, on top of its own: room for a handful of them at once over the
+// music (a magnet pulls fishbones in quick succession) without reaching full scale.
+constexpr float kEffectsTrim = 0.8f;
+
 SoundBank::Rendered Finish(Synth& s, float peak) {
   if (!s.loop()) s.FadeEdges(0.002f, 0.01f);
-  s.Normalize(peak);
+  s.Normalize(peak * kEffectsTrim);
   SoundBank::Rendered r;
   r.samples = s.Samples(true);
   r.channels = 1;
@@ -164,17 +168,19 @@ SoundBank::Rendered LaneChange() {
 // ---- pickups and power-ups ----
 
 SoundBank::Rendered Fishbone() {
-  Synth s(0.32f, false, 21);
-  Tone bell = Bell(0.12f, 0.5f);
+  // Heard many times a second in a line of fishbones (and more under a magnet): short and
+  // a step under the other effects.
+  Synth s(0.2f, false, 21);
+  Tone bell = Bell(0.06f, 0.5f);
   Tone tip = Chip(0.25f, 5000.0f, 0.12f);
-  tip.decay = 0.05f;
+  tip.decay = 0.04f;
   tip.sustain = 0.0f;
-  s.Note(bell, 0.0f, 0.05f, 83.0f);  // B5
-  s.Note(tip, 0.0f, 0.05f, 83.0f);
-  bell.decay = 0.2f;
-  s.Note(bell, 0.055f, 0.18f, 88.0f);  // E6
-  s.Note(tip, 0.055f, 0.1f, 88.0f);
-  return Finish(s, 0.4f);
+  s.Note(bell, 0.0f, 0.04f, 83.0f);  // B5
+  s.Note(tip, 0.0f, 0.04f, 83.0f);
+  bell.decay = 0.09f;
+  s.Note(bell, 0.045f, 0.1f, 88.0f);  // E6
+  s.Note(tip, 0.045f, 0.06f, 88.0f);
+  return Finish(s, 0.3f);
 }
 
 SoundBank::Rendered Premium() {
@@ -208,7 +214,7 @@ SoundBank::Rendered MagnetLoop() {
   s.Note(Steady(Wave::Sine, 0.3f), 0.0f, 1.0f, beat);
   s.Note(Steady(Wave::Saw, 0.12f, 700.0f), 0.0f, 1.0f, a2 + 12.0f);
   s.Note(Steady(Wave::Triangle, 0.05f), 0.0f, 1.0f, a2 + 24.0f);
-  return Finish(s, 0.3f);
+  return Finish(s, 0.16f);
 }
 
 SoundBank::Rendered DoublerLoop() {
@@ -234,7 +240,7 @@ SoundBank::Rendered InvincibleLoop() {
   // A3 = 220 Hz and A4 = 440 Hz: whole cycles in 0.8 s, under the bells.
   s.Note(Steady(Wave::Triangle, 0.06f), 0.0f, 0.8f, 57.0f);
   s.Note(Steady(Wave::Triangle, 0.04f), 0.0f, 0.8f, 69.0f);
-  return Finish(s, 0.28f);
+  return Finish(s, 0.25f);
 }
 
 SoundBank::Rendered LifeJingle() {
@@ -276,7 +282,7 @@ SoundBank::Rendered Rumble() {
   s.Note(Steady(Wave::Sine, 0.35f), 0.0f, 1.0f, 33.0f + 12.0f * std::log2(61.0f / 55.0f));
   s.Note(Steady(Wave::Triangle, 0.12f, 500.0f), 0.0f, 1.0f, 45.0f);
   for (int i = 0; i < 8; ++i) s.Snare(0.125f * static_cast<float>(i), 0.05f, 0.0f, 0.1f);
-  return Finish(s, 0.3f);
+  return Finish(s, 0.2f);
 }
 
 SoundBank::Rendered Roll() {
@@ -288,7 +294,7 @@ SoundBank::Rendered Roll() {
     s.Snare(at, 0.15f, 0.3f, 0.05f, i % 2 ? 0.2f : -0.2f);
   }
   s.Note(Steady(Wave::Triangle, 0.08f, 400.0f), 0.0f, 0.5f, 43.0f + 12.0f * std::log2(100.0f / 98.0f));
-  return Finish(s, 0.3f);
+  return Finish(s, 0.2f);
 }
 
 // ---- screens ----

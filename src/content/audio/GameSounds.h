@@ -3,7 +3,8 @@
 // pickups, the power-ups, the track's obstacles, the menus' buttons and the start
 // countdown. All scenes take their effects from here, so the game has one sound set.
 //
-// Mono clips at 32 kHz, peaks between 0.3 and 0.6 so they sit over the music. Loops (the
+// Mono clips at 32 kHz, peaks between 0.25 and 0.5 so they sit over the music (the loops
+// that run under a whole stretch of play lower, 0.13 to 0.2). Loops (the
 // power-ups' and the obstacles' running sounds) are whole numbers of their own cycles and
 // have no seam. Each clip is rendered once per process (SoundBank): in the background from
 // the game's start, or when first asked for.
@@ -28,7 +29,7 @@ class GameSounds {
   static engine::AudioClipPtr RaccoonDeath();
 
   // ---- pickups and power-ups ----
-  static engine::AudioClipPtr Fishbone();        // a bright two-note ping, 0.3 s
+  static engine::AudioClipPtr Fishbone();        // a bright two-note ping, 0.2 s
   static engine::AudioClipPtr Premium();         // a rising four-bell sparkle, 0.8 s
   static engine::AudioClipPtr PowerUpUse();      // a quick fanfare arpeggio, 0.45 s
   static engine::AudioClipPtr MagnetLoop();      // a beating electric hum, loops (1 s)

@@ -36,7 +36,7 @@ GameObject* Root(const char* name, const Vector3& boxCenter, const Vector3& boxS
   root->AddComponent<BoxCollider>(boxCenter, boxSize);
   AudioSource* source = root->AddComponent<AudioSource>();
   source->playOnAwake = false;
-  source->volume = 0.7f;
+  source->volume = 0.5f;
   GameAudio::Route(root, GameAudio::kTrackGroup);
   // Heard from where it stands: a rumble far down the road is faint, louder as it nears.
   DistanceRolloff* rolloff = root->AddComponent<DistanceRolloff>();
