@@ -44,7 +44,8 @@ void TitleScene::Build() {
   controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
 
   Transform* c = W::Canvas("TitleCanvas", 10);
-  W::Panel(W::Fill("Backdrop", c), W::kBackdrop)->raycastTarget = false;
+  // No backdrop panel: the camera clears to the same colour (a full-screen panel cost a
+  // tenth of a core in a software renderer at 30 frames a second).
   W::ShadowLabel(W::Box("Name", c, {0.5f, 1}, {0, -40}, {700, 110}), "ALLEY RUNNER", 84, TextAnchor::MiddleCenter,
                  W::kAccent);
   Text* tagline = W::Label(W::Box("Tagline", c, {0.5f, 1}, {0, -150}, {680, 80}),
