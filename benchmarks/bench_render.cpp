@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/GameAudio.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/shapes/PrimitiveMeshes.h"
@@ -187,6 +188,7 @@ void StartRunner(const std::string& dataFolder, SdlBackend& backend) {
   PlayerData::instance()->Save();
   GameScenes::RegisterContent();
   SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [] {
+    GameAudio::BuildMusicPlayer();
     RunnerScene::Parts parts = RunnerScene::Build();
     parts.track->setTrackSeed(5);
     parts.track->invincible = true;

@@ -52,6 +52,7 @@
 #include "WavFile.h"
 #include "automation/ScriptParser.h"
 #include "automation/ScriptRunner.h"
+#include "content/audio/GameAudio.h"
 #include "bot/RunTally.h"
 #include "bot/RunnerBot.h"
 #include "bot/TrackAhead.h"
@@ -830,6 +831,7 @@ int main(int argc, char** argv) {
     const bool bot = opt.bot;
     // The runner is built seeded wherever the run goes there from.
     SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
+      GameAudio::BuildMusicPlayer();  // as the scene's own entry does
       RunnerScene::Parts parts = RunnerScene::Build();
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;

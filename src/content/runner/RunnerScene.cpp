@@ -26,11 +26,14 @@
 
 using namespace engine;
 
-RunnerScene::Parts RunnerScene::Build() {
+void RunnerScene::BuildScene() {
   // The game's music player comes from the title; started here directly, the scene makes it
   // (first, so that the sources made below find its mixer).
   GameAudio::BuildMusicPlayer();
+  Build();
+}
 
+RunnerScene::Parts RunnerScene::Build() {
   // The sun, from high behind the left shoulder.
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->setEulerAngles({50, 30, 0});
