@@ -33,6 +33,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
+#include "flow/RegistryLoader.h"
+#include "flow/RunSetup.h"
 #include "progress/PlayerData.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
@@ -109,12 +111,12 @@ struct Runner {
       BuildBare();
     }
 
-    PlayerData::Create();
+    RegistryLoader::CreatePlayerData();
     Engine& e = Engine::current();
     for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
     track->setTrackSeed(1234);
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
-    host->StartCoroutine(track->Begin());
+    host->StartCoroutine(RunSetup::Begin(track));
     for (int i = 0; i < 400 && !track->isMoving(); ++i) e.Frame(1 / 30.f);
   }
 

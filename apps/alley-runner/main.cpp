@@ -204,7 +204,7 @@ int RunHeadless(const std::string& scene, double seconds) {
   if (TrackManager* track = TrackManager::instance())
     std::printf("alley-runner: the run covered %.1f m for %d points with %d lives left\n",
                 static_cast<double>(track->worldDistance()), track->score(),
-                track->characterController ? track->characterController->currentLife() : 0);
+                CharacterInputController::Of(track) ? CharacterInputController::Of(track)->currentLife() : 0);
   return 0;
 }
 

@@ -55,6 +55,7 @@
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
+#include "flow/RegistryLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
@@ -422,7 +423,7 @@ void WriteRunnerTrace(std::FILE* f, int64_t frame, double clock, const FrameCost
   GameManager* gm = GameManager::instance();
   AState* top = gm ? gm->topState() : nullptr;
   TrackManager* tm = TrackManager::instance();
-  CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+  CharacterInputController* c = CharacterInputController::Of(tm);
   CharacterCollider* cc = c ? c->characterCollider.get() : nullptr;
   const Vector3 body = cc ? cc->transform()->localPosition() : Vector3(0.0f);
   const Vector3 rig = c ? c->transform()->position() : Vector3(0.0f);
@@ -556,7 +557,7 @@ class Simulation {
       }
     }
     TrackManager* tm = TrackManager::instance();
-    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+    CharacterInputController* c = CharacterInputController::Of(tm);
     if (c && tm->isLoaded()) {
       if (m_LastLives >= 0 && c->currentLife() < m_LastLives) f.livesLost += m_LastLives - c->currentLife();
       m_LastLives = c->currentLife();
@@ -643,7 +644,7 @@ void PrintSummary(const Simulation& sim, bool runner) {
   std::printf("{\"scene\":\"%s\",\"frames\":%zu,", scene ? scene->name().c_str() : "", f.workMs.size());
   if (runner) {
     TrackManager* tm = TrackManager::instance();
-    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+    CharacterInputController* c = CharacterInputController::Of(tm);
     std::printf("\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d,",
                 tm ? tm->score() : 0, tm ? static_cast<double>(tm->worldDistance()) : 0.0, c ? c->coins() : 0,
                 c ? c->premium() : 0, f.livesLost);
@@ -724,7 +725,7 @@ int main(int argc, char** argv) {
     Application::SetPersistentDataPath(dataDir);
 
     if (opt.tutorialDone) {
-      PlayerData::Create();
+      RegistryLoader::CreatePlayerData();  // as the game does at start-up
       PlayerData::instance()->tutorialDone = true;
       if (!PlayerData::instance()->Save()) {
         std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "character/ConsumableType.h"
+#include "progress/ConsumableType.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"

@@ -1,31 +1,35 @@
 #pragma once
-// The runner's track driver (a scene singleton). It sets a run up (seed, character model,
-// camera, theme, fishbone pool), counts the start down, and every frame while the track
-// moves advances distance and score, places the character rig on the current segment's
-// path, removes passed segments, keeps the world near the origin, scrolls the clouds,
-// raises the speed and recomputes the score multiplier. The spawning operations that extend
-// the track at its far end are operations of this class too.
+// The runner's track driver (a scene singleton). It sets the track of a run up (seed,
+// theme, fishbone pool), counts the start down, and every frame while the track moves
+// advances distance and score, places the runner on the current segment's path, removes
+// passed segments, keeps the world near the origin, scrolls the clouds, raises the speed
+// and recomputes the score multiplier. The spawning operations that extend the track at its
+// far end are operations of this class too. The run set-up of the flow (RunSetup) calls the
+// set-up steps in order, with the character's own set-up between them.
 //
-// The track does not scroll toward the character: the rig travels along the segments' paths
-// in world space and the camera, attached under the rig, follows it. Whenever the rig's
-// track point is more than 100 units from the origin the whole track is shifted back.
+// The track does not scroll toward the character: the runner (the character rig) travels
+// along the segments' paths in world space and the camera, attached under it, follows it.
+// Whenever the runner's track point is more than 100 units from the origin the whole track
+// is shifted back.
 //
 // Sections: types and constants; scene fields; callbacks; properties; run lifecycle;
 // spawning; engine moments; private state.
 //
-// Every random draw of a run comes from the one global engine::Random, seeded in Begin; the
-// order of draws is part of the behaviour (the same seed builds the same track):
+// Every random draw of a run comes from the one global engine::Random, seeded at a fresh
+// run start; the order of draws is part of the behaviour (the same seed builds the same
+// track):
 //   per segment, at request time: the template index;
 //   at load completion: the mirroring value, then one obstacle pick per slot in slot order,
 //   then the collectible placement's draws before its first wait;
 //   each obstacle's own draws when its template has loaded;
 //   per cloud: the template, then five values (height, gap, side, scale, turn).
 //
-// The object is inactive in the scene until the first Begin activates it: the per-frame
-// step needs a theme.
+// The object is inactive in the scene until the first run set-up activates it: the
+// per-frame step needs a theme.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/assets/AssetReference.h"
@@ -38,9 +42,9 @@ namespace engine {
 class MeshFilter;
 }  // namespace engine
 
-class CharacterInputController;
 class ConsumableDatabase;
 class ThemeData;
+class TrackRunner;
 class TrackSegment;
 
 class TrackManager final : public engine::Behaviour {
@@ -90,8 +94,8 @@ class TrackManager final : public engine::Behaviour {
   static constexpr float k_CloudRemovalDistance = -50.0f;
   static inline const engine::Vector3 _offScreenSpawnPos{-100.0f, -100.0f, -100.0f};
 
-  // Animator state "Start" of the character model, computed once.
-  static int32_t s_StartHash;
+  // Animator state "Start" of the character model.
+  static const int32_t s_StartHash;
 
   // The single instance: the last one created; null once it is destroyed.
   static TrackManager* instance() { return s_Instance.get(); }
@@ -100,12 +104,12 @@ class TrackManager final : public engine::Behaviour {
 
   // ---- scene fields ----
   MultiplierModifierList modifyMultiply;
-  engine::Handle<CharacterInputController> characterController;  // the character rig
+  engine::Handle<TrackRunner> characterController;  // the character rig the track carries
   float minSpeed = 5.0f;   // world units per second at the start and after a hit
   float maxSpeed = 10.0f;  // top speed
   int32_t speedStep = 4;   // multiplier steps between minSpeed and maxSpeed
   float laneOffset = 1.0f; // sideways distance between neighbouring lanes
-  bool invincible = false; // debug switch handed to the controller at run start
+  bool invincible = false; // debug switch handed to the character at run start
   engine::Handle<ConsumableDatabase> consumableDatabase;  // power-ups the spawner picks from
   engine::Handle<engine::MeshFilter> skyMeshFilter;       // receives the theme's sky mesh
   engine::Handle<engine::Transform> parallaxRoot;         // parent of the clouds; may be null
@@ -144,6 +148,9 @@ class TrackManager final : public engine::Behaviour {
   void setIsRerun(bool v) { m_Rerun = v; }
   bool isTutorial() const { return m_IsTutorial; }
   void setIsTutorial(bool v) { m_IsTutorial = v; }
+  // No template of the current zone can be loaded: the track asks for no more segments and
+  // the run cannot go on (the run state ends it). Cleared by a fresh run start.
+  bool buildFailed() const { return m_BuildFailed; }
 
   // Read by the simulator's trace and by tests.
   size_t pastSegmentCount() const { return m_PastSegments.size(); }
@@ -154,17 +161,26 @@ class TrackManager final : public engine::Behaviour {
   float timeSincePowerup() const { return m_TimeSincePowerup; }          // seconds
   float timeSinceLastPremium() const { return m_TimeSinceLastPremium; }  // seconds
 
-  // ---- run lifecycle (driven by the run state) ----
-  // Sets a fresh run up, or continues a rerun, and starts the countdown. A task of the run
-  // state; ends without setting isLoaded when the character model cannot be loaded.
-  engine::Task Begin();
+  // ---- run lifecycle (driven by the run set-up for the run state) ----
+  // A fresh run's first steps: the first-obstacle flag, where the camera stands (End puts it
+  // back), the seed of the run's one random generator, the distances; the track stands
+  // still until its countdown ends.
+  void StartFreshRun();
+  // The rest of a fresh run's set-up, once the runner carries its character: the theme (the
+  // tutorial theme in a tutorial run, else the selected one), sky and fog, the per-frame
+  // step, the score, the obstacle-free start, the fishbone pool and the missions. False,
+  // with an error line, when there is no theme to build the track from.
+  bool SetUpTrack();
+  // Starts the countdown after every set-up, a second chance's too; from here the run
+  // counts as loaded.
+  void StartCountdown();
   // The start countdown: 5 down to below 0 at 1.5 per second, then the run starts moving.
   engine::Task WaitToStart();
-  // The controller starts moving and so does the track; a restart begins at minSpeed.
+  // The runner starts moving and so does the track; a restart begins at minSpeed.
   void StartMove(bool isRestart);
   void StopMove();
-  // Tears the run down: releases the segments, detaches and puts back the camera, puts an
-  // unused carried power-up back into the player's stock.
+  // Tears the track down: releases the segments, ends the runner's run, stops the per-frame
+  // step, detaches the camera and puts it back, hides the runner and removes the clouds.
   void End();
   // Next zone of the theme, wrapping to 0; the zone distance restarts at 0.
   void ChangeZone();
@@ -194,6 +210,10 @@ class TrackManager final : public engine::Behaviour {
   void MoveClouds(const engine::Vector3& trackPoint, const engine::Vector3& shift);
   void RemoveClouds(const engine::Vector3& trackPoint);
   void RemovePassedSegments(const engine::Vector3& trackPoint);
+  // Whether the template failed to load earlier in this run.
+  bool KnownToFail(const engine::AssetReference& reference) const;
+  // Stops asking for segments and stops the track, with one error line.
+  void GiveUpBuilding(const std::string& why);
   static int32_t ClockSeed();
 
   static engine::Handle<TrackManager> s_Instance;
@@ -224,4 +244,6 @@ class TrackManager final : public engine::Behaviour {
   int32_t _parallaxRootChildren = 0;
   // Segments requested and not yet passed; a request counts from the moment its task starts.
   int32_t _spawnedSegments = 0;
+  bool m_BuildFailed = false;
+  std::vector<std::string> m_FailedTemplates;  // keys of the templates that failed this run
 };

@@ -2,12 +2,22 @@
 // its end through the touch screen, and each real obstacle is got past by its move (lane
 // change, jump, slide) at the lowest and the top speed; the road stays under the camera.
 
-#include "character/RunnerTestSupport.h"
-#include "content/runner/RunnerContent.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
 #include "content/runner/CharacterRig.h"
+#include "content/runner/RunnerContent.h"
 #include "content/track/ObstacleTemplates.h"
+#include "flow/GameState.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "support/RunnerBot.h"
+#include "support/RunnerFixture.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
 

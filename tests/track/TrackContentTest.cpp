@@ -8,16 +8,33 @@
 #include <map>
 #include <set>
 
+#include "character/CharacterDatabase.h"
+#include "character/CharacterInputController.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/TrackContent.h"
+#include "flow/RegistryLoader.h"
+#include "flow/RunSetup.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "progress/PlayerData.h"
+#include "support/ScratchFolder.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
+#include "track/Coin.h"
 #include "track/Missile.h"
+#include "track/Obstacle.h"
 #include "track/PatrollingObstacle.h"
 #include "track/SimpleBarricade.h"
-#include "track/TrackTestSupport.h"
+#include "track/ThemeData.h"
+#include "track/ThemeDatabase.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 
@@ -146,7 +163,7 @@ TEST(TrackContentTest, TheTutorialsZonesTeachLanesThenJumpsThenSlides) {
 class DayRunTest : public ::testing::Test {
  protected:
   engine::Engine e;
-  ScratchFolder data;
+  testing_support::ScratchFolder data{"alley-day"};
 };
 
 TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
@@ -167,10 +184,10 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   track->invincible = true;
   trackObj->SetActive(false);
   Host* host = GameObject::Create("Host")->AddComponent<Host>();
-  PlayerData::Create();
+  RegistryLoader::CreatePlayerData();
   for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(kFrame);
   track->setTrackSeed(2024);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
 
   std::set<std::string> templates, kinds;
   track->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };

@@ -6,7 +6,7 @@
 //                 ground, a kinematic Rigidbody (so the trigger meets the static track) and
 //                 an AudioSource (pickups, hits); with the knock-out effect "KO" under it
 //   "BlobShadow"  a dark disc the controller keeps on the ground below the body
-// The track manager attaches the character model under the body at each run start.
+// The run set-up attaches the character model under the body at each run start.
 //
 // Tuned values (see Build): lanes change in 1/15 s, a jump covers 3 units of track at the
 // lowest speed and peaks 1.4 units up, a slide covers 3 units.

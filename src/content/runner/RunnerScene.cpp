@@ -32,7 +32,7 @@ RunnerScene::Parts RunnerScene::Build() {
   light->intensity = 1.1f;
   RenderSettings::setAmbientLight({0.45f, 0.48f, 0.58f});
 
-  // The camera follows the rig once a run has begun (the track manager hangs it under the
+  // The camera follows the rig once a run has begun (the run set-up hangs it under the
   // controller); until then it looks at the starting point.
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");

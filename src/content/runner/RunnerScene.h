@@ -1,8 +1,7 @@
 #pragma once
-// The runner scene ("main"): the state stack with the run state (the loadout and game-over
-// states join it with their screens later), the track manager (inactive until a run is set
-// up), the character rig, the camera that the track manager hangs under the rig, the sun,
-// the sky holder, the cloud layer and the run screen.
+// The runner scene ("main"): the state stack with the run state, the track manager
+// (inactive until a run is set up), the character rig, the camera that the run set-up
+// hangs under the rig, the sun, the sky holder, the cloud layer and the run screen.
 //
 // The content it uses must be in the catalog before the scene is built: the character
 // templates (AlleyTom::Register), the themes and segment templates, and the tutorial theme

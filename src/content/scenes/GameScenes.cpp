@@ -3,6 +3,8 @@
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/TitleScene.h"
+#include "content/mesh/ShatterScene.h"
+#include "content/mesh/SliceScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
 #include "content/snake/SnakeContent.h"
@@ -25,6 +27,8 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
       {SnakeScenes::kPathScene, SnakeScenes::BuildPathScene, "Long snake", SnakeContent::Preparation()},
       {SnakeScenes::kBreadcrumbScene, SnakeScenes::BuildBreadcrumbScene, "Follow the leader",
        SnakeContent::Preparation()},
+      {SliceScene::kSceneName, SliceScene::BuildScene, "Slicing table"},
+      {ShatterScene::kSceneName, ShatterScene::BuildScene, "Room of crates"},
   };
 }
 
