@@ -7,6 +7,7 @@
 
 #include "character/CharacterInputController.h"
 #include "flow/GameManager.h"
+#include "flow/RunSetup.h"
 #include "menus/HighscoreUI.h"
 #include "menus/Leaderboard.h"
 #include "menus/MissionEntry.h"
@@ -84,7 +85,7 @@ void GameOverState::Enter(AState* from) {
 
   SetText(scoreDisplay.get(), std::to_string(score));
   if (TrackManager* tm = trackManager.get()) {
-    const CharacterInputController* runner = tm->characterController.get();
+    const CharacterInputController* runner = CharacterInputController::Of(tm);
     const int32_t metres = static_cast<int32_t>(std::floor(tm->worldDistance()));
     const int32_t fishbones = runner ? runner->coins() : 0;
     SetText(runDisplay.get(), std::to_string(metres) + " m  \xC2\xB7  " + std::to_string(fishbones) +
@@ -109,7 +110,7 @@ void GameOverState::Exit(AState* to) {
 
 void GameOverState::FinishRun() {
   RecordScore();
-  if (TrackManager* tm = trackManager.get()) tm->End();
+  RunSetup::End(trackManager.get());
 }
 
 // ---- recording the score ----

@@ -227,7 +227,7 @@ void LoadoutState::Exit(AState* to) {
   PlayerData* pd = PlayerData::instance();
   Consumable* tmpl = ConsumableDatabase::GetConsumbale(kind);
   TrackManager* tm = game->trackManager.get();
-  CharacterInputController* runner = tm ? tm->characterController.get() : nullptr;
+  CharacterInputController* runner = tm ? CharacterInputController::Of(tm) : nullptr;
   const auto held = pd ? pd->consumables.find(kind) : std::map<ConsumableType, int32_t>::iterator();
   // Nothing is taken from the stock unless the run can carry it.
   if (!pd || !tmpl || !runner || held == pd->consumables.end() || held->second <= 0) {

@@ -27,7 +27,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 #include "platform/tasks/Task.h"
-#include "character/ConsumableType.h"
+#include "progress/ConsumableType.h"
 
 namespace engine {
 class Button;
