@@ -738,7 +738,7 @@ int main(int argc, char** argv) {
     const bool invincible = opt.invincible;
     // The runner is built seeded wherever the run goes there from.
     SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible] {
-      RunnerScene::Parts parts = RunnerScene::Build();
+      RunnerScene::Parts parts = RunnerScene::BuildAll();
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
     }));

@@ -279,7 +279,7 @@ void LoadoutState::ShowBalances() {
   for (const auto& m : pd->missions) complete += m->isComplete() ? 1 : 0;
   if (r.shownBadge != complete) {
     r.shownBadge = complete;
-    SetText(missionsBadge, Decimal(buf, complete));
+    SetText(missionsBadgeText, Decimal(buf, complete));
     Show(missionsBadge, complete > 0);
   }
 }

@@ -83,7 +83,9 @@ class LoadoutState final : public AState {
   // The menu's own set (camera, stand, sky and ground): shown on enter, hidden on exit.
   engine::Handle<engine::GameObject> stage;
   engine::Handle<engine::Text> coinsDisplay, premiumDisplay;  // the player's balances
-  engine::Handle<engine::Text> missionsBadge;  // complete missions; hidden at none
+  // The missions button's badge (hidden while no mission is complete) and its count.
+  engine::Handle<engine::GameObject> missionsBadge;
+  engine::Handle<engine::Text> missionsBadgeText;
   // The challenges panel, the line naming the chosen one, and its descriptions by Challenge.
   engine::Handle<engine::GameObject> challengesPopup;
   engine::Handle<engine::Text> challengeDisplay;

@@ -5,10 +5,15 @@
 #include "character/CharacterInputController.h"
 #include "character/ConsumableDatabase.h"
 #include "content/runner/CharacterRig.h"
+#include "content/runner/GameOverScreen.h"
+#include "content/runner/LoadoutScreen.h"
+#include "content/runner/MenuPanels.h"
 #include "content/runner/RunScreen.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/AudioListener.h"
@@ -81,4 +86,26 @@ RunnerScene::Parts RunnerScene::Build() {
   manager->m_ConsumableDatabase = db;
   manager->states = {game};
   return {manager, game, track, rig.controller};
+}
+
+RunnerScene::Parts RunnerScene::BuildAll() {
+  Parts parts = Build();
+  AddMenus(parts);
+  return parts;
+}
+
+void RunnerScene::AddMenus(Parts& parts) {
+  MenuPanels::RegisterTemplates();
+  Transform* states = parts.manager->transform();
+
+  LoadoutState* loadout = GameObject::Create("Loadout", states)->AddComponent<LoadoutState>();
+  LoadoutScreen::Build(loadout);
+  GameOverState* gameOver = GameObject::Create("GameOver", states)->AddComponent<GameOverState>();
+  gameOver->trackManager = parts.track;
+  GameOverScreen::Build(gameOver);
+
+  // The loadout comes first: only it starts a run with the player's choices.
+  parts.manager->states = {loadout, parts.game, gameOver};
+  parts.loadout = loadout;
+  parts.gameOver = gameOver;
 }
