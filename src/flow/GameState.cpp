@@ -101,6 +101,7 @@ void GameState::Enter(AState* from) {
 void GameState::Exit(AState* to) {
   (void)to;
   Show(canvas, false);
+  Show(missionBanner, false);
   ClearPowerup();
 }
 
@@ -116,6 +117,9 @@ void GameState::StartGame() {
   Show(pauseMenu, false);
   Show(wholeUI, true);
   Show(gameOverPopup, false);
+  Show(missionBanner, false);
+  m_Run->bannerLeft = 0;
+  m_Run->completeMissions = -1;
   Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
   Show(upSlideTuto, false);
@@ -260,8 +264,29 @@ void GameState::Tick() {
   if (m_Run->isTutorial) TutorialCheckObstacleClear();
 
   UpdateUI();
+  WatchMissions();
 
   currentModifier->OnRunTick(this);
+}
+
+void GameState::WatchMissions() {
+  PlayerData* pd = PlayerData::instance();
+  if (!pd) return;
+  int64_t now = 0;
+  for (size_t i = 0; i < pd->missions.size() && i < 63; ++i)
+    if (pd->missions[i]->isComplete()) now |= int64_t{1} << i;
+  const int64_t before = m_Run->completeMissions;
+  m_Run->completeMissions = now;
+  if (before >= 0 && (now & ~before) != 0) {
+    size_t first = 0;
+    while (!((now & ~before) & (int64_t{1} << first))) ++first;
+    if (Text* t = missionBannerText.get()) t->text = "Mission complete!\n" + pd->missions[first]->GetMissionDesc();
+    Show(missionBanner, true);
+    m_Run->bannerLeft = missionBannerSeconds;
+  } else if (m_Run->bannerLeft > 0) {
+    m_Run->bannerLeft -= Time::deltaTime();
+    if (m_Run->bannerLeft <= 0) Show(missionBanner, false);
+  }
 }
 
 // ---- the run screen ----

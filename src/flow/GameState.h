@@ -65,6 +65,11 @@ class GameState : public AState {
   // the run.
   engine::Handle<engine::GameObject> trackFailedPopup;
 
+  // A mission completed during the run is named here for missionBannerSeconds of game time.
+  engine::Handle<engine::GameObject> missionBanner;
+  engine::Handle<engine::Text> missionBannerText;
+  float missionBannerSeconds = 3.0f;
+
   // ---- scene fields: tutorial prompts and lesson counter ----
   engine::Handle<engine::Text> tutorialValidatedObstacles;
   engine::Handle<engine::GameObject> sideSlideTuto, upSlideTuto, downSlideTuto, finishTuto;
@@ -110,6 +115,9 @@ class GameState : public AState {
   engine::Task WaitForGameOver();
   // The track cannot be built: the run ends where it stands and the popup says so.
   void EndUnbuildableRun();
+  // Names a mission that has just become complete on the banner, and hides the banner
+  // when its time is up.
+  void WatchMissions();
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
@@ -137,6 +145,9 @@ class GameState : public AState {
     // Scratch of the power-up pass: ended power-ups with their icons; keeps its capacity.
     std::vector<std::pair<engine::Handle<Consumable>, engine::Handle<PowerupIcon>>> ended;
     std::string scratch;  // reused text buffer of the counters
+    // The missions complete when last looked at, bit i for mission i; -1 before the first look.
+    int64_t completeMissions = -1;
+    float bannerLeft = 0;  // seconds the banner still shows
   };
   engine::Fresh<RunState> m_Run;
 };

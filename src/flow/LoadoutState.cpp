@@ -188,7 +188,7 @@ void LoadoutState::Enter(AState* from) {
 
   if (pd && m_Run->powerupToUse != ConsumableType::NONE) {
     auto it = pd->consumables.find(m_Run->powerupToUse);
-    if (it == pd->consumables.end() || it->second <= 0) m_Run->powerupToUse = ConsumableType::NONE;
+    if (it == pd->consumables.end() || it->second <= 0) UnequipPowerup();
   }
 
   m_Run->shownBalance[0] = m_Run->shownBalance[1] = m_Run->shownBadge = -1;
@@ -331,7 +331,12 @@ void LoadoutState::ChangeConsumable(int dir) {
   }
 }
 
-void LoadoutState::UnequipPowerup() { m_Run->powerupToUse = ConsumableType::NONE; }
+void LoadoutState::UnequipPowerup() {
+  m_Run->powerupToUse = ConsumableType::NONE;
+  // The selector's cursor goes back with it, so the next step starts from "none" (left on
+  // the old kind, a step forward would pass over that kind when it is owned again).
+  m_Run->usedPowerupIndex = 0;
+}
 
 // ---- characters and accessories ----
 
