@@ -63,8 +63,7 @@ class BetweenRunsFixture : public RunnerFixture {
   // The scene with its menus; `before` runs on the player data after the save is written
   // (and is saved again), before the scene is built.
   void BuildMenus(bool tutorialDone = true, int32_t premium = 0, const std::function<void(PlayerData&)>& before = {}) {
-    auto extra = beforeEnable;
-    beforeEnable = [this, before, extra] {
+    beforeEnable = [this, before] {
       RunnerScene::AddMenus(parts);
       if (auto* db = parts.manager->m_ConsumableDatabase.get())
         for (int k = 1; k < static_cast<int>(ConsumableType::MAX_COUNT); ++k) db->consumbales.emplace_back(powerups[k]);
@@ -72,7 +71,6 @@ class BetweenRunsFixture : public RunnerFixture {
         before(*PlayerData::instance());
         PlayerData::instance()->Save();
       }
-      if (extra) extra();
     };
     Build(tutorialDone, premium);
     loadoutState = parts.loadout;
@@ -94,8 +92,9 @@ class BetweenRunsFixture : public RunnerFixture {
     ASSERT_EQ(TopName(), "Game");
     RunUntilMoving();
   }
-  // The lives run out; two seconds later the popup is offered.
+  // The lives run out (once the run is set up); two seconds later the popup is offered.
   void ToPopup() {
+    ASSERT_TRUE(RunUntil([&] { return track->isLoaded(); }, 60));
     controller->setCurrentLife(0);
     ASSERT_TRUE(RunUntil([&] { return game->gameOverPopup->activeInHierarchy(); }, 120));
   }
