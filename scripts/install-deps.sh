@@ -17,6 +17,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev
   # real-window tests on a machine without a display
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
+  # installing and packaging: the desktop entry's check, the .deb's library dependencies
+  desktop-file-utils dpkg-dev
 )
 
 missing=()

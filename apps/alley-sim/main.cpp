@@ -59,6 +59,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "platform/io/FileSystem.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -250,7 +251,7 @@ void CheckScene(const std::string& name) {
 
 // ---- input files ----
 
-constexpr off_t kMaxInputBytes = 1 << 20;  // scripts and gesture files are a few kilobytes
+constexpr size_t kMaxInputBytes = 1 << 20;  // scripts and gesture files are a few kilobytes
 
 const char* FileKind(mode_t m) {
   if (S_ISDIR(m)) return "a folder";
@@ -264,38 +265,17 @@ const char* FileKind(mode_t m) {
 // device) is refused before reading: the open does not wait for a FIFO's writer, and the
 // kind is checked on what was opened.
 std::string ReadInputFile(const std::string& path, const std::string& what) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) Fail("cannot read the " + what + " " + path + ": " + std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const std::string kind = S_ISREG(st.st_mode) ? std::strerror(errno) : FileKind(st.st_mode);
-    ::close(fd);
-    Fail("the " + what + " " + path + " is " + kind + ", not a regular file");
-  }
-  if (st.st_size > kMaxInputBytes) {
-    ::close(fd);
-    Fail("the " + what + " " + path + " is larger than 1 MiB");
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string text;
-  char buf[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      Fail("cannot read the " + what + " " + path + ": " + why);
-    }
-    if (got == 0) break;
-    text.append(buf, static_cast<size_t>(got));
-    if (static_cast<off_t>(text.size()) > kMaxInputBytes) {
-      ::close(fd);
-      Fail("the " + what + " " + path + " is larger than 1 MiB");
+  using Status = FileSystem::ReadStatus;
+  std::vector<uint8_t> bytes;
+  FileSystem::ReadError e;
+  if (!FileSystem::ReadAll(path, bytes, e, kMaxInputBytes)) {
+    switch (e.status) {
+      case Status::NotAFile: Fail("the " + what + " " + path + " is " + e.detail + ", not a regular file");
+      case Status::TooLarge: Fail("the " + what + " " + path + " is larger than 1 MiB");
+      default: Fail("cannot read the " + what + " " + path + ": " + e.detail);
     }
   }
-  ::close(fd);
-  return text;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 automation::Script ReadScript(const std::string& path) {

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
+
+#include "platform/io/FileSystem.h"
 
 using engine::Vector3;
 
@@ -123,13 +126,21 @@ bool WavefrontObj::Read(std::istream& in, std::vector<Vector3>& vertices, std::v
 
 bool WavefrontObj::ReadFile(const std::string& path, std::vector<Vector3>& vertices, std::vector<uint32_t>& indices,
                             std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  using Status = engine::FileSystem::ReadStatus;
+  std::vector<uint8_t> bytes;
+  engine::FileSystem::ReadError e;
+  if (!engine::FileSystem::ReadAll(path, bytes, e)) {
     vertices.clear();
     indices.clear();
-    error = "cannot open the file";
+    switch (e.status) {
+      case Status::NotAFile: error = "not a regular file (" + e.detail + ")"; break;
+      case Status::TooLarge: error = "the file is too large (" + std::to_string(e.size) + " bytes)"; break;
+      case Status::CannotRead: error = "cannot read the file: " + e.detail; break;
+      default: error = "cannot open the file: " + e.detail; break;
+    }
     return false;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   return Read(in, vertices, indices, error);
 }
 

@@ -20,7 +20,8 @@ class WavefrontObj {
   // cannot be read. The vectors are replaced.
   static bool Read(std::istream& in, std::vector<engine::Vector3>& vertices, std::vector<uint32_t>& indices,
                    std::string& error);
-  // The same from a file; a file that cannot be opened is an error too.
+  // The same from a file (read through engine::FileSystem); a file that cannot be opened or
+  // is not a regular file is an error too.
   static bool ReadFile(const std::string& path, std::vector<engine::Vector3>& vertices,
                        std::vector<uint32_t>& indices, std::string& error);
   // Writes "v" and "f" lines (1-based); false when the stream fails.

@@ -4,6 +4,7 @@
 // beside this test program.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -175,6 +176,9 @@ TEST_F(AlleyMeshTool, UnreadableInputIsStatusOneAndBadArgumentsStatusTwo) {
   EXPECT_EQ(Run("slice '" + Path("bad.obj") + "' --plane 1 0 0 0"), 1);
   EXPECT_NE(Err().find("line 4: vertex 4 does not exist"), std::string::npos) << Err();
   EXPECT_EQ(Run("slice '" + Path("missing.obj") + "' --plane 1 0 0 0"), 1);
+  ASSERT_EQ(::mkfifo(Path("pipe.obj").c_str(), 0600), 0);
+  EXPECT_EQ(Run("slice '" + Path("pipe.obj") + "' --plane 1 0 0 0"), 1);  // refused, never waited on
+  EXPECT_NE(Err().find("not a regular file (a FIFO)"), std::string::npos) << Err();
   EXPECT_EQ(Run("slice '" + Path("cube.obj") + "' --plane 1 0 0 0 --out-a '" + Path("no/such/dir/a.obj") + "'"), 1);
   for (const char* args : {"", "cut x.obj --plane 1 0 0 0", "slice", "slice cube.obj", "slice cube.obj --plane 1 0 0",
                            "slice cube.obj --plane 1 0 zero 0", "slice cube.obj --plane 0 0 0 1",

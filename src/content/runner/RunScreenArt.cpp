@@ -43,18 +43,20 @@ SpritePtr RunScreenArt::Heart() {
   return s;
 }
 
+bool RunScreenArt::FishboneCovers(float x, float y) {
+  const bool spine = std::fabs(y) < 0.08f && x > -0.75f && x < 0.55f;
+  const bool head = (x - 0.62f) * (x - 0.62f) / 0.09f + y * y / 0.12f <= 1.0f;
+  const bool tail = x < -0.6f && x > -0.95f && std::fabs(y) < (-0.6f - x) * 1.4f;
+  bool ribs = false;
+  for (int i = 0; i < 4; ++i) {
+    const float rx = -0.45f + 0.25f * static_cast<float>(i);
+    ribs = ribs || (std::fabs(x - rx) < 0.05f && std::fabs(y) < 0.42f - 0.04f * static_cast<float>(i));
+  }
+  return spine || head || tail || ribs;
+}
+
 SpritePtr RunScreenArt::Fishbone() {
-  static const SpritePtr s = Draw("Fishbone", {0.95f, 0.93f, 0.85f}, [](float x, float y) {
-    const bool spine = std::fabs(y) < 0.08f && x > -0.75f && x < 0.55f;
-    const bool head = (x - 0.62f) * (x - 0.62f) / 0.09f + y * y / 0.12f <= 1.0f;
-    const bool tail = x < -0.6f && x > -0.95f && std::fabs(y) < (-0.6f - x) * 1.4f;
-    bool ribs = false;
-    for (int i = 0; i < 4; ++i) {
-      const float rx = -0.45f + 0.25f * static_cast<float>(i);
-      ribs = ribs || (std::fabs(x - rx) < 0.05f && std::fabs(y) < 0.42f - 0.04f * static_cast<float>(i));
-    }
-    return spine || head || tail || ribs;
-  });
+  static const SpritePtr s = Draw("Fishbone", kFishbone, &RunScreenArt::FishboneCovers);
   return s;
 }
 

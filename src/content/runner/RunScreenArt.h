@@ -2,6 +2,7 @@
 // The run screen's pictures, drawn into textures once per process: a heart (tinted white
 // for a life left, black for one lost), a fishbone, a premium gem and a pause sign.
 
+#include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
 
 class RunScreenArt {
@@ -10,4 +11,9 @@ class RunScreenArt {
   static engine::SpritePtr Fishbone();
   static engine::SpritePtr Premium();
   static engine::SpritePtr PauseSign();
+
+  // The fishbone's outline over [-1, 1]² (head to the right, symmetric about y = 0): true
+  // inside. The sprite and the game's icon are drawn from it.
+  static bool FishboneCovers(float x, float y);
+  static constexpr engine::Color kFishbone{0.95f, 0.93f, 0.85f, 1.0f};
 };
