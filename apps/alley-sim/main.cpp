@@ -90,7 +90,8 @@ const char* const kHelp =
     "\n"
     "  --scene NAME      the scene to start in, any of the build list (default main)\n"
     "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
-    "                    random generator before the first scene loads\n"
+    "                    random generator before anything else (a save's new missions, the\n"
+    "                    first scene)\n"
     "  --seconds S       run S seconds of frames at the frame rate (default 60)\n"
     "  --frames F        run F frames instead\n"
     "                    (with --script the script decides the length and these only bound it:\n"
@@ -704,6 +705,8 @@ int main(int argc, char** argv) {
     }
     Application::SetPersistentDataPath(dataDir);
 
+    // Seeded first: a save made here draws its missions from the seed too.
+    if (opt.seedGiven) Random::InitState(opt.seed);
     if (opt.tutorialDone) {
       RegistryLoader::CreatePlayerData();  // as the game does at start-up
       PlayerData::instance()->tutorialDone = true;
@@ -722,7 +725,6 @@ int main(int argc, char** argv) {
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
     }));
-    if (opt.seedGiven) Random::InitState(seed);
     SceneManager::LoadScene(opt.scene);
 
     Simulation sim(engine, window.get(), fps, frames, trace, runner);

@@ -175,6 +175,9 @@ void GameState::StartGame() {
         s->m_Run->countObstacles = true;
         s->m_Run->displayTutorial = true;
         s->m_Run->nextValidSegment = nullptr;
+        // A hit on the way from the last lesson is not this lesson's: its first obstacle,
+        // got past cleanly, must count.
+        if (CharacterCollider* cc = c->characterCollider.get()) cc->setTutorialHitObstacle(false);
         SetText(s->tutorialValidatedObstacles,
                 Fraction(s->m_Run->scratch, s->m_Run->tutorialClearedObstacle, k_ObstacleToClear));
       }
