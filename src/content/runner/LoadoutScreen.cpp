@@ -147,7 +147,7 @@ Stage BuildStage(LoadoutState* state) {
 
   GameObject* ground = GameObject::Create("Ground", root);
   ground->setLayer(ui);
-  ground->transform()->setLocalScale({6.0f, 1.0f, 6.0f});
+  ground->transform()->setLocalScale({80.0f, 1.0f, 80.0f});  // to the horizon
   state->UIGroundFilter = ground->AddComponent<MeshFilter>(PrimitiveMeshes::Quad());
   MaterialPtr groundMaterial = Material::Create(ShaderKind::Lit, "LoadoutGround");
   groundMaterial->SetColor("_Color", {0.48f, 0.5f, 0.52f, 1.0f});
@@ -212,6 +212,9 @@ void LoadoutScreen::Build(LoadoutState* state) {
   Handle<LoadoutState> st(state);
   RectTransform* who = W::Box("CharacterGroup", c, {0.5f, 1}, {0, -100}, {kSelectorWidth, 150});
   layout->Add(who, P{{0.5f, 1}, {0, -100}, {kSelectorWidth, 150}}, P{{0, 0.5f}, {30, 150}, {kSelectorWidth, 150}});
+  const Color kBacking{0.08f, 0.1f, 0.16f, 0.6f};
+  W::Panel(W::Box("NameBack", who->transform(), {0.5f, 1}, {0, 0}, {kSelectorWidth - 150, 64}), kBacking)->raycastTarget =
+      false;
   const Selector character = MakeSelector("CharacterSelect", who->transform(), {0, 0}, kSelectorWidth, 64, [st](int d) {
     if (LoadoutState* s = st.get()) s->ChangeCharacter(d);
   });
@@ -223,6 +226,8 @@ void LoadoutScreen::Build(LoadoutState* state) {
     if (LoadoutState* s = st.get()) s->ChangeAccessory(d);
   });
   state->accessoriesSelector = accessory.row;
+  W::Panel(W::Box("AccessoryBack", accessory.row->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 60}), kBacking)
+      ->raycastTarget = false;
   Image* accessoryIcon = W::Panel(W::Box("AccessoryIcon", accessory.row->transform(), {0.5f, 0.5f}, {-140, 0}, {48, 48}),
                                   Color::white());
   accessoryIcon->preserveAspect = true;
@@ -233,6 +238,8 @@ void LoadoutScreen::Build(LoadoutState* state) {
   RectTransform* choices = W::Box("ChoiceGroup", c, {0.5f, 0}, {0, 430}, {kSelectorWidth, 150});
   layout->Add(choices, P{{0.5f, 0}, {0, 430}, {kSelectorWidth, 150}}, P{{0, 0.5f}, {30, -80}, {kSelectorWidth, 150}});
   RectTransform* themeRow = W::Box("ThemeRow", choices->transform(), {0.5f, 1}, {0, 0}, {kSelectorWidth, 64});
+  W::Panel(W::Box("ThemeBack", themeRow->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 64}), kBacking)
+      ->raycastTarget = false;
   const Selector theme = MakeSelector("ThemeSelect", themeRow->transform(), {0, 0}, kSelectorWidth, 64, [st](int d) {
     if (LoadoutState* s = st.get()) s->ChangeTheme(d);
   });
@@ -247,8 +254,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
     if (LoadoutState* s = st.get()) s->ChangeConsumable(d);
   });
   state->powerupSelect = powerup.row;
-  W::Panel(W::Box("PowerupBack", powerup.row->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 64}),
-           {0.08f, 0.1f, 0.16f, 0.6f})
+  W::Panel(W::Box("PowerupBack", powerup.row->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 64}), kBacking)
       ->raycastTarget = false;
   Image* powerupIcon = W::Panel(W::Box("PowerupIcon", powerup.row->transform(), {0.5f, 0.5f}, {-130, 0}, {52, 52}),
                                 Color::white());
@@ -288,6 +294,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
   for (const Action& act : list) {
     Button* b = W::MakeButton(act.name, a, act.portrait.anchor, act.portrait.position, act.portrait.size, act.caption,
                               act.press, W::Style::Secondary);
+    W::CaptionOf(b)->fontSize = 28;
     layout->Add(b->rectTransform(), act.portrait, act.landscape);
     actionButtons.push_back(b);
   }

@@ -53,7 +53,9 @@ MenuPanels::Frame MenuPanels::PanelFrame(const char* name, Transform* parent, co
   W::Panel(root, kDim);  // catches every press around the panel
   f.root = root->gameObject();
   f.panel = W::Box("Panel", root->transform(), {0.5f, 0.5f}, {0, 0}, size);
-  W::Panel(f.panel, W::kPanel);
+  Color opaque = W::kPanel;
+  opaque.a = 1.0f;  // nothing of the screen behind shows through the panel
+  W::Panel(f.panel, opaque);
   W::Label(W::Box("Title", f.panel->transform(), {0.5f, 1}, {0, -14}, {size.x - 40, 56}), title, 40,
            TextAnchor::MiddleCenter, W::kAccent);
   f.close = W::MakeButton("Close", f.panel->transform(), {0.5f, 0}, {0, 16}, {220, 64}, "Close", [] {},
