@@ -120,6 +120,16 @@ void GameState::StartGame() {
   Show(missionBanner, false);
   m_Run->bannerLeft = 0;
   m_Run->completeMissions = -1;
+  if (PlayerData* pd = PlayerData::instance()) {
+    auto& texts = m_Run->bannerTexts;
+    texts.resize(pd->missions.size());
+    size_t longest = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = "Mission complete!\n" + pd->missions[i]->GetMissionDesc();
+      longest = std::max(longest, texts[i].size());
+    }
+    if (Text* t = missionBannerText.get()) t->text.reserve(longest);
+  }
   Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
   Show(upSlideTuto, false);
@@ -283,7 +293,7 @@ void GameState::WatchMissions() {
   if (before >= 0 && (now & ~before) != 0) {
     size_t first = 0;
     while (!((now & ~before) & (int64_t{1} << first))) ++first;
-    if (Text* t = missionBannerText.get()) t->text = "Mission complete!\n" + pd->missions[first]->GetMissionDesc();
+    if (Text* t = missionBannerText.get(); t && first < m_Run->bannerTexts.size()) t->text = m_Run->bannerTexts[first];
     Show(missionBanner, true);
     m_Run->bannerLeft = missionBannerSeconds;
   } else if (m_Run->bannerLeft > 0) {

@@ -148,6 +148,9 @@ class GameState : public AState {
     // The missions complete when last looked at, bit i for mission i; -1 before the first look.
     int64_t completeMissions = -1;
     float bannerLeft = 0;  // seconds the banner still shows
+    // The banner's text for each mission, written when the run starts, so that a mission
+    // completed mid-run costs no allocation.
+    std::vector<std::string> bannerTexts;
   };
   engine::Fresh<RunState> m_Run;
 };
