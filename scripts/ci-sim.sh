@@ -2,8 +2,8 @@
 # CI: a short seeded alley-sim run of the real runner scene, headless, with a few scripted
 # swipes, and a check of its summary for sense: all frames ran, the run moved, the score grew
 # with the distance (one point per unit at least, five at most with the top multiplier),
-# the same seed gives the same run, frames that create no object allocate nothing, and wrong
-# arguments are refused with status 2.
+# the same seed gives the same run, frames that create no object allocate nothing, the
+# autopilot plays a minute without a hit, and wrong arguments are refused with status 2.
 # Builds alley-sim into build/ first (configuring it when needed; ALLEY_BUILD_DIR names
 # another build folder).
 set -euo pipefail
@@ -50,6 +50,12 @@ quiet=$(field "$first" quietFramesWithAllocations)
 [ "$quiet" = 0 ] || fail "$quiet frames that created no object allocated on the heap"
 strip() { printf '%s' "$1" | sed 's/,"medianFrameMs".*//'; }
 [ "$(strip "$first")" = "$(strip "$second")" ] || fail "the same seed gave two runs: $(strip "$second")"
+
+# The autopilot plays a minute of a normal run through the touch screen without a hit.
+bot=$("$build/alley-sim" --seed 3 --seconds 60 --tutorial-done --bot)
+echo "ci-sim: bot: $bot"
+[ "$(field "$bot" livesLost)" = 0 ] || fail "the autopilot lost lives in a minute of play"
+awk -v d="$(field "$bot" distance)" 'BEGIN { exit !(d > 500) }' || fail "the autopilot's run stayed short"
 
 set +e
 "$build/alley-sim" --seconds nonsense > /dev/null 2>&1

@@ -53,6 +53,16 @@ void CharacterCollider::Init() {
   if (ParticleSystem* ko = koParticle.get()) ko->gameObject()->SetActive(false);
   s_BlinkingValueHash = Shader::PropertyToID("_BlinkingValue");
   m_Run->invincible = false;
+  // Fishbones still on their way in when the last run was torn down would appear at the
+  // start of this one: they go back to the pool.
+  for (const auto& h : *magnetCoins)
+    if (GameObject* coin = h.get()) {
+      if (Coin::coinPool)
+        Coin::coinPool->Free(coin);
+      else
+        coin->SetActive(false);
+    }
+  magnetCoins->clear();
 }
 
 void CharacterCollider::Update() {
@@ -127,6 +137,11 @@ void CharacterCollider::HitObstacle(Collider* c) {
   CharacterInputController* ctrl = controller.get();
   if (!ctrl) return;
   if (m_Run->invincible || ctrl->IsCheatInvincible()) return;
+  // The invincibility power-up sets the flag again every tick, but a shorter invincibility
+  // ending first clears it until then: while the power-up runs, no contact counts.
+  for (const auto& h : ctrl->consumables())
+    if (const Consumable* p = h.get(); p && p->active() && p->GetConsumableType() == ConsumableType::INVINCIBILITY)
+      return;
 
   GameObject* obj = c->gameObject();
   ctrl->StopMoving();

@@ -26,6 +26,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -101,7 +102,7 @@ void GameState::Enter(AState* from) {
 void GameState::Exit(AState* to) {
   (void)to;
   Show(canvas, false);
-  Show(missionBanner, false);
+  ShowBanner(false);
   ClearPowerup();
 }
 
@@ -117,18 +118,25 @@ void GameState::StartGame() {
   Show(pauseMenu, false);
   Show(wholeUI, true);
   Show(gameOverPopup, false);
-  Show(missionBanner, false);
   m_Run->bannerLeft = 0;
   m_Run->completeMissions = -1;
+  if (GameObject* banner = missionBanner.get(); banner && m_Run->bannerParts.empty()) {
+    std::vector<Graphic*> parts;
+    banner->GetComponentsInChildren<Graphic>(parts, true);
+    for (Graphic* g : parts) m_Run->bannerParts.emplace_back(g, g->color.a);
+  }
+  Show(missionBanner, true);
+  ShowBanner(false);
   if (PlayerData* pd = PlayerData::instance()) {
     auto& texts = m_Run->bannerTexts;
     texts.resize(pd->missions.size());
     size_t longest = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
       texts[i] = "Mission complete!\n" + pd->missions[i]->GetMissionDesc();
-      longest = std::max(longest, texts[i].size());
+      if (texts[i].size() > texts[longest].size()) longest = i;
     }
-    if (Text* t = missionBannerText.get()) t->text.reserve(longest);
+    // The longest of them, clear, so the screen has room for any of them from the start.
+    if (Text* t = missionBannerText.get(); t && !texts.empty()) t->text = texts[longest];
   }
   Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
@@ -294,12 +302,17 @@ void GameState::WatchMissions() {
     size_t first = 0;
     while (!((now & ~before) & (int64_t{1} << first))) ++first;
     if (Text* t = missionBannerText.get(); t && first < m_Run->bannerTexts.size()) t->text = m_Run->bannerTexts[first];
-    Show(missionBanner, true);
+    ShowBanner(true);
     m_Run->bannerLeft = missionBannerSeconds;
   } else if (m_Run->bannerLeft > 0) {
     m_Run->bannerLeft -= Time::deltaTime();
-    if (m_Run->bannerLeft <= 0) Show(missionBanner, false);
+    if (m_Run->bannerLeft <= 0) ShowBanner(false);
   }
+}
+
+void GameState::ShowBanner(bool shown) {
+  for (auto& [part, alpha] : m_Run->bannerParts)
+    if (Graphic* g = part.get()) g->color.a = shown ? alpha : 0.0f;
 }
 
 // ---- the run screen ----

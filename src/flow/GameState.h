@@ -25,6 +25,7 @@
 
 namespace engine {
 class Button;
+class Graphic;
 class RectTransform;
 class Canvas;
 class Image;
@@ -66,6 +67,8 @@ class GameState : public AState {
   engine::Handle<engine::GameObject> trackFailedPopup;
 
   // A mission completed during the run is named here for missionBannerSeconds of game time.
+  // The banner stays in the run screen all the run and is made clear when not showing, so
+  // that showing it changes nothing else the screen draws (and allocates nothing).
   engine::Handle<engine::GameObject> missionBanner;
   engine::Handle<engine::Text> missionBannerText;
   float missionBannerSeconds = 3.0f;
@@ -103,6 +106,7 @@ class GameState : public AState {
   // Read by the simulator and tests.
   bool isFinished() const { return m_Run->finished; }
   bool isTutorialRun() const { return m_Run->isTutorial; }
+  bool isMissionBannerShowing() const { return m_Run->bannerLeft > 0; }
   int32_t tutorialClearedObstacle() const { return m_Run->tutorialClearedObstacle; }
   const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_Run->powerupIcons; }
 
@@ -118,6 +122,7 @@ class GameState : public AState {
   // Names a mission that has just become complete on the banner, and hides the banner
   // when its time is up.
   void WatchMissions();
+  void ShowBanner(bool shown);
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
@@ -151,6 +156,8 @@ class GameState : public AState {
     // The banner's text for each mission, written when the run starts, so that a mission
     // completed mid-run costs no allocation.
     std::vector<std::string> bannerTexts;
+    // The banner's pictures and texts with their own alpha, cleared while it does not show.
+    std::vector<std::pair<engine::Handle<engine::Graphic>, float>> bannerParts;
   };
   engine::Fresh<RunState> m_Run;
 };

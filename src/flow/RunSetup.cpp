@@ -4,6 +4,7 @@
 
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
+#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "character/Consumable.h"
 #include "platform/app/Debug.h"
@@ -37,22 +38,30 @@ engine::Task RunSetup::Begin(engine::Handle<TrackManager> track) {
     std::string characterName;
     if (player->usedCharacter >= 0 && player->usedCharacter < static_cast<int32_t>(player->characters.size()))
       characterName = player->characters[static_cast<size_t>(player->usedCharacter)];
-    auto op = engine::Addressables::InstantiateAsync(characterName, engine::Vector3(0.0f), engine::math::Identity());
-    PendingInstance pending(op);
-    GameObject* model = co_await op;
-    pending.Take();
+    bool savedCharacter = CharacterDatabase::ChooseRunCharacter(characterName);
+    // A saved character that cannot be loaded (gone from the game, or the registry not loaded
+    // yet to tell) gives way to the default one, without an accessory; the save keeps it.
+    GameObject* model = nullptr;
+    Character* character = nullptr;
+    for (;;) {
+      auto op = engine::Addressables::InstantiateAsync(characterName, engine::Vector3(0.0f), engine::math::Identity());
+      PendingInstance pending(op);
+      model = co_await op;
+      pending.Take();
 
-    // The track, the controller or the record may have gone while the model loaded.
-    tm = track.get();
-    if (!tm) {
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    Character* character = model ? model->GetComponent<Character>() : nullptr;
-    if (!character) {
+      // The track, the controller or the record may have gone while the model loaded.
+      tm = track.get();
+      if (!tm) {
+        engine::Addressables::ReleaseInstance(model);
+        co_return;
+      }
+      character = model ? model->GetComponent<Character>() : nullptr;
+      if (character) break;
       Debug::LogWarning("Unable to load character " + characterName + ".");
       engine::Addressables::ReleaseInstance(model);
-      co_return;
+      if (characterName == CharacterDatabase::k_DefaultCharacter) co_return;
+      characterName = CharacterDatabase::k_DefaultCharacter;
+      savedCharacter = false;
     }
     player = PlayerData::instance();
     controller = CharacterInputController::Of(tm);
@@ -60,7 +69,7 @@ engine::Task RunSetup::Begin(engine::Handle<TrackManager> track) {
       engine::Addressables::ReleaseInstance(model);
       co_return;
     }
-    character->SetupAccesory(player->usedAccessory);
+    character->SetupAccesory(savedCharacter ? player->usedAccessory : -1);
     controller->character = character;
     controller->trackManager = tm;
     controller->Init();

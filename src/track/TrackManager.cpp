@@ -16,6 +16,8 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSettings.h"
@@ -23,6 +25,7 @@
 #include "track/Coin.h"
 #include "track/Obstacle.h"
 #include "track/PendingInstance.h"
+#include "track/PowerupCatalog.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackRunner.h"
@@ -591,11 +594,175 @@ engine::Task TrackManager::SpawnFromAssetReference(engine::AssetReference refere
 engine::Task TrackManager::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segment) {
   // Tutorial segments carry no collectibles.
   if (m_IsTutorial) co_return;
-  // The collectible line of the segment (a fishbone every 1.5 units from Coin::coinPool in
-  // one free lane at a time, now and then a power-up from consumableDatabase or the theme's
-  // premium item in a fishbone's place) is placed here, with its random draws made before
-  // the task's first wait. It comes with the collectible and power-up placement; until then
-  // segments carry obstacles only.
-  (void)segment;
-  co_return;
+  TrackSegment* seg = segment.get();
+  if (!seg) co_return;
+  const float length = seg->worldLength();
+
+  // The start lane and both chances are fixed for the segment (a placement sets its own
+  // chance to 0, so there is at most one power-up and one premium item per segment).
+  int32_t lane = engine::Random::Range(0, 3);
+  float powerupChance =
+      std::clamp(std::floor(m_TimeSincePowerup) * k_PowerupChancePerSecond, 0.0f, 1.0f);
+  float premiumChance =
+      std::clamp(std::floor(m_TimeSinceLastPremium) * k_PremiumChancePerSecond, 0.0f, 1.0f);
+
+  std::vector<LineItem> items;
+  items.reserve(static_cast<size_t>(std::ceil(length / k_CollectibleSpacing)) + 1);
+
+  for (float d = 0.0f; d < length; d += k_CollectibleSpacing) {
+    seg = segment.get();
+    if (!seg) co_return;  // released while an instance loaded
+
+    // The first free lane from the line's own, to the right, wrapping; all three blocked:
+    // nothing here and the line keeps its lane.
+    Vector3 point(0.0f);
+    Quaternion rot = engine::math::Identity();
+    int32_t freeLane = -1;
+    for (int32_t k = 0; k < 3 && freeLane < 0; ++k) {
+      const int32_t candidate = (lane + k) % 3;
+      LanePoint(seg, d, candidate, point, rot);
+      if (LaneIsFree(point)) freeLane = candidate;
+    }
+    if (freeLane < 0) continue;
+    lane = freeLane;
+
+    if (engine::Random::value() < powerupChance) {
+      PowerupCatalog* catalog = consumableDatabase.get();
+      const int32_t count = catalog ? catalog->PowerupCount() : 0;
+      if (count <= 0) {
+        if (!*m_ReportedNoPowerups) {
+          engine::Debug::LogWarning("The track manager has no power-ups to place; the power-up places on the track stay empty.",
+                                    this);
+          *m_ReportedNoPowerups = true;
+        }
+        continue;
+      }
+      const int32_t index = engine::Random::Range(0, count);
+      // A kind that may not be placed loses its turn: the place stays empty and the chance
+      // is not used up.
+      if (!catalog->PowerupCanBeSpawned(index)) continue;
+      GameObject* tmpl = catalog->PowerupTemplate(index);
+      m_TimeSincePowerup = 0.0f;
+      powerupChance = 0.0f;
+      const std::string key = tmpl->name();
+      auto op = engine::Addressables::InstantiateAsync(key, point, rot);
+      PendingInstance pending(op);
+      GameObject* obj = co_await op;
+      pending.Take();
+      if (!obj) {
+        engine::Debug::LogWarning("Unable to load consumable " + key + ".");
+        break;
+      }
+      seg = segment.get();
+      if (!seg) {
+        engine::Addressables::ReleaseInstance(obj);
+        co_return;
+      }
+      // On the segment itself, not among the pooled fishbones: it goes with the segment.
+      obj->transform()->SetParent(seg->transform(), true);
+      items.push_back({d, lane, obj, false});
+    } else if (engine::Random::value() < premiumChance) {
+      m_TimeSinceLastPremium = 0.0f;
+      premiumChance = 0.0f;
+      ThemeData* theme = m_CurrentThemeData.get();
+      GameObject* tmpl = theme ? theme->premiumCollectible.get() : nullptr;
+      const std::string key = tmpl ? tmpl->name() : std::string("(none)");
+      GameObject* obj = nullptr;
+      if (tmpl) {
+        auto op = engine::Addressables::InstantiateAsync(key, point, rot);
+        PendingInstance pending(op);
+        obj = co_await op;
+        pending.Take();
+      }
+      if (!obj) {
+        engine::Debug::LogWarning("Unable to load collectable " + key + ".");
+        break;
+      }
+      seg = segment.get();
+      if (!seg) {
+        engine::Addressables::ReleaseInstance(obj);
+        co_return;
+      }
+      obj->transform()->SetParent(seg->transform(), true);
+      items.push_back({d, lane, obj, false});
+    } else if (Coin::coinPool) {
+      GameObject* fishbone = Coin::coinPool->Get(point, rot);
+      if (!fishbone) continue;
+      if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
+      items.push_back({d, lane, fishbone, true});
+    }
+  }
+
+  // The segment's slot obstacles are loaded after the line was laid, so the line may run
+  // through them: a fishbone inside a barricade cannot be taken without a hit. Once every
+  // request made so far has arrived (or, should the loader never rest, once the segment is
+  // about to come close) the line's lanes are chosen again with the obstacles in place.
+  for (;;) {
+    co_await engine::EndOfFrame();
+    seg = segment.get();
+    if (!seg) co_return;
+    if (engine::Addressables::pendingCount() == 0) break;
+    float ahead = -m_CurrentSegmentDistance;
+    bool found = false;
+    for (const auto& h : m_Segments) {
+      if (h.get() == seg) {
+        found = true;
+        break;
+      }
+      if (const TrackSegment* s = h.get()) ahead += s->worldLength();
+    }
+    if (found && ahead < k_RerouteDistance) break;
+  }
+  RerouteLine(seg, items);
+}
+
+void TrackManager::LanePoint(const TrackSegment* segment, float distance, int32_t lane, Vector3& point,
+                             Quaternion& rotation) const {
+  const float length = segment->worldLength();
+  Vector3 p(0.0f);
+  Quaternion r = engine::math::Identity();
+  segment->GetPointAt(length > 0.0f ? distance / length : 0.0f, p, r);
+  point = p + (r * engine::math::Right()) * (laneOffset * static_cast<float>(lane - 1));
+  rotation = r;
+}
+
+bool TrackManager::LaneIsFree(const Vector3& point) {
+  engine::Collider* hit[1] = {nullptr};
+  // Every volume of the obstacle layer counts, trigger or not.
+  return engine::Physics::OverlapSphereNonAlloc(point, k_LaneTestRadius, hit, k_LaneTestMask,
+                                                engine::QueryTriggerInteraction::Collide) == 0;
+}
+
+void TrackManager::RerouteLine(const TrackSegment* segment, std::vector<LineItem>& items) const {
+  if (items.empty()) return;
+  int32_t lane = items.front().lane;
+  for (LineItem& item : items) {
+    GameObject* obj = item.object.get();
+    // Taken already, pulled in by the magnet, or a pooled fishbone that went back to the
+    // pool (and may be out again elsewhere): not this line's any more.
+    const Transform* owner = item.pooled ? segment->collectibleTransform.get() : segment->transform();
+    if (!obj || !obj->activeSelf() || obj->transform()->parent() != owner) continue;
+    Vector3 point(0.0f);
+    Quaternion rot = engine::math::Identity();
+    int32_t freeLane = -1;
+    for (int32_t k = 0; k < 3 && freeLane < 0; ++k) {
+      const int32_t candidate = (lane + k) % 3;
+      LanePoint(segment, item.distance, candidate, point, rot);
+      if (LaneIsFree(point)) freeLane = candidate;
+    }
+    if (freeLane < 0) {
+      // Every lane is blocked here now: the item goes.
+      if (item.pooled && Coin::coinPool)
+        Coin::coinPool->Free(obj);
+      else
+        engine::Addressables::ReleaseInstance(obj);
+      item.object.reset();
+      continue;
+    }
+    lane = freeLane;
+    if (freeLane != item.lane) {
+      obj->transform()->setPosition(point);
+      item.lane = freeLane;
+    }
+  }
 }

@@ -20,7 +20,8 @@
 // track):
 //   per segment, at request time: the template index;
 //   at load completion: the mirroring value, then one obstacle pick per slot in slot order,
-//   then the collectible placement's draws before its first wait;
+//   then the collectible placement's draws before its first wait (the line's lanes chosen
+//   again once the segment's obstacles have arrived draw nothing);
 //   each obstacle's own draws when its template has loaded;
 //   per cloud: the template, then five values (height, gap, side, scale, turn).
 //
@@ -34,6 +35,7 @@
 
 #include "platform/assets/AssetReference.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
@@ -42,7 +44,7 @@ namespace engine {
 class MeshFilter;
 }  // namespace engine
 
-class ConsumableDatabase;
+class PowerupCatalog;
 class ThemeData;
 class TrackRunner;
 class TrackSegment;
@@ -110,7 +112,8 @@ class TrackManager final : public engine::Behaviour {
   int32_t speedStep = 4;   // multiplier steps between minSpeed and maxSpeed
   float laneOffset = 1.0f; // sideways distance between neighbouring lanes
   bool invincible = false; // debug switch handed to the character at run start
-  engine::Handle<ConsumableDatabase> consumableDatabase;  // power-ups the spawner picks from
+  // Power-ups the spawner picks from: the power-up registry (ConsumableDatabase); may be null.
+  engine::Handle<PowerupCatalog> consumableDatabase;
   engine::Handle<engine::MeshFilter> skyMeshFilter;       // receives the theme's sky mesh
   engine::Handle<engine::Transform> parallaxRoot;         // parent of the clouds; may be null
   float parallaxRatio = 0.5f;  // share of the character's movement added to the clouds
@@ -196,8 +199,21 @@ class TrackManager final : public engine::Behaviour {
   // Loads one obstacle template and runs its Spawn at slot `posIndex`.
   engine::Task SpawnFromAssetReference(engine::AssetReference reference,
                                        engine::Handle<TrackSegment> segment, int32_t posIndex);
-  // Places the fishbones, power-ups and premium items of one segment.
+  // Places the line of fishbones (with now and then a power-up or a premium item in a
+  // fishbone's place) along one segment, then moves what the segment's own obstacles,
+  // arriving later, would cover.
   engine::Task SpawnCoinAndPowerup(engine::Handle<TrackSegment> segment);
+
+  // The collectible line: one position every k_CollectibleSpacing units; a lane is free
+  // where no obstacle-layer volume touches a sphere of k_LaneTestRadius around its point.
+  static constexpr float k_CollectibleSpacing = 1.5f;
+  static constexpr float k_LaneTestRadius = 0.4f;
+  static constexpr int32_t k_LaneTestMask = 1 << 9;  // the obstacle layer only
+  static constexpr float k_PowerupChancePerSecond = 0.5f * 0.001f;
+  static constexpr float k_PremiumChancePerSecond = 0.5f * 0.0001f;
+  // A line waiting for its segment's obstacles is chosen again anyway once its segment
+  // starts this close ahead of the character (world units).
+  static constexpr float k_RerouteDistance = 40.0f;
 
   // ---- engine moments ----
   void Awake() override;
@@ -215,6 +231,22 @@ class TrackManager final : public engine::Behaviour {
   // Stops asking for segments and stops the track, with one error line.
   void GiveUpBuilding(const std::string& why);
   static int32_t ClockSeed();
+
+  // One item of a segment's collectible line, as placed.
+  struct LineItem {
+    float distance;  // along the segment
+    int32_t lane;
+    engine::Handle<engine::GameObject> object;
+    bool pooled;  // a fishbone (back to the pool), else a loader instance (released)
+  };
+  // The point of `lane` at `distance` along `segment`, and the path's rotation there.
+  void LanePoint(const TrackSegment* segment, float distance, int32_t lane, engine::Vector3& point,
+                 engine::Quaternion& rotation) const;
+  static bool LaneIsFree(const engine::Vector3& point);
+  // Runs the line's lane choice again, over what is placed, once the segment's obstacles
+  // have arrived: an item now inside an obstacle moves to the next free lane (the rest of
+  // the line follows), or goes when every lane is blocked there. Draws nothing.
+  void RerouteLine(const TrackSegment* segment, std::vector<LineItem>& items) const;
 
   static engine::Handle<TrackManager> s_Instance;
 
@@ -246,4 +278,6 @@ class TrackManager final : public engine::Behaviour {
   int32_t _spawnedSegments = 0;
   bool m_BuildFailed = false;
   std::vector<std::string> m_FailedTemplates;  // keys of the templates that failed this run
+  // The spawner found no power-up to place and said so (once per track manager).
+  engine::Fresh<bool> m_ReportedNoPowerups;
 };

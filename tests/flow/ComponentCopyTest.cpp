@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "bot/RunTally.h"
+#include "bot/RunnerBot.h"
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
+#include "character/CoinMagnet.h"
 #include "character/Consumable.h"
 #include "character/ConsumableDatabase.h"
+#include "character/ExtraLife.h"
+#include "character/Invincibility.h"
+#include "character/Score2Multiplier.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
 #include "menus/PowerupIcon.h"
@@ -60,6 +66,12 @@ class CopiedBoost final : public Consumable {
   std::string GetConsumableName() const override { return "Boost"; }
   int GetPrice() const override { return 1; }
   int GetPremiumCost() const override { return 0; }
+  // A run that has gone on and ended.
+  void BuildUp(engine::ParticleSystem* effect) {
+    m_Run->active = false;
+    m_Run->sinceStart = 9.0f;
+    m_Run->particleSpawned = effect;
+  }
 };
 
 // A run state whose run-time state the table can build up.
@@ -416,6 +428,7 @@ void PowerUps(Fixture&) {
   b->activatedSound = Fixture::Clip("On");
   b->ActivatedParticleReference = engine::AssetReference("Sparkles");
   b->canBeSpawned = false;
+  b->BuildUp(GameObject::Create("Effect", root->transform())->AddComponent<engine::ParticleSystem>());
   auto* copy = Fixture::CopyOf(b);
   EXPECT_EQ(copy->duration, 12.0f);
   EXPECT_EQ(copy->icon, b->icon);
@@ -423,6 +436,24 @@ void PowerUps(Fixture&) {
   EXPECT_EQ(copy->ActivatedParticleReference.key, "Sparkles");
   EXPECT_FALSE(copy->canBeSpawned);
   EXPECT_TRUE(copy->active());
+  EXPECT_EQ(copy->timeActive(), 0.0f);
+
+  // The four kinds keep the base's authored values; the magnet's catch starts empty.
+  auto* m = GameObject::CreateTemplate("Magnet")->AddComponent<CoinMagnet>();
+  m->duration = 15.0f;
+  m->returnColls->fill(reinterpret_cast<engine::Collider*>(m));  // stale results
+  auto* magnetCopy = Fixture::CopyOf(m);
+  EXPECT_EQ(magnetCopy->duration, 15.0f);
+  for (engine::Collider* c : *magnetCopy->returnColls) EXPECT_EQ(c, nullptr);
+  auto* x2 = GameObject::CreateTemplate("x2")->AddComponent<Score2Multiplier>();
+  x2->duration = 4.0f;
+  EXPECT_EQ(Fixture::CopyOf(x2)->duration, 4.0f);
+  auto* star = GameObject::CreateTemplate("Star")->AddComponent<Invincibility>();
+  star->canBeSpawned = false;
+  EXPECT_FALSE(Fixture::CopyOf(star)->canBeSpawned);
+  auto* life = GameObject::CreateTemplate("Life")->AddComponent<ExtraLife>();
+  life->icon = Fixture::Picture();
+  EXPECT_EQ(Fixture::CopyOf(life)->icon, life->icon);
 
   GameObject* iconRoot = GameObject::CreateTemplate("PowerupIcon");
   auto* icon = iconRoot->AddComponent<PowerupIcon>();
@@ -435,6 +466,35 @@ void PowerUps(Fixture&) {
   ASSERT_NE(iconCopy->slider.get(), nullptr);
   EXPECT_EQ(iconCopy->icon->transform()->parent(), iconCopy->transform());
   EXPECT_EQ(iconCopy->slider->transform()->parent(), iconCopy->transform());
+}
+
+void AutopilotAndTally(Fixture& t) {
+  GameObject* root = GameObject::CreateTemplate("Autopilot");
+  auto* bot = root->AddComponent<RunnerBot>();
+  auto* track = t.Outside<TrackManager>("Track");
+  auto* rig = t.Outside<CharacterInputController>("Rig");
+  bot->trackManager = track;
+  bot->controller = rig;
+  bot->horizon = 2.0f;
+  bot->reach = 55.0f;
+  bot->restPoint = {0.3f, 0.4f};
+  bot->swipeLength = 0.2f;
+  bot->fingerId = 3;
+  auto* tally = root->AddComponent<RunTally>();
+  tally->controller = rig;
+  auto* botCopy = Fixture::CopyOf(bot);
+  EXPECT_EQ(botCopy->trackManager.get(), track);
+  EXPECT_EQ(botCopy->controller.get(), rig);
+  EXPECT_EQ(botCopy->horizon, 2.0f);
+  EXPECT_EQ(botCopy->reach, 55.0f);
+  EXPECT_EQ(botCopy->restPoint, engine::Vector2(0.3f, 0.4f));
+  EXPECT_EQ(botCopy->swipeLength, 0.2f);
+  EXPECT_EQ(botCopy->fingerId, 3);
+  EXPECT_EQ(botCopy->swipes(), 0);
+  const RunTally* tallyCopy = botCopy->GetComponent<RunTally>();
+  ASSERT_NE(tallyCopy, nullptr);
+  EXPECT_EQ(tallyCopy->controller.get(), rig);
+  EXPECT_EQ(tallyCopy->counts().fishbones, 0);
 }
 
 struct Kind {
@@ -452,6 +512,7 @@ const Kind kKinds[] = {
     {"MissilePatrollingObstacleCoin", &Obstacles},
     {"CharacterAndAccessories", &Characters},
     {"ConsumableAndPowerupIcon", &PowerUps},
+    {"AutopilotAndTally", &AutopilotAndTally},
 };
 
 class ComponentCopyKindTest : public ComponentCopyTest, public ::testing::WithParamInterface<Kind> {};

@@ -84,14 +84,19 @@ TEST_F(MissionRunTest, AMissionCompletedInTheRunIsNamedAndItsProgressSaved) {
     }
   });
   IntoRun();
-  EXPECT_FALSE(Shown(game->missionBanner.get()));
+  // The banner is there all along, clear until a mission is complete.
+  const auto clear = [&] { return game->missionBannerText->color.a == 0.0f; };
+  EXPECT_FALSE(game->isMissionBannerShowing());
+  EXPECT_TRUE(clear());
   ASSERT_TRUE(RunUntil([&] { return Mission(0)->isComplete(); }, 300));
   Frame();
-  ASSERT_TRUE(Shown(game->missionBanner.get()));
+  ASSERT_TRUE(game->isMissionBannerShowing());
+  EXPECT_FALSE(clear());
   EXPECT_EQ(game->missionBannerText->text, "Mission complete!\nRun 20m in a single run");
   // The banner goes after its seconds.
   Frames(static_cast<int>(game->missionBannerSeconds * 30) + 2);
-  EXPECT_FALSE(Shown(game->missionBanner.get()));
+  EXPECT_FALSE(game->isMissionBannerShowing());
+  EXPECT_TRUE(clear());
 
   ToPopup();
   game->GameOver();

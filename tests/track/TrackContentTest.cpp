@@ -8,10 +8,13 @@
 #include <map>
 #include <set>
 
+#include "character/ConsumableDatabase.h"
 #include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
+#include "content/runner/PowerupTemplates.h"
+#include "content/runner/RunnerScene.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/TrackContent.h"
 #include "flow/RegistryLoader.h"
@@ -148,7 +151,7 @@ TEST(TrackContentTest, TheTutorialsZonesTeachLanesThenJumpsThenSlides) {
   const float bottom = CharacterRig::kBoxCenter.y - CharacterRig::kBoxSize.y * 0.5f;
   const float standingTop = bottom + CharacterRig::kBoxSize.y;
   const float slidingTop = bottom + CharacterRig::kBoxSize.y * 0.5f;
-  EXPECT_GT(bottom, 0.0f);  // never touches the road, which is on the obstacle layer
+  EXPECT_GT(bottom, 0.0f);  // clear of the ground
   const auto hurdle = Heights(ObstacleTemplates::kHurdle);
   EXPECT_LT(hurdle.second, bottom + CharacterRig::kJumpHeight * 0.8f);  // cleared by a jump
   EXPECT_GT(hurdle.second, slidingTop * 0.5f);                         // not by running on
@@ -174,11 +177,14 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   CharacterDatabase::Reset();
   PlayerData::DestroyInstance();
   TrackContent::Register();
+  PowerupTemplates::Register();
   AlleyTom::Register();
   CharacterRig::Parts rig = CharacterRig::Build();
   GameObject* trackObj = GameObject::Create("TrackManager");
   auto* track = trackObj->AddComponent<TrackManager>();
   track->characterController = rig.controller;
+  track->consumableDatabase =
+      dynamic_cast<ConsumableDatabase*>(engine::Addressables::Peek(RunnerScene::kConsumableDatabaseKey));
   track->tutorialThemeData = Theme(TrackContent::kTutorialThemeKey);
   track->parallaxRoot = GameObject::Create("Clouds")->transform();
   track->invincible = true;

@@ -23,6 +23,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "track/CurvedWorld.h"
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
 
@@ -54,6 +55,8 @@ RunnerScene::Parts RunnerScene::Build() {
   skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
   sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
   GameObject* clouds = GameObject::Create("Clouds");
+  // The street bends down and away with distance (the reduced-motion setting flattens it).
+  GameObject::Create("WorldBending")->AddComponent<CurvedWorld>()->Curvature = {0, kCurvature, 0};
 
   CharacterRig::Parts rig = CharacterRig::Build();
 

@@ -28,6 +28,8 @@ class RunnerScene {
   static constexpr float kMaxSpeed = 12.0f;
   static constexpr int kSpeedStep = 4;
   static constexpr float kLaneOffset = 1.0f;  // world units between lanes
+  // The world's bend: units of drop per squared unit of distance from the camera.
+  static constexpr float kCurvature = 0.0008f;
 
   // The scene's main behaviours, for tools and tests that set something up before the
   // scene's objects wake (the objects exist but have had no Awake or OnEnable yet).

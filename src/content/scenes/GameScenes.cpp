@@ -4,6 +4,11 @@
 #include "content/menus/MenuScene.h"
 #include "content/menus/TitleScene.h"
 #include "content/mesh/ShatterScene.h"
+#include "content/minis/ArcheryScene.h"
+#include "content/minis/ChainScene.h"
+#include "content/minis/PlaygroundScene.h"
+#include "content/minis/RiverScene.h"
+#include "content/minis/ScratchScene.h"
 #include "content/mesh/SliceScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
@@ -29,6 +34,11 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
        SnakeContent::Preparation()},
       {SliceScene::kSceneName, SliceScene::BuildScene, "Slicing table"},
       {ShatterScene::kSceneName, ShatterScene::BuildScene, "Room of crates"},
+      {ScratchScene::kSceneName, ScratchScene::Build, ScratchScene::kCaption},
+      {ArcheryScene::kSceneName, ArcheryScene::Build, ArcheryScene::kCaption},
+      {RiverScene::kSceneName, RiverScene::Build, RiverScene::kCaption},
+      {ChainScene::kSceneName, ChainScene::Build, ChainScene::kCaption},
+      {PlaygroundScene::kSceneName, PlaygroundScene::Build, PlaygroundScene::kCaption},
   };
 }
 

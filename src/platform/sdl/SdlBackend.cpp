@@ -188,6 +188,10 @@ bool SdlBackend::Step() {
     if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     return !m_Quit;
   }
+  if (Screen::ResolutionRequest r; Screen::TakeResolutionRequest(r)) {
+    m_Window.SetResolution(r.width, r.height, r.fullscreen);
+    RefreshSize();
+  }
   const float dt = m_Pacer.NextFrame(Application::targetFrameRate());
   RunFrame(dt);
   Present();
