@@ -93,6 +93,12 @@ void GameOverState::Enter(AState* from) {
   }
   ShowMissions();
   PointNavigatorAt(nullptr);
+
+  // A player on the keyboard can type the name at once (a finger or the mouse taps the
+  // field; a phone's keyboard is not pushed up uninvited).
+  InputField* field = nameField();
+  if (field && field->gameObject()->activeInHierarchy() && Input::lastInputKind() == InputKind::Keyboard)
+    field->ActivateInputField();
 }
 
 void GameOverState::CreditCoins() {

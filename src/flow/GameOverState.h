@@ -12,7 +12,8 @@
 //
 // Desktop and gamepad: the arrow keys (d-pad) move a highlight over the screen's buttons (or
 // the open panel's), Return, Space or A press it, Escape or B close the open panel; while
-// the name field is being typed in, the keys are the field's.
+// the name field is being typed in, the keys are the field's. A player who last used the
+// keyboard finds the field ready for typing when the score has a place in the table.
 //
 // Sections: scene fields; state operations; screen controls; engine moments; private state.
 

@@ -14,6 +14,7 @@
 #include "menus/Leaderboard.h"
 #include "menus/MissionEntry.h"
 #include "menus/MissionUI.h"
+#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "progress/SingleRunMission.h"
@@ -235,6 +236,29 @@ TEST_F(GameOverStateTest, RunAgainStartsAFreshRunAndASecondChanceEndsHere) {
   EXPECT_FALSE(track->isRerun());
   ASSERT_EQ(TopName(), "Loadout");
   EXPECT_TRUE(UntilReady());
+}
+
+TEST_F(GameOverStateTest, OnTheKeyboardTheNameIsTypedAtOnceThenTheKeysMoveOverTheButtons) {
+  BuildMenus(true, 0, [](PlayerData& p) { p.previousName = "Kit"; });
+  IntoRun();
+  Frames(30);
+  Press(engine::KeyCode::LeftShift);  // the keyboard was the last device used
+  ToPopup();
+  game->GameOver();
+  ASSERT_TRUE(Field()->isFocused());
+  engine::Input::FeedKey(engine::KeyCode::Backspace, true);
+  Frame();
+  engine::Input::FeedKey(engine::KeyCode::Backspace, false);
+  engine::Input::FeedText("m");
+  Frame();
+  EXPECT_EQ(Field()->text(), "Kim");
+  // Return ends the edit only; the next Return presses the first button, "Run again".
+  Press(engine::KeyCode::Return);
+  EXPECT_FALSE(Field()->isFocused());
+  EXPECT_EQ(TopName(), "GameOver");
+  Press(engine::KeyCode::Return);
+  EXPECT_EQ(TopName(), "Game");
+  EXPECT_EQ(PlayerData::instance()->previousName, "Kim");
 }
 
 }  // namespace

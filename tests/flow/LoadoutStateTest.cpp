@@ -346,4 +346,36 @@ TEST_F(LoadoutStateTest, KeysMoveOverTheButtonsAndPressThem) {
   EXPECT_EQ(loadoutState->openPanel(), loadoutState->missionPopup->gameObject());
 }
 
+TEST_F(LoadoutStateTest, ASaveWithMoreScoresAndMissionsThanTheScreensShowKeepsThemAll) {
+  BuildMenus(true, 0, [](PlayerData& p) {
+    p.highscores.clear();
+    for (int i = 0; i < 12; ++i) p.highscores.push_back({"P" + std::to_string(i), 1200 - 100 * i});
+    p.missions.clear();
+    for (int i = 0; i < 4; ++i) {
+      auto m = std::make_unique<SingleRunMission>();
+      m->max = 500;
+      m->reward = 1;
+      p.missions.push_back(std::move(m));
+    }
+  });
+  ASSERT_TRUE(UntilReady());
+  loadoutState->Openleaderboard();
+  int rows = 0;
+  for (int i = 0; i < loadoutState->leaderboard->entriesRoot->childCount(); ++i)
+    rows += loadoutState->leaderboard->entriesRoot->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(rows, 10);
+  loadoutState->leaderboard->Close();
+  loadoutState->OpenMissions();
+  Frames(8);
+  EXPECT_EQ(loadoutState->missionPopup->missionPlace->childCount(), MissionUI::k_SlotCount);
+  loadoutState->missionPopup->Close();
+  // A run started and left saves the record: every score and mission is still in the file.
+  loadoutState->StartGame();
+  RunUntilMoving();
+  game->QuitToLoadout();
+  PlayerData::Create();
+  EXPECT_EQ(PlayerData::instance()->highscores.size(), 12u);
+  EXPECT_EQ(PlayerData::instance()->missions.size(), 4u);
+}
+
 }  // namespace

@@ -193,8 +193,6 @@ void LoadoutScreen::Build(LoadoutState* state) {
   back->backScene = kTitleScene;
   back->setEnabled(false);  // the loadout reads the keys itself (a panel closes first)
   state->back = back;
-  Button* backButton = W::MakeButton("Back", c, {0, 1}, {20, -20}, {150, 64}, "Back",
-                                     On<LoadoutState>(state, [](LoadoutState& s) { s.GoBack(); }), W::Style::Secondary);
 
   RectTransform* balances = W::Box("Balances", c, {1, 1}, {-20, -20}, {320, 64});
   W::Panel(balances, {0.08f, 0.1f, 0.16f, 0.7f})->raycastTarget = false;
@@ -307,7 +305,8 @@ void LoadoutScreen::Build(LoadoutState* state) {
   state->missionsBadgeText = W::Label(W::Fill("Count", badge->transform()), "0", 24, TextAnchor::MiddleCenter);
   badge->gameObject()->SetActive(false);
 
-  // ---- the tutorial's cover: until the tutorial is done, only "Run!" can be pressed ----
+  // ---- the tutorial's cover: until the tutorial is done, only "Run!" (and "Back") can be
+  // pressed ----
   RectTransform* blocker = W::Fill("TutorialBlocker", c);
   W::Panel(blocker, {0.03f, 0.04f, 0.08f, 0.78f});
   state->tutorialBlocker = blocker->gameObject();
@@ -317,6 +316,10 @@ void LoadoutScreen::Build(LoadoutState* state) {
   welcome->wrap = true;
   state->tutorialPrompt = prompt->gameObject();
   blocker->gameObject()->SetActive(false);
+
+  // "Back" stands over the cover too: a first player may always leave.
+  Button* backButton = W::MakeButton("Back", c, {0, 1}, {20, -20}, {150, 64}, "Back",
+                                     On<LoadoutState>(state, [](LoadoutState& s) { s.GoBack(); }), W::Style::Secondary);
 
   // ---- the run ----
   RectTransform* runGroup = W::Box("RunGroup", c, {0.5f, 0}, {0, 240}, {440, 160});
