@@ -62,7 +62,9 @@
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
 #include "flow/RegistryLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -97,11 +99,14 @@ const char* const kUsage =
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
-    "and prints a JSON summary of the run.\n"
+    "and prints a JSON summary of the run. The runner opens on its loadout when a script\n"
+    "drives it (the script presses \"Run!\"); without one its run starts at once, as for\n"
+    "--input gestures and --bot runs.\n"
     "\n"
     "  --scene NAME      the scene to start in, any of the build list (default main)\n"
     "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
-    "                    random generator before the first scene loads\n"
+    "                    random generator before anything else (a save's new missions, the\n"
+    "                    first scene)\n"
     "  --seconds S       run S seconds of frames at the frame rate (default 60)\n"
     "  --frames F        run F frames instead\n"
     "                    (with --script the script decides the length and these only bound it:\n"
@@ -816,6 +821,8 @@ int main(int argc, char** argv) {
     }
     Application::SetPersistentDataPath(dataDir);
 
+    // Seeded first: a save made here draws its missions from the seed too.
+    if (opt.seedGiven) Random::InitState(opt.seed);
     if (opt.tutorialDone) {
       RegistryLoader::CreatePlayerData();  // as the game does at start-up
       PlayerData::instance()->tutorialDone = true;
@@ -829,10 +836,13 @@ int main(int argc, char** argv) {
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
     const bool bot = opt.bot;
+    const bool runAtOnce = !script;
     // The runner is built seeded wherever the run goes there from.
-    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
+    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot, runAtOnce] {
       GameAudio::BuildMusicPlayer();  // as the scene's own entry does
-      RunnerScene::Parts parts = RunnerScene::Build();
+      RunnerScene::Parts parts = RunnerScene::BuildAll();
+      // Without a script nobody presses "Run!": the run state comes first and starts at once.
+      if (runAtOnce) parts.manager->states = {parts.game, parts.loadout, parts.gameOver};
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
       // The tally hears the body's contacts; the autopilot plays through the touch screen.
@@ -845,7 +855,6 @@ int main(int argc, char** argv) {
         autopilot->gameState = parts.game;
       }
     }));
-    if (opt.seedGiven) Random::InitState(seed);
     // The mixer's output is kept from the first frame (room for the whole run up front, so
     // keeping it adds no allocation to the frames).
     if (!opt.audioOut.empty())
