@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "audio/MusicPlayer.h"
+#include "audio/VolumeScale.h"
 #include "menus/DataDeleteConfirmation.h"
 #include "menus/DisplaySettings.h"
 #include "menus/LoadoutControls.h"
@@ -13,6 +15,7 @@
 #include "minis/BackOnEscape.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -44,6 +47,8 @@ void SettingPopup::Open() {
 
 bool SettingPopup::isOpen() const { return gameObject()->activeSelf(); }
 
+bool SettingPopup::keysTaken() const { return isOpen() || m_State->closedFrame == Time::frameCount(); }
+
 void SettingPopup::UpdateUI() {
   Volumes& v = *m_Volumes;
   struct Row {
@@ -56,7 +61,7 @@ void SettingPopup::UpdateUI() {
               {k_MasterSFXVolumeFloatName, v.sfx, masterSFXSlider.get(), masterSFXValue.get()}};
   for (Row& r : rows) {
     float level = 0.0f;  // full, for a mixer that does not have the level
-    if (mixer) mixer->GetFloat(r.parameter, level);
+    if (AudioMixer* m = Mixer()) m->GetFloat(r.parameter, level);
     r.level = level;
     // Without telling the slider's listeners: opening the popup changes nothing.
     if (r.slider) r.slider->SetValueWithoutNotify(ToSlider(r.level));
@@ -71,6 +76,7 @@ void SettingPopup::Close() {
   DisplaySettings::Save();
   if (DataDeleteConfirmation* c = confirmationPopup.get()) c->Close();
   gameObject()->SetActive(false);
+  m_State->closedFrame = Time::frameCount();
 }
 
 void SettingPopup::DeleteData() {
@@ -99,19 +105,19 @@ void SettingPopup::Update() {
 
 // ---- volumes ----
 
-float SettingPopup::ToDecibels(float sliderValue) {
-  const float v = std::isnan(sliderValue) ? 0.0f : std::clamp(sliderValue, 0.0f, 1.0f);
-  return k_MinVolume * (1.0f - v);
-}
+float SettingPopup::ToDecibels(float sliderValue) { return VolumeScale::ToDecibels(sliderValue); }
 
-float SettingPopup::ToSlider(float decibels) {
-  if (std::isnan(decibels)) return 0.0f;
-  return std::clamp(decibels / -k_MinVolume + 1.0f, 0.0f, 1.0f);
+float SettingPopup::ToSlider(float decibels) { return VolumeScale::ToSlider(decibels); }
+
+AudioMixer* SettingPopup::Mixer() const {
+  if (mixer) return mixer.get();
+  MusicPlayer* music = MusicPlayer::instance();
+  return music ? music->mixer.get() : nullptr;
 }
 
 void SettingPopup::ChangeVolume(const char* parameter, float value, float& member, float& saved, Text* label) {
   member = ToDecibels(value);
-  if (mixer) mixer->SetFloat(parameter, member);
+  if (AudioMixer* m = Mixer()) m->SetFloat(parameter, member);
   saved = member;
   ShowPercent(label, ToSlider(member));
 }

@@ -17,8 +17,10 @@
 //
 // Sections: constants and fields; operations; volumes.
 
+#include <cstdint>
 #include <string>
 
+#include "audio/VolumeScale.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
@@ -35,14 +37,14 @@ class DataDeleteConfirmation;
 class SettingPopup final : public engine::Behaviour {
   ENGINE_COMPONENT(SettingPopup)
  public:
-  static constexpr float k_MinVolume = -80.0f;  // dB at a slider's 0
+  static constexpr float k_MinVolume = VolumeScale::k_MinVolume;  // dB at a slider's 0
   static constexpr const char* k_MasterVolumeFloatName = "MasterVolume";
   static constexpr const char* k_MusicVolumeFloatName = "MusicVolume";
   static constexpr const char* k_MasterSFXVolumeFloatName = "MasterSFXVolume";
   static constexpr float k_SliderStep = 0.1f;  // what the - and + buttons move a slider by
 
   // ---- scene fields (null where a scene leaves one out) ----
-  engine::AudioMixerPtr mixer;  // the music player's; null: the sliders move nothing heard
+  engine::AudioMixerPtr mixer;  // null: the music player's (none: the sliders move nothing heard)
   engine::Handle<engine::Slider> masterSlider, musicSlider, masterSFXSlider;
   engine::Handle<engine::Text> masterValue, musicValue, masterSFXValue;  // "75%" beside each slider
   engine::Handle<engine::Behaviour> loadoutState;  // the loadout (a LoadoutControls)
@@ -70,6 +72,9 @@ class SettingPopup final : public engine::Behaviour {
   void DeleteData();
 
   bool isOpen() const;
+  // Open, or closed during this frame: the screen below leaves this frame's keys alone (the
+  // Escape that closed the popup must not also leave the loadout).
+  bool keysTaken() const;
 
   // ---- volumes ----
   // -80 x (1 - value), the value kept within 0..1 (a value that is not a number counts as 0).
@@ -80,6 +85,7 @@ class SettingPopup final : public engine::Behaviour {
   void Update() override;
 
  private:
+  engine::AudioMixer* Mixer() const;
   void ChangeVolume(const char* parameter, float value, float& member, float& saved, engine::Text* label);
   void ShowSwitches();
   void ShowDataFolder();
@@ -88,4 +94,8 @@ class SettingPopup final : public engine::Behaviour {
     float master = 0, music = 0, sfx = 0;  // dB: m_MasterVolume, m_MusicVolume, m_MasterSFXVolume
   };
   engine::Fresh<Volumes> m_Volumes;
+  struct State {
+    int32_t closedFrame = -1;
+  };
+  engine::Fresh<State> m_State;
 };

@@ -1,7 +1,8 @@
 #include "menus/ShopUI.h"
 
-// Sections: operations; engine moments; keys.
+// Sections: opening the shop; operations; engine moments; keys.
 
+#include <memory>
 #include <string>
 
 #include "menus/LoadoutControls.h"
@@ -9,6 +10,7 @@
 #include "menus/SaveFailureNotice.h"
 #include "minis/BackOnEscape.h"
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -22,6 +24,35 @@
 #include "progress/PlayerData.h"
 
 using namespace engine;
+
+// ---- opening the shop ----
+
+namespace {
+// The load on its way, with the engine it belongs to (an operation of a torn-down engine
+// never completes).
+struct PendingShop {
+  Engine* engine = nullptr;
+  std::shared_ptr<AsyncOperation> load;
+};
+PendingShop s_Pending;
+}  // namespace
+
+bool ShopUI::isOpenOrLoading() {
+  if (!Engine::currentOrNull()) return false;
+  if (SceneManager::GetSceneByName(k_SceneName)) return true;
+  return s_Pending.engine == Engine::currentOrNull() && s_Pending.load && !s_Pending.load->isDone();
+}
+
+bool ShopUI::LoadOver() {
+  if (SceneManager::BuildIndexOf(k_SceneName) < 0) {
+    Debug::Log("The shop is not in this version of the game.");
+    return false;
+  }
+  if (isOpenOrLoading()) return true;
+  s_Pending.engine = Engine::currentOrNull();
+  s_Pending.load = SceneManager::LoadSceneAsync(k_SceneName, LoadSceneMode::Additive);
+  return true;
+}
 
 // ---- operations ----
 

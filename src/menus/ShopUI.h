@@ -61,6 +61,14 @@ class ShopUI final : public engine::Behaviour {
   engine::Handle<engine::RectTransform> highlight;  // the keys' outline, under the screen's canvas
   std::string homeScene;                            // loaded by a close with nothing below the shop
 
+  // ---- opening the shop (the loadout and the result screen) ----
+  // Loads the shop over the screens that are there (additively). A request while the shop
+  // is open, or on its way, is ignored: two quick presses open one shop. False when the
+  // build has no shop scene (then a log line says so).
+  static bool LoadOver();
+  // The shop is open or on its way: the screens below leave the keys to it.
+  static bool isOpenOrLoading();
+
   // ---- operations ----
   void OpenItemList() { OpenList(itemList.get()); }
   void OpenCharacterList() { OpenList(characterList.get()); }

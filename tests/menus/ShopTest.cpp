@@ -38,6 +38,7 @@
 #include "platform/core/Transform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -406,6 +407,28 @@ TEST_F(ShopTest, ClosingRefreshesTheLoadoutOnlyWhenItIsOnTop) {
     EXPECT_NE(engine::SceneManager::GetSceneByName("Base"), nullptr);
     EXPECT_EQ(loadout->refreshed, onTop ? 1 : 0);
   }
+}
+
+// Two quick presses of a "Shop" button open one shop: a request while it is on its way, or
+// open, is ignored; once closed it opens again.
+TEST_F(ShopTest, QuickPressesOpenOneShop) {
+  EXPECT_FALSE(ShopUI::isOpenOrLoading());
+  ASSERT_TRUE(ShopUI::LoadOver());
+  EXPECT_TRUE(ShopUI::isOpenOrLoading());
+  ShopUI::LoadOver();
+  backend.RunFrames(1);
+  ShopUI::LoadOver();
+  backend.RunFrames(4);
+  int shops = 0;
+  for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+    shops += engine::SceneManager::GetSceneAt(i)->name() == ShopScene::kSceneName;
+  EXPECT_EQ(shops, 1);
+  GameObject::Find("Shop")->GetComponent<ShopUI>()->CloseScene();
+  backend.RunFrames(2);
+  EXPECT_FALSE(ShopUI::isOpenOrLoading());
+  ShopUI::LoadOver();
+  backend.RunFrames(4);
+  EXPECT_NE(engine::SceneManager::GetSceneByName(ShopScene::kSceneName), nullptr);
 }
 
 // The keys: Right opens the next tab, Down and Return buy the highlighted row, Escape

@@ -109,6 +109,7 @@ TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
   for (const auto& stem : player->stems) EXPECT_EQ(GroupOf(stem.source.get()), "Master/Music");
   EXPECT_EQ(Application::targetFrameRate(), 30);
 
+  Tap("Accept");  // the first start's terms
   Tap("Play");
   ASSERT_TRUE(RunUntil([] { return Active() == RunnerScene::kSceneName; }, 120));
   EXPECT_EQ(MusicPlayer::instance(), player) << "the title's player goes on";

@@ -40,7 +40,7 @@ Slider* VolumeSlider(Transform* parent, Vector2 pos, float width) {
   W::Panel(fill, W::kAccent)->raycastTarget = false;
   RectTransform* handleArea = W::Fill("HandleArea", track->transform());
   RectTransform* handle = RectTransform::Create("Handle", handleArea->transform());
-  handle->sizeDelta = {26, 46};
+  handle->sizeDelta = {24, 16};  // the slider stretches it over the track's height: 16 more
   W::Panel(handle, Color::white())->raycastTarget = false;
   Slider* s = track->gameObject()->AddComponent<Slider>();
   s->fillRect = fill;
@@ -61,7 +61,7 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
   SettingPopup* popup = whole->gameObject()->AddComponent<SettingPopup>();
   popup->mixer = std::move(mixer);
 
-  RectTransform* box = W::Box("Panel", w, {0.5f, 0.5f}, {0, 0}, {690, 700});
+  RectTransform* box = W::Box("Panel", w, {0.5f, 0.5f}, {0, 0}, {690, 640});
   W::Panel(box, W::kPanel);
   Transform* b = box->transform();
   W::ShadowLabel(W::Box("Title", b, {0.5f, 1}, {0, -18}, {600, 70}), "SETTINGS", 52, TextAnchor::MiddleCenter, W::kAccent);
@@ -82,7 +82,7 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
        [](SettingPopup& p, float v) { p.MasterSFXVolumeChangeValue(v); }},
   };
   Handle<SettingPopup> self(popup);
-  float y = -120;
+  float y = -104;
   for (const Volume& v : volumes) {
     RectTransform* row = W::Box(v.name, b, {0.5f, 1}, {0, y}, {650, 64});
     Transform* r = row->transform();
@@ -107,27 +107,29 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
     *v.value = W::Label(W::Box("Value", r, {1, 0.5f}, {-6, 0}, {84, 50}), "100%", 28, TextAnchor::MiddleRight, W::kSoftText);
     keys.emplace_back(minus);
     keys.emplace_back(plus);
-    y -= 74;
+    y -= 70;
   }
 
   // The two switches side by side.
   RectTransform* switches = W::Box("Switches", b, {0.5f, 1}, {0, y - 6}, {650, 64});
   Transform* sw = switches->transform();
-  W::Label(W::Box("MotionLabel", sw, {0, 0.5f}, {10, 0}, {210, 50}), "Reduced motion", 28, TextAnchor::MiddleLeft,
-           Color::white());
-  popup->reducedMotionButton = W::MakeButton("ReducedMotion", sw, {0, 0.5f}, {225, 0}, {96, 56}, "Off",
+  W::Label(W::Box("MotionLabel", sw, {0, 0.5f}, {10, 0}, {210, 50}), "Reduced motion", 27, TextAnchor::MiddleLeft,
+           Color::white())
+      ->wrap = false;
+  popup->reducedMotionButton = W::MakeButton("ReducedMotion", sw, {0, 0.5f}, {250, 0}, {96, 56}, "Off",
                                              On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleReducedMotion(); }),
                                              W::Style::Secondary);
-  W::Label(W::Box("TextLabel", sw, {0, 0.5f}, {345, 0}, {180, 50}), "Larger text", 28, TextAnchor::MiddleLeft,
-           Color::white());
+  W::Label(W::Box("TextLabel", sw, {0, 0.5f}, {372, 0}, {170, 50}), "Larger text", 27, TextAnchor::MiddleLeft,
+           Color::white())
+      ->wrap = false;
   popup->largeTextButton = W::MakeButton("LargeText", sw, {1, 0.5f}, {-10, 0}, {96, 56}, "Off",
                                          On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleLargeText(); }),
                                          W::Style::Secondary);
   keys.emplace_back(popup->reducedMotionButton.get());
   keys.emplace_back(popup->largeTextButton.get());
-  y -= 84;
+  y -= 80;
 
-  Text* folder = W::Label(W::Box("DataFolder", b, {0.5f, 1}, {0, y}, {640, 120}), "", 21, TextAnchor::UpperLeft,
+  Text* folder = W::Label(W::Box("DataFolder", b, {0.5f, 1}, {0, y}, {640, 100}), "", 21, TextAnchor::UpperLeft,
                           W::kSoftText);
   folder->wrap = true;
   popup->dataFolderText = folder;
