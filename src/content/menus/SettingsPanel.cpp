@@ -105,6 +105,7 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
                                  },
                                  W::Style::Secondary);
     *v.value = W::Label(W::Box("Value", r, {1, 0.5f}, {-6, 0}, {84, 50}), "100%", 28, TextAnchor::MiddleRight, W::kSoftText);
+    (*v.value)->wrap = false;
     keys.emplace_back(minus);
     keys.emplace_back(plus);
     y -= 70;

@@ -57,6 +57,7 @@ class GameObject;
 class Graphic;
 class InputField;
 class ScrollRect;
+class Text;
 class UIBehaviour;
 
 class UiSystem final : public EngineSystem {
@@ -83,10 +84,17 @@ class UiSystem final : public EngineSystem {
   float pixelDragThreshold = 10;
 
   // ---- text size ----
-  // Every text label is drawn at its fontSize times this (a player's larger-text setting);
-  // rectangles and layout keep their sizes. Kept within 0.5..2.
+  // Text labels are drawn at their fontSize times this (a player's larger-text setting);
+  // rectangles and layout keep their sizes. Kept within 0.5..2. Above 1 a label grows only
+  // as far as it still fits its rectangle (see TextScaleFor), so larger text never breaks
+  // a word or runs out of a button.
   float textScale() const { return m_TextScale; }
   void setTextScale(float scale);
+  // The scale label `t` is drawn at in a rectangle of `size` canvas units: textScale, or,
+  // when that is above 1, as much of it (never less than 1) as lets each line (each word
+  // of a wrapped label) still fit the width, without wrapping a label onto more lines,
+  // measured as layout measures text with a fifth to spare. Allocates nothing.
+  float TextScaleFor(const Text& t, const Vector2& size) const;
 
   // ---- selection and text input ----
   GameObject* selectedGameObject() const;
