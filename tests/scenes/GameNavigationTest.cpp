@@ -115,7 +115,7 @@ class GameNavigation : public ::testing::Test {
 // A first start shows the terms over the title: the title's buttons and keys do nothing
 // until they are accepted; once accepted, a later start goes straight to the title.
 TEST_F(GameNavigation, TheTermsCoverTheTitleUntilAccepted) {
-  Start(GameScenes::BuildList());
+  Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
   ASSERT_EQ(Active(), "Title");
   EXPECT_TRUE(Shows("BEFORE YOU PLAY"));
   Tap("All scenes");

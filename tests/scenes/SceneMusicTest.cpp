@@ -46,9 +46,10 @@ class SceneMusic : public ::testing::Test {
     Debug::SetEchoToStderr(false);
     Input::Reset();
     Screen::SetSize(1080, 1920);
-    // A player past the tutorial, so the run speeds up.
+    // A player past the terms and the tutorial, so the run speeds up.
     PlayerData::Create();
     PlayerData::instance()->tutorialDone = true;
+    PlayerData::instance()->licenceAccepted = true;
     ASSERT_TRUE(PlayerData::instance()->Save());
     PlayerData::DestroyInstance();
     GameScenes::RegisterContent();
@@ -109,7 +110,6 @@ TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
   for (const auto& stem : player->stems) EXPECT_EQ(GroupOf(stem.source.get()), "Master/Music");
   EXPECT_EQ(Application::targetFrameRate(), 30);
 
-  Tap("Accept");  // the first start's terms
   Tap("Play");
   ASSERT_TRUE(RunUntil([] { return Active() == RunnerScene::kSceneName; }, 120));
   EXPECT_EQ(MusicPlayer::instance(), player) << "the title's player goes on";
