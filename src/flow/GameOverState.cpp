@@ -97,10 +97,10 @@ void GameOverState::Enter(AState* from) {
   PointNavigatorAt(nullptr);
 
   // A player on the keyboard can type the name at once (a finger or the mouse taps the
-  // field; a phone's keyboard is not pushed up uninvited).
-  InputField* field = nameField();
-  if (field && field->gameObject()->activeInHierarchy() && Input::lastInputKind() == InputKind::Keyboard)
-    field->ActivateInputField();
+  // field; a phone's keyboard is not pushed up uninvited). The field is focused from the
+  // next frame on: the key that ended the run (Escape on the second chance) is still down
+  // in this one and would end the edit at once.
+  m_Visit->focusName = Input::lastInputKind() == InputKind::Keyboard;
 }
 
 void GameOverState::CreditCoins() {
@@ -157,6 +157,12 @@ void GameOverState::RecordScore() {
 // ---- the tick and the keys ----
 
 void GameOverState::Tick() {
+  if (m_Visit->focusName) {
+    m_Visit->focusName = false;
+    InputField* field = nameField();
+    if (field && field->gameObject()->activeInHierarchy() && !openPanel() && !ShopUI::isOpenOrLoading())
+      field->ActivateInputField();
+  }
   const bool popupWasOpen = m_NavigatorPanel->get() != nullptr;
   ReadKeys();
   // A mission claimed in the panel shows in the lines once the panel closes.

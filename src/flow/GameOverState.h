@@ -95,6 +95,7 @@ class GameOverState final : public AState {
     bool recorded = false;
     int32_t place = -1;     // where the entry went in the table; -1 when it did not enter
     std::string name;       // the name it was filed under
+    bool focusName = false; // a keyboard player's name field is focused at the first tick
   };
   engine::Fresh<Visit> m_Visit;
   engine::Fresh<engine::Handle<engine::GameObject>> m_NavigatorPanel;

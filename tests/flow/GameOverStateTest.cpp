@@ -245,6 +245,7 @@ TEST_F(GameOverStateTest, OnTheKeyboardTheNameIsTypedAtOnceThenTheKeysMoveOverTh
   Press(engine::KeyCode::LeftShift);  // the keyboard was the last device used
   ToPopup();
   game->GameOver();
+  Frame();  // the field takes the keys from the screen's first frame on
   ASSERT_TRUE(Field()->isFocused());
   engine::Input::FeedKey(engine::KeyCode::Backspace, true);
   Frame();
@@ -259,6 +260,22 @@ TEST_F(GameOverStateTest, OnTheKeyboardTheNameIsTypedAtOnceThenTheKeysMoveOverTh
   Press(engine::KeyCode::Return);
   EXPECT_EQ(TopName(), "Game");
   EXPECT_EQ(PlayerData::instance()->previousName, "Kim");
+}
+
+TEST_F(GameOverStateTest, GivingUpWithTheKeysLeavesTheNameFieldFocused) {
+  // Escape (or the gamepad's B) on the second-chance popup gives up; the key that ended the
+  // run must not also end the edit the result screen starts for a keyboard player.
+  BuildMenus(true, 0, [](PlayerData& p) { p.previousName = "Kit"; });
+  IntoRun();
+  Frames(30);
+  ToPopup();
+  Press(engine::KeyCode::Escape);
+  ASSERT_EQ(TopName(), "GameOver");
+  Frames(3);
+  ASSERT_TRUE(Field()->isFocused());
+  engine::Input::FeedText("s");
+  Frame();
+  EXPECT_EQ(Field()->text(), "Kits");
 }
 
 }  // namespace
