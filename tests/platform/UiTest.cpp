@@ -484,6 +484,9 @@ TEST_F(UiTest, InputFieldTypingLimitAndEndOfEdit) {
   RectTransform* label = Box("text", rt->transform(), {0, 0}, {180, 30});
   field->textComponent = label->gameObject()->AddComponent<Text>();
   field->characterLimit = 5;
+  GameObject* frame = Box("focus", rt->transform(), {0, 0}, {204, 44})->gameObject();
+  frame->SetActive(false);
+  field->focusIndicator = Handle<GameObject>(frame);
   std::vector<std::string> changed, ended;
   std::vector<bool> textInput;
   field->onValueChanged.AddListener([&](const std::string& s) { changed.push_back(s); });
@@ -496,6 +499,7 @@ TEST_F(UiTest, InputFieldTypingLimitAndEndOfEdit) {
 
   Click({400, 300});
   ASSERT_TRUE(field->isFocused());
+  EXPECT_TRUE(frame->activeSelf());
   EXPECT_TRUE(ui().textInputActive());
   Input::FeedText("ab\x01\xff");   // a control character and a stray byte are dropped
   e.Frame(kDt);
@@ -516,6 +520,7 @@ TEST_F(UiTest, InputFieldTypingLimitAndEndOfEdit) {
   e.Frame(kDt);
   Input::FeedKey(KeyCode::Return, false);
   EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(frame->activeSelf());
   EXPECT_EQ(ended, (std::vector<std::string>{"ab\xc3\xa9x"}));
 
   // Focus again, type, then press elsewhere: the edit ends once, the text stays.

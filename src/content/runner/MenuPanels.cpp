@@ -66,6 +66,34 @@ MenuPanels::Frame MenuPanels::PanelFrame(const char* name, Transform* parent, co
 
 // ---- leaderboard rows ----
 
+namespace {
+
+// Four bars just inside the edges of `parent`, inactive until the field shows its focus.
+GameObject* FocusFrame(Transform* parent) {
+  RectTransform* frame = W::Fill("FocusFrame", parent);
+  constexpr float k = 4;  // bar thickness, canvas units
+  struct Edge {
+    const char* name;
+    Vector2 min, max, pivot, size;
+  };
+  const Edge edges[] = {{"Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, k}},
+                        {"Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, k}},
+                        {"Left", {0, 0}, {0, 1}, {0, 0.5f}, {k, 0}},
+                        {"Right", {1, 0}, {1, 1}, {1, 0.5f}, {k, 0}}};
+  for (const Edge& e : edges) {
+    RectTransform* bar = RectTransform::Create(e.name, frame->transform());
+    bar->anchorMin = e.min;
+    bar->anchorMax = e.max;
+    bar->pivot = e.pivot;
+    bar->sizeDelta = e.size;
+    W::Panel(bar, W::kAccent)->raycastTarget = false;
+  }
+  frame->gameObject()->SetActive(false);
+  return frame->gameObject();
+}
+
+}  // namespace
+
 Leaderboard* MenuPanels::Rows(GameObject* owner, Transform* parent, int rows, float width, float rowHeight,
                               bool nameField) {
   auto* board = owner->AddComponent<Leaderboard>();
@@ -91,11 +119,13 @@ Leaderboard* MenuPanels::Rows(GameObject* owner, Transform* parent, int rows, fl
     ui->score = W::Label(W::Box("Score", t, {1, 0.5f}, {-14, 0}, {scoreWidth, rowHeight}), "", font,
                          TextAnchor::MiddleRight, W::kAccent);
     if (player && nameField) {
-      // The name is typed straight into the row: a light field with a caret-like underline.
+      // The name is typed straight into the row: a light field, framed in the accent colour
+      // while it is being edited.
       RectTransform* fieldBox = W::Box("NameField", t, {0, 0.5f}, {rankWidth + 16, 0}, {nameWidth + 8, rowHeight - 6});
       Image* bg = W::Panel(fieldBox, {0.96f, 0.95f, 0.90f, 1.0f});
       auto* field = fieldBox->gameObject()->AddComponent<InputField>();
       field->targetGraphic = bg;
+      field->focusIndicator = Handle<GameObject>(FocusFrame(fieldBox->transform()));
       field->characterLimit = PlayerName::k_MaxLength;
       RectTransform* textBox = W::Fill("Text", fieldBox->transform());
       textBox->sizeDelta = {-16, 0};

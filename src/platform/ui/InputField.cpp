@@ -106,6 +106,10 @@ void InputField::UpdateLabel() {
   if (Graphic* p = placeholder.get()) p->setEnabled(m_Text.empty());
 }
 
+void InputField::ShowFocus() {
+  if (GameObject* go = focusIndicator.get(); go && go->activeSelf() != m_Focused) go->SetActive(m_Focused);
+}
+
 // ---- focus ----
 
 void InputField::ActivateInputField() {
@@ -113,6 +117,7 @@ void InputField::ActivateInputField() {
   m_Focused = true;
   m_OriginalText = m_Text;
   m_Caret = Text::GlyphCount(m_Text);
+  ShowFocus();
   UiSystem& ui = Engine::current().System<UiSystem>();
   ui.SetFocusedField(this);
   // A field focused from code is selected too, so that a press elsewhere ends the edit.
@@ -122,6 +127,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!m_Focused) return;
   m_Focused = false;
+  ShowFocus();
   if (Engine* e = Engine::currentOrNull())
     if (auto* ui = e->FindSystem<UiSystem>()) ui->ClearFocusedField(this);
   onEndEdit.Invoke(m_Text);
@@ -130,6 +136,7 @@ void InputField::DeactivateInputField() {
 void InputField::OnEnable() {
   Selectable::OnEnable();
   UpdateLabel();
+  ShowFocus();
 }
 
 void InputField::OnDisable() {

@@ -12,7 +12,8 @@
 // platform's text input (UiSystem::textInputActive()).
 //
 // textComponent shows the text (the field writes it); placeholder is shown while the text
-// is empty. Both may be null.
+// is empty; focusIndicator (a frame around the field, say) is active exactly while the field
+// is focused, so the edit shows even while the blinking caret is off. All may be null.
 
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ class InputField final : public Selectable {
       : Selectable(o),
         textComponent(o.textComponent),
         placeholder(o.placeholder),
+        focusIndicator(o.focusIndicator),
         characterLimit(o.characterLimit),
         onValueChanged(o.onValueChanged),
         onEndEdit(o.onEndEdit),
@@ -40,6 +42,7 @@ class InputField final : public Selectable {
 
   Handle<Text> textComponent;
   Handle<Graphic> placeholder;
+  Handle<GameObject> focusIndicator;
   int characterLimit = 0;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
@@ -78,6 +81,7 @@ class InputField final : public Selectable {
  private:
   void Assign(std::string_view text, bool notify);
   void UpdateLabel();
+  void ShowFocus();
   bool InsertTyped(std::string_view typed);
   bool EraseAt(int index);  // erases the character at `index` (characters)
 
