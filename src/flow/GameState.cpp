@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/RunSetup.h"
 #include "menus/PowerupIcon.h"
+#include "minis/ButtonNavigator.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
@@ -594,14 +595,36 @@ void GameState::FinishTutorial() {
 
 // ---- desktop controls ----
 
+void GameState::NavigateOver(GameObject* panel) {
+  ButtonNavigator* nav = navigator.get();
+  if (!nav || panel == m_Run->navigatorPanel.get()) return;
+  m_Run->navigatorPanel = Handle<GameObject>(panel);
+  nav->buttons.clear();
+  if (!panel) return;
+  std::vector<Button*>& found = m_Run->foundButtons;
+  found.clear();
+  panel->GetComponentsInChildren<Button>(found, false);
+  for (Button* b : found) nav->buttons.emplace_back(b);
+  // A player on the keys or a gamepad sees at once what Return or A will press.
+  const InputKind last = Input::lastInputKind();
+  nav->SelectFirst(last != InputKind::Touch && last != InputKind::Mouse);
+}
+
 void GameState::ReadPauseKeys() {
   // The keys press whichever control is on screen: the closing prompt's and the popups'
-  // buttons (Return or the gamepad's A; Escape or B gives up), the resume button of the pause
-  // menu, or the pause button.
+  // buttons (Return or the gamepad's A; Escape or B gives up; the arrows or the d-pad move
+  // the highlight over the second chance's and the pause menu's), the pause menu's resume
+  // (Escape, P or Start), or the pause button.
   const bool confirm = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
   const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
   const bool pause = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P) ||
                      Input::GetKeyDown(KeyCode::JoystickButton7);
+  const bool up = Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::JoystickDpadUp);
+  const bool down = Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::JoystickDpadDown);
+  const bool popupShown = gameOverPopup && gameOverPopup->activeInHierarchy();
+  const bool menuShown = pauseMenu && pauseMenu->gameObject()->activeInHierarchy();
+  NavigateOver(popupShown ? gameOverPopup.get() : menuShown ? pauseMenu->gameObject() : nullptr);
+  ButtonNavigator* nav = navigator.get();
   if (finishTuto && finishTuto->activeInHierarchy()) {
     if (confirm) FinishTutorial();
     return;
@@ -610,16 +633,29 @@ void GameState::ReadPauseKeys() {
     if (confirm || back) QuitToLoadout();
     return;
   }
-  if (gameOverPopup && gameOverPopup->activeInHierarchy()) {
-    if (confirm && premiumForLifeButton && premiumForLifeButton->interactable())
-      PremiumForLife();
-    else if (back)
+  if (popupShown) {
+    if (back) {
       GameOver();
+    } else if (nav) {
+      if (up) nav->Move(-1);
+      if (down) nav->Move(1);
+      if (confirm) nav->Submit();
+    } else if (confirm && premiumForLifeButton && premiumForLifeButton->interactable()) {
+      PremiumForLife();
+    }
+    return;
+  }
+  if (menuShown) {
+    if (pause) {
+      Resume();
+    } else if (nav) {
+      if (up) nav->Move(-1);
+      if (down) nav->Move(1);
+      if (confirm) nav->Submit();
+    }
     return;
   }
   if (!pause) return;
-  if (pauseMenu && pauseMenu->gameObject()->activeInHierarchy())
-    Resume();
-  else if (Button* b = pauseButton.get(); b && b->gameObject()->activeInHierarchy() && b->interactable())
+  if (Button* b = pauseButton.get(); b && b->gameObject()->activeInHierarchy() && b->interactable())
     Pause(true);
 }

@@ -32,6 +32,7 @@ class Image;
 class Text;
 }  // namespace engine
 
+class ButtonNavigator;
 class Consumable;
 class PowerupIcon;
 class TrackManager;
@@ -65,6 +66,9 @@ class GameState : public AState {
   // Shown when the track cannot be built (no segment of its theme loads); its button quits
   // the run.
   engine::Handle<engine::GameObject> trackFailedPopup;
+  // Moves a highlight over the buttons of the pause menu and of the second-chance popup for
+  // the arrow keys and the d-pad (disabled: the state drives it); may be null.
+  engine::Handle<ButtonNavigator> navigator;
 
   // A mission completed during the run is named here for missionBannerSeconds of game time.
   // The banner stays in the run screen all the run and is made clear when not showing, so
@@ -129,6 +133,8 @@ class GameState : public AState {
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
+  // Points the navigator at the buttons of `panel` (null: none) when it is not there yet.
+  void NavigateOver(engine::GameObject* panel);
 
   // What the state builds up while it runs; a copy starts as a state never entered.
   struct RunState {
@@ -161,6 +167,9 @@ class GameState : public AState {
     std::vector<std::string> bannerTexts;
     // The banner's pictures and texts with their own alpha, cleared while it does not show.
     std::vector<std::pair<engine::Handle<engine::Graphic>, float>> bannerParts;
+    // The panel whose buttons the navigator moves over, and scratch for finding them.
+    engine::Handle<engine::GameObject> navigatorPanel;
+    std::vector<engine::Button*> foundButtons;
   };
   engine::Fresh<RunState> m_Run;
 };

@@ -80,6 +80,13 @@ void ButtonNavigator::ScrollIntoView() {
   s->setVerticalNormalizedPosition(rows > 1 ? 1.0f - static_cast<float>(row) / static_cast<float>(rows - 1) : 1.0f);
 }
 
+void ButtonNavigator::SelectFirst(bool show) {
+  m_State->selected = 0;
+  if (!Usable(0)) Step(1);
+  m_State->shown = show;
+  if (show) PlaceHighlight();
+}
+
 void ButtonNavigator::Submit() {
   if (!Usable(m_State->selected)) return;
   buttons[static_cast<size_t>(m_State->selected)]->Press();

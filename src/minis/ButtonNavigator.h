@@ -35,6 +35,9 @@ class ButtonNavigator final : public engine::Behaviour {
   // Moves the highlight by `step` buttons (wrapping), skipping unusable ones.
   void Move(int step);
   void Submit();
+  // Selects the first usable button (for a list just handed over); with `show` the
+  // highlight goes round it at once, else it stays where it is until a key moves it.
+  void SelectFirst(bool show);
 
   void Start() override;
   void Update() override;

@@ -235,6 +235,53 @@ TEST_F(GameStateTest, ThePopupTakesItsChoiceFromKeysToo) {
   EXPECT_EQ(PlayerData::instance()->premium, 2);
 }
 
+// The arrows (or the d-pad) move a highlight over the pause menu's and the second-chance
+// popup's buttons; Return (or A) presses the highlighted one, the first until one moves.
+struct MenuKeysCase {
+  const char* name;
+  bool popup;  // the second-chance popup, else the pause menu (opened with Escape)
+  int32_t premium;
+  std::vector<engine::KeyCode> keys;
+  bool toResult;  // the run left for the result screen ("GameOver")
+  bool toLoadout;
+};
+void PrintTo(const MenuKeysCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuKeysTest : public GameStateTest, public testing::WithParamInterface<MenuKeysCase> {};
+
+TEST_P(MenuKeysTest, TheHighlightedButtonIsPressed) {
+  using K = engine::KeyCode;
+  const MenuKeysCase& c = GetParam();
+  Start(c.premium);
+  if (c.popup) {
+    Die();
+    ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  } else {
+    Press(K::Escape);
+    ASSERT_TRUE(Shown(game->pauseMenu.get()));
+  }
+  for (K k : c.keys) Press(k);
+  EXPECT_EQ(manager->topState() == gameOver, c.toResult);
+  EXPECT_EQ(manager->topState() == loadout, c.toLoadout);
+  if (!c.toResult && !c.toLoadout) {
+    EXPECT_FALSE(Paused()) << "the run goes on";
+    EXPECT_FALSE(Shown(game->pauseMenu.get()));
+  }
+}
+
+using K = engine::KeyCode;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeysTest,
+    testing::Values(MenuKeysCase{"ReturnResumes", false, 0, {K::Return}, false, false},
+                    MenuKeysCase{"DownReturnQuitsTheRun", false, 0, {K::DownArrow, K::Return}, false, true},
+                    MenuKeysCase{"DownTwiceWrapsToResume", false, 0, {K::DownArrow, K::DownArrow, K::Return}, false,
+                                 false},
+                    MenuKeysCase{"DpadAndAQuitTheRun", false, 0, {K::JoystickDpadDown, K::JoystickButton0}, false,
+                                 true},
+                    MenuKeysCase{"PopupUpWrapsToGiveUp", true, 5, {K::UpArrow, K::Return}, true, false},
+                    MenuKeysCase{"PopupReturnGivesUpWithoutThePremium", true, 0, {K::Return}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameStateTest, LosingFocusOrTheApplicationPausingPausesTheRunWithItsMenu) {
   Start();
   e.SendApplicationFocus(false);

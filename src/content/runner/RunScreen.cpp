@@ -9,10 +9,12 @@
 #include "character/CharacterInputController.h"
 #include "content/audio/GameAudio.h"
 #include "content/audio/GameSounds.h"
+#include "content/menus/MenuWidgets.h"
 #include "content/runner/InputPrompt.h"
 #include "content/runner/RunScreenArt.h"
 #include "flow/GameState.h"
 #include "menus/PowerupIcon.h"
+#include "minis/ButtonNavigator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -266,6 +268,12 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
              On(state, [](GameState& s) { s.GameOver(); }));
   popup->gameObject()->SetActive(false);
   state->gameOverPopup = popup->gameObject();
+
+  // The arrow keys and the d-pad over the pause menu's and the popup's buttons.
+  auto* nav = canvasObj->AddComponent<ButtonNavigator>();
+  nav->highlight = MenuWidgets::Highlight(root);
+  nav->setEnabled(false);  // driven by the run state
+  state->navigator = nav;
 
   // ---- the popup of a track that cannot be built ----
   RectTransform* failed = Box("TrackFailedPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 320});
