@@ -72,6 +72,7 @@ void CharacterInputController::Init() {
 
 void CharacterInputController::Begin() {
   m_Run->isRunning = false;
+  m_Run->commandsHeld = false;
   if (Animator* a = AnimatorOf(character)) a->SetBool(s_DeadHash, false);
   if (CharacterCollider* cc = characterCollider.get()) cc->Init();
   // Not ended or released: whoever cleared the list before (CleanConsumable) did that.
@@ -79,6 +80,12 @@ void CharacterInputController::Begin() {
 }
 
 void CharacterInputController::End() { CleanConsumable(); }
+
+void CharacterInputController::setCommandsHeld(bool held) {
+  if (m_Run->commandsHeld && !held) m_Run->commandsFreedFrame = Time::frameCount();
+  m_Run->commandsHeld = held;
+  m_Run->isSwiping = false;
+}
 
 CharacterInputController* CharacterInputController::Of(const TrackManager* track) {
   return track ? dynamic_cast<CharacterInputController*>(track->characterController.get()) : nullptr;
@@ -345,8 +352,10 @@ void CharacterInputController::UseConsumable(Consumable* c) {
 // ---- per-frame update ----
 
 void CharacterInputController::Update() {
-  DetectSwipe();
-  ReadButtons();
+  if (!m_Run->commandsHeld && m_Run->commandsFreedFrame != Time::frameCount()) {
+    DetectSwipe();
+    ReadButtons();
+  }
 
   // The height target starts from the lane target, whose y is always 0.
   Vector3 verticalTargetPosition = m_Run->targetPosition;

@@ -116,6 +116,11 @@ class CharacterInputController final : public TrackRunner, public RunView {
   // The body's blinking invincibility (CharacterCollider::SetInvincible).
   void SetInvincible(float seconds) override;
   void CheatInvincible(bool invincible) { m_Run->isInvincible = invincible; }
+  // While the pause menu is up its keys and touches are the menu's: no gesture or key gives
+  // the character a command (a tutorial prompt pauses the run too, but waits for one). Nor
+  // does the key that closed it (Return or A pressing "Resume"), in the frame it did so.
+  // Each run begins with the commands free.
+  void setCommandsHeld(bool held);
   bool IsCheatInvincible() const { return m_Run->isInvincible; }
 
   // ---- moves ----
@@ -164,6 +169,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
     engine::Vector3 targetPosition{0.0f, 0.0f, 0.0f};  // y always 0: jump height added per frame
     engine::Vector2 startingTouch{0.0f, 0.0f};         // pixels
     bool isSwiping = false;
+    bool commandsHeld = false;      // setCommandsHeld
+    int32_t commandsFreedFrame = -1;  // the frame the hold ended in
     // Gamepad stick: a direction fires once when pushed past 0.5 and re-arms below 0.3.
     bool stickXArmed = true;
     bool stickYArmed = true;

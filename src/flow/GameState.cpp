@@ -469,6 +469,7 @@ void GameState::Pause(bool displayMenu) {
   Show(pauseButton, false);
   Show(pauseMenu, displayMenu);
   Show(wholeUI, false);
+  if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(displayMenu);
   m_Run->wasMoving = tm && tm->isMoving();
   if (tm) tm->StopMove();
 }
@@ -478,6 +479,7 @@ void GameState::Resume() {
   Show(pauseButton, true);
   Show(pauseMenu, false);
   Show(wholeUI, true);
+  if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(false);
   if (m_Run->wasMoving)
     if (TrackManager* tm = trackManager.get()) tm->StartMove(false);
   AudioListener::setPause(false);

@@ -282,6 +282,29 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuKeysCase{"PopupReturnGivesUpWithoutThePremium", true, 0, {K::Return}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameStateTest, TheKeysOnThePauseMenuDoNotSteerTheRunBehindIt) {
+  using K = engine::KeyCode;
+  Start();
+  const int lane = controller->currentLane();
+  Press(K::Escape);
+  ASSERT_TRUE(Shown(game->pauseMenu.get()));
+  for (K k : {K::LeftArrow, K::UpArrow, K::DownArrow, K::A}) Press(k);
+  Press(K::Escape);
+  ASSERT_FALSE(Paused());
+  Frames(5);
+  EXPECT_EQ(controller->currentLane(), lane);
+  EXPECT_FALSE(controller->isJumping());
+  EXPECT_FALSE(controller->isSliding());
+  // A gamepad's A presses "Resume" and is no jump as well.
+  Press(K::Escape);
+  Press(K::JoystickButton0);
+  ASSERT_FALSE(Paused());
+  EXPECT_FALSE(controller->isJumping());
+  // The moves come back with the run.
+  Press(K::LeftArrow);
+  EXPECT_EQ(controller->currentLane(), lane - 1);
+}
+
 TEST_F(GameStateTest, LosingFocusOrTheApplicationPausingPausesTheRunWithItsMenu) {
   Start();
   e.SendApplicationFocus(false);
