@@ -259,6 +259,18 @@ TEST_F(ShopTest, PurchaseTable) {
     ASSERT_TRUE(pd->Save());
     ShopUI* ui = OpenShop();
     ASSERT_NE(ui, nullptr);
+    {
+      // The top bar's balances show the two numbers and nothing else (no copy of the text
+      // they were built with).
+      engine::Transform* bar = ui->coinCounter->transform();
+      while (bar && bar->gameObject()->name() != "Balances") bar = bar->parent();
+      ASSERT_NE(bar, nullptr);
+      std::vector<Text*> texts;
+      bar->gameObject()->GetComponentsInChildren<Text>(texts, false);
+      std::vector<std::string> shown;
+      for (const Text* t : texts) shown.push_back(t->text);
+      EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(c.coins), std::to_string(c.premium)}));
+    }
     Open(ui, c.tab);
     ShopItemListItem* row = Row(ui, c.good);
     ASSERT_NE(row, nullptr) << "no row for " << c.good;

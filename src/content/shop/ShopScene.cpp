@@ -117,8 +117,9 @@ GameObject* HeaderTemplate() {
   ShopItemListItem* item = root->AddComponent<ShopItemListItem>();
   RectTransform* rule = Stretch("Rule", root->transform(), {0, 0}, {1, 0}, {4, 6}, {-4, 9});
   W::Panel(rule, W::kAccent)->raycastTarget = false;
-  item->nameText = W::ShadowLabel(Stretch("Name", root->transform(), {0, 0}, {1, 1}, {8, 10}, {-8, 0}), "", 32,
-                                  TextAnchor::LowerLeft, W::kAccent);
+  // Labels the game rewrites are plain: a drop shadow would keep the text it was made with.
+  item->nameText = W::Label(Stretch("Name", root->transform(), {0, 0}, {1, 1}, {8, 10}, {-8, 0}), "", 32,
+                            TextAnchor::LowerLeft, W::kAccent);
   return root;
 }
 
@@ -205,11 +206,11 @@ ShopUI* ShopScene::Build() {
   Transform* b = balances->transform();
   // From the right edge: the premium count, its gem, the fishbone count, its bone.
   Picture(W::Box("FishboneIcon", b, {1, 0.5f}, {-340, 0}, {44, 44}), RunScreenArt::Fishbone());
-  ui->coinCounter = W::ShadowLabel(W::Box("Coins", b, {1, 0.5f}, {-164, 0}, {170, 60}), "0", 36,
-                                   TextAnchor::MiddleLeft, Color::white());
+  ui->coinCounter = W::Label(W::Box("Coins", b, {1, 0.5f}, {-164, 0}, {170, 60}), "0", 36, TextAnchor::MiddleLeft,
+                             Color::white());
   Picture(W::Box("PremiumIcon", b, {1, 0.5f}, {-116, 0}, {40, 40}), RunScreenArt::Premium());
-  ui->premiumCounter = W::ShadowLabel(W::Box("Premium", b, {1, 0.5f}, {0, 0}, {110, 60}), "0", 36,
-                                      TextAnchor::MiddleLeft, Color::white());
+  ui->premiumCounter = W::Label(W::Box("Premium", b, {1, 0.5f}, {0, 0}, {110, 60}), "0", 36,
+                                TextAnchor::MiddleLeft, Color::white());
 
   // ---- the tabs ----
   RectTransform* tabs = Stretch("Tabs", c, {0, 1}, {1, 1}, {20, -kTopBar - kTabsHeight}, {-20, -kTopBar});
