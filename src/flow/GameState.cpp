@@ -658,6 +658,9 @@ void GameState::ReadPauseKeys() {
     return;
   }
   if (!pause) return;
-  if (Button* b = pauseButton.get(); b && b->gameObject()->activeInHierarchy() && b->interactable())
+  // A tutorial run shows no pause button until its first prompt, but the keys pause it all
+  // the same (its pause menu is the way back to the loadout).
+  if (Button* b = pauseButton.get();
+      b && b->interactable() && (b->gameObject()->activeInHierarchy() || m_Run->isTutorial))
     Pause(true);
 }

@@ -201,6 +201,20 @@ TEST_F(TutorialPromptTest, LosingFocusInATutorialWaitsForThePlayer) {
   EXPECT_TRUE(RunUntil([&] { return Shown(game->sideSlideTuto.get()); }, 300));
 }
 
+TEST_F(TutorialPromptTest, EscapePausesATutorialBeforeItsFirstPromptAndItsMenuQuitsIt) {
+  Build(false);
+  RunUntilMoving();
+  Frames(5);
+  ASSERT_FALSE(Shown(game->pauseButton.get())) << "no pause button before the first prompt";
+  Press(engine::KeyCode::Escape);
+  EXPECT_TRUE(engine::AudioListener::pause());
+  ASSERT_TRUE(Shown(game->pauseMenu.get()));
+  Press(engine::KeyCode::DownArrow);
+  Press(engine::KeyCode::Return);  // "Quit the run"
+  EXPECT_EQ(manager->topState(), loadout);
+  EXPECT_FALSE(PlayerData::instance()->tutorialDone);
+}
+
 TEST_F(TutorialPromptTest, QuittingATutorialHalfWayStartsItOverNextTime) {
   Build(false);
   controller->currentTutorialLevel = 2;  // as if two lessons were done
