@@ -81,7 +81,10 @@ MeshSceneUi::Parts MeshSceneUi::Build(const std::string& hint) {
 
   Parts parts;
   parts.canvas = canvasObj;
+  // Over the light wall, the road and the crates: a dark outline keeps it readable.
   parts.status = Label(Box("Status", root, {0.5f, 1}, {0, -16}, {700, 56}), "", 40, TextAnchor::MiddleCenter);
+  parts.status->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
+  parts.status->outlineWidth = 3;
   if (MenuReturn::MenuListed())
     MakeButton("Menu", root, {0, 1}, {20, -20}, {150, 70}, "Menu", [] { MenuReturn::Go(); });
   return parts;

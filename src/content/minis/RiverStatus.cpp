@@ -11,7 +11,8 @@ void RiverStatus::Update() {
   if (metres == m_Shown->metres && tiles == m_Shown->tiles) return;
   m_Shown = Shown{metres, tiles};
   char text[64];
-  std::snprintf(text, sizeof text, "%d m down the river   %zu tiles", metres, tiles);
+  // No-break spaces keep each number with its unit when a narrow screen wraps the line.
+  std::snprintf(text, sizeof text, "%d\u00A0m down the river   %zu\u00A0tiles", metres, tiles);
   t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }
