@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
@@ -114,6 +116,23 @@ class GameNavigation : public ::testing::Test {
 
 // A first start shows the terms over the title: the title's buttons and keys do nothing
 // until they are accepted; once accepted, a later start goes straight to the title.
+TEST_F(GameNavigation, TheKeyboardHighlightShowsOnDarkAndOnLightGround) {
+  // The outline goes round buttons on the dark screens and on the shop's light rows: it
+  // needs a light part and a dark part.
+  Transform* canvas = MenuWidgets::Canvas("Canvas", 0);
+  RectTransform* h = MenuWidgets::Highlight(canvas);
+  std::vector<Image*> parts;
+  h->gameObject()->GetComponentsInChildren<Image>(parts, true);
+  float lightest = 0, darkest = 1;
+  for (const Image* img : parts) {
+    const float luma = 0.2126f * img->color.r + 0.7152f * img->color.g + 0.0722f * img->color.b;
+    lightest = std::max(lightest, luma);
+    darkest = std::min(darkest, luma);
+  }
+  EXPECT_GT(lightest, 0.8f);
+  EXPECT_LT(darkest, 0.2f);
+}
+
 TEST_F(GameNavigation, TheTermsCoverTheTitleUntilAccepted) {
   Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
   ASSERT_EQ(Active(), "Title");

@@ -87,6 +87,10 @@ RectTransform* MenuWidgets::Highlight(Transform* parent) {
                         {"Bottom", {0, 0}, {1, 0}, {0, k}},
                         {"Left", {0, 0}, {0, 1}, {k, 0}},
                         {"Right", {1, 0}, {1, 1}, {k, 0}}};
+  // A dark line along the inside of the light one, so the outline shows on light rows and
+  // panels as well as on the dark screens.
+  constexpr float kInner = 3;
+  const Color dark{0.10f, 0.08f, 0.06f, 1.0f};
   for (const Edge& e : edges) {
     RectTransform* bar = RectTransform::Create(e.name, h->transform());
     bar->anchorMin = e.min;
@@ -94,6 +98,15 @@ RectTransform* MenuWidgets::Highlight(Transform* parent) {
     bar->pivot = {0.5f, 0.5f};
     bar->sizeDelta = e.size;
     Panel(bar, c)->raycastTarget = false;
+    RectTransform* inner = RectTransform::Create("Inner", h->transform());
+    inner->anchorMin = e.min;
+    inner->anchorMax = e.max;
+    inner->pivot = {0.5f, 0.5f};
+    const bool across = e.size.y > 0;  // the top and bottom edges
+    const float in = (k + kInner) * 0.5f;
+    inner->anchoredPosition = across ? Vector2(0, e.min.y > 0.5f ? -in : in) : Vector2(e.min.x > 0.5f ? -in : in, 0);
+    inner->sizeDelta = across ? Vector2(-k, kInner) : Vector2(kInner, -k);
+    Panel(inner, dark)->raycastTarget = false;
   }
   h->gameObject()->SetActive(false);
   return h;
