@@ -95,6 +95,7 @@ void Leaderboard::Populate() {
   if (forcePlayerDisplay) Show(playerRow->gameObject(), true);
   SetText(player->number, std::to_string(place + 1));
   m_State->playerPlace = place;
+  if (GameObject* note = emptyNote.get()) Show(note, k == 0 && !playerRow->gameObject()->activeSelf());
 }
 
 std::string Leaderboard::Shortened(const std::string& name, int32_t limit) {

@@ -18,6 +18,7 @@
 #include "platform/core/Handle.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -37,6 +38,9 @@ class Leaderboard final : public engine::Behaviour {
   // Names longer than this many characters show cut short with an ellipsis, so that a
   // name from an old or foreign save stays inside its row; 0 shows every name whole.
   int32_t nameLengthLimit = 0;
+  // Shown while the panel lists no row at all (nothing run yet), so an empty table does not
+  // look like a broken panel; may be null.
+  engine::Handle<engine::GameObject> emptyNote;
 
   void Open();      // shows the panel, then Populate
   void Populate();  // rebuilds the rows from the table and the player's row

@@ -103,6 +103,7 @@ TEST_F(LeaderboardTest, PlacesThePlayersRowAndFillsTheRanks) {
        {500, 300, 100}, 5, true, false, "300", {"1 A 500", "P 2", "3 B 300", "4 C 100"}, 1},
       {"a tie with two equal scores: the middle one is met first", {500, 500, 100}, 5, true, false, "500",
        {"1 A 500", "P 2", "3 B 500", "4 C 100"}, 1},
+      {"loadout: an empty table shows no row (but its note)", {}, 5, false, false, "", {}, -1},
       {"loadout: stored entries only, the player's row hidden with rank 0",
        {300, 200, 100}, 5, false, false, "", {"1 A 300", "2 B 200", "3 C 100"}, -1},
       {"an eleventh score below all ten does not show", ten, 10, true, false, "50",
@@ -131,8 +132,11 @@ TEST_F(LeaderboardTest, PlacesThePlayersRowAndFillsTheRanks) {
     board->displayPlayer = c.displayPlayer;
     board->forcePlayerDisplay = c.force;
     board->playerEntry->score->text = c.score;
+    GameObject* note = GameObject::Create("EmptyNote", board->transform());
+    board->emptyNote = note;
     board->Open();
     EXPECT_EQ(Shown(board), c.shown);
+    EXPECT_EQ(note->activeSelf(), c.shown.empty()) << "the note shows exactly when no row does";
     EXPECT_EQ(board->playerPlace(), c.place);
     EXPECT_EQ(board->playerEntry->number->text, std::to_string(c.place + 1));
     // Filling again from the same table and settings gives the same rows.

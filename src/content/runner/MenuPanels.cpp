@@ -150,6 +150,11 @@ Leaderboard* MenuPanels::LeaderboardPanel(Transform* canvas) {
   RectTransform* list = W::Box("Entries", f.panel->transform(), {0.5f, 1}, {0, -76}, {560, 11 * 38});
   Column(list, 0);
   Leaderboard* board = Rows(f.root, list->transform(), 10, 560, 38, false);
+  Text* note = W::Label(W::Box("EmptyNote", f.panel->transform(), {0.5f, 1}, {0, -110}, {520, 120}),
+                        "No runs yet.\nYour best runs will show here.", 28, TextAnchor::MiddleCenter, W::kSoftText);
+  note->wrap = true;
+  note->gameObject()->SetActive(false);
+  board->emptyNote = note->gameObject();
   f.close->onClick.AddListener(On<Leaderboard>(board, [](Leaderboard& l) { l.Close(); }));
   return board;
 }
