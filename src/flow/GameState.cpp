@@ -616,7 +616,7 @@ void GameState::ReadPauseKeys() {
   // The keys press whichever control is on screen: the closing prompt's and the popups'
   // buttons (Return or the gamepad's A; Escape or B gives up; the arrows or the d-pad move
   // the highlight over the second chance's and the pause menu's), the pause menu's resume
-  // (Escape, P or Start), or the pause button.
+  // (Escape, P or Start; a gamepad's B or Back too), or the pause button.
   const bool confirm = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
   const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
   const bool pause = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P) ||
@@ -648,7 +648,7 @@ void GameState::ReadPauseKeys() {
     return;
   }
   if (menuShown) {
-    if (pause) {
+    if (pause || back || Input::GetKeyDown(KeyCode::JoystickButton6)) {
       Resume();
     } else if (nav) {
       if (up) nav->Move(-1);

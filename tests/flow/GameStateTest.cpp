@@ -276,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuKeysCase{"DownReturnQuitsTheRun", false, 0, {K::DownArrow, K::Return}, false, true},
                     MenuKeysCase{"DownTwiceWrapsToResume", false, 0, {K::DownArrow, K::DownArrow, K::Return}, false,
                                  false},
+                    MenuKeysCase{"GamepadBResumes", false, 0, {K::JoystickButton1}, false, false},
                     MenuKeysCase{"DpadAndAQuitTheRun", false, 0, {K::JoystickDpadDown, K::JoystickButton0}, false,
                                  true},
                     MenuKeysCase{"PopupUpWrapsToGiveUp", true, 5, {K::UpArrow, K::Return}, true, false},
