@@ -40,9 +40,13 @@ void AnimationSystem::Remove(Animation* a) { RemoveFrom(m_Players, a, m_PlayerHo
 void AnimationSystem::Animate(float dt) {
   if (!(dt > 0)) return;
   m_Stepping = true;
-  for (size_t i = 0; i < m_Animators.size(); ++i)
+  // Each walk stops at the length its list had when it began: one switched off and on
+  // again by a state callback sits beyond it and is not stepped twice in one frame.
+  const size_t animators = m_Animators.size();
+  for (size_t i = 0; i < animators; ++i)
     if (Animator* a = m_Animators[i]) a->Evaluate(dt);
-  for (size_t i = 0; i < m_Players.size(); ++i)
+  const size_t players = m_Players.size();
+  for (size_t i = 0; i < players; ++i)
     if (Animation* p = m_Players[i]) p->Advance(dt);
   m_Stepping = false;
   Compact();

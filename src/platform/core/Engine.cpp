@@ -133,8 +133,13 @@ void Engine::Frame(float unscaledDeltaTime) {
   m_InFrame = false;
 }
 
+// Every walk of the live list stops at the length it had when the walk began: a behaviour
+// that becomes live during the walk sits beyond it (Live appends; a slot emptied by Unlive is
+// never reused before CompactLive at the end of the frame), so it is not called twice, nor
+// for the first time, by the walk that was under way.
 void Engine::Phase(void (Behaviour::*moment)(), uint8_t skipBit) {
-  for (size_t i = 0; i < m_LiveList.size(); ++i) {
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i) {
     Behaviour* b = m_LiveList[i];
     if (!b || !b->m_Started || (b->m_Skip & skipBit)) continue;
     (b->*moment)();
@@ -157,15 +162,18 @@ void Engine::StartPending() {
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  for (size_t i = 0; i < m_LiveList.size(); ++i)
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationPause(paused);
 }
 void Engine::SendApplicationFocus(bool focused) {
-  for (size_t i = 0; i < m_LiveList.size(); ++i)
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationFocus(focused);
 }
 void Engine::SendApplicationQuit() {
-  for (size_t i = 0; i < m_LiveList.size(); ++i)
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationQuit();
 }
 
