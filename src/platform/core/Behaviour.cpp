@@ -17,7 +17,7 @@ void Behaviour::setEnabled(bool enabled) {
   if (Engine* e = Engine::currentOrNull()) e->RefreshLiveness(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return m_Live; }
+bool Behaviour::isActiveAndEnabled() const { return m_Life->live; }
 
 TaskId Behaviour::StartCoroutine(Task task) {
   if (!gameObject() || !gameObject()->activeInHierarchy() || gameObject()->isTemplate()) {

@@ -94,23 +94,23 @@ PhysicsWorld::~PhysicsWorld() {
     btCollisionObject* o = objs[i];
     if (o->getUserIndex() == kUserCollider) {
       auto* c = static_cast<Collider*>(o->getUserPointer());
-      c->m_ObjectInWorld = false;
-      c->m_World = nullptr;
+      c->m_Run->objectInWorld = false;
+      c->m_Run->world = nullptr;
     }
     m_Bt->world.removeCollisionObject(o);
   }
   for (Collider* c : m_Active) {
-    c->m_World = nullptr;
-    c->m_ActiveIndex = -1;
-    c->m_Role = Collider::Role::None;
-    c->m_Body = nullptr;
+    c->m_Run->world = nullptr;
+    c->m_Run->activeIndex = -1;
+    c->m_Run->role = Collider::Role::None;
+    c->m_Run->body = nullptr;
   }
   for (Rigidbody* rb : m_Bodies) {
-    while (rb->m_Compound->getNumChildShapes() > 0)
-      rb->m_Compound->removeChildShapeByIndex(rb->m_Compound->getNumChildShapes() - 1);
-    rb->m_Colliders.clear();
-    rb->m_World = nullptr;
-    rb->m_BodyIndex = -1;
+    while (rb->m_Run->compound->getNumChildShapes() > 0)
+      rb->m_Run->compound->removeChildShapeByIndex(rb->m_Run->compound->getNumChildShapes() - 1);
+    rb->m_Run->colliders.clear();
+    rb->m_Run->world = nullptr;
+    rb->m_Run->bodyIndex = -1;
   }
 }
 
@@ -141,8 +141,8 @@ void PhysicsWorld::setGravity(const Vector3& g) {
   // Bullet only re-aims awake bodies; sleeping ones wake to feel the change.
   for (Rigidbody* rb : m_Bodies) {
     if (rb->m_IsKinematic || !rb->m_UseGravity) continue;
-    rb->m_Body->setGravity(ToBt(g));
-    rb->m_Body->activate(true);
+    rb->m_Run->body->setGravity(ToBt(g));
+    rb->m_Run->body->activate(true);
   }
 }
 
@@ -392,42 +392,42 @@ void PhysicsWorld::SearchAroundMovers() {
   // Static volumes moved without searching: every moving object looks around itself.
   m_StaticsMoved = false;
   for (Rigidbody* rb : m_Bodies) {
-    if (rb->m_Body->getBroadphaseHandle()->m_collisionFilterGroup != 0) SearchPairs(rb->m_Body);
-    for (Collider* c : rb->m_Colliders)
-      if (c->m_Role == Collider::Role::BodyTrigger && c->m_ObjectInWorld) SearchPairs(c->m_Object);
+    if (rb->m_Run->body->getBroadphaseHandle()->m_collisionFilterGroup != 0) SearchPairs(rb->m_Run->body);
+    for (Collider* c : rb->m_Run->colliders)
+      if (c->m_Run->role == Collider::Role::BodyTrigger && c->m_Run->objectInWorld) SearchPairs(c->m_Run->object);
   }
 }
 
 // ---- volumes ----
 
 void PhysicsWorld::ColliderEnabled(Collider* c) {
-  if (c->m_ActiveIndex >= 0) return;
-  c->m_World = this;
-  c->m_Transform = c->transform();
-  c->m_ActiveIndex = static_cast<int32_t>(m_Active.size());
+  if (c->m_Run->activeIndex >= 0) return;
+  c->m_Run->world = this;
+  c->m_Run->transform = c->transform();
+  c->m_Run->activeIndex = static_cast<int32_t>(m_Active.size());
   m_Active.push_back(c);
   Attach(c, FindBody(c));
 }
 
 void PhysicsWorld::ColliderDisabled(Collider* c) {
-  if (c->m_ActiveIndex < 0) return;
+  if (c->m_Run->activeIndex < 0) return;
   Detach(c);
-  size_t i = static_cast<size_t>(c->m_ActiveIndex);
+  size_t i = static_cast<size_t>(c->m_Run->activeIndex);
   m_Active[i] = m_Active.back();
-  m_Active[i]->m_ActiveIndex = static_cast<int32_t>(i);
+  m_Active[i]->m_Run->activeIndex = static_cast<int32_t>(i);
   m_Active.pop_back();
-  c->m_ActiveIndex = -1;
-  if (!c->m_ObjectInWorld) c->m_World = nullptr;
+  c->m_Run->activeIndex = -1;
+  if (!c->m_Run->objectInWorld) c->m_Run->world = nullptr;
 }
 
 void PhysicsWorld::ColliderDestroyed(Collider* c) {
   ColliderDisabled(c);
   RemoveStandalone(c);
-  c->m_World = nullptr;
+  c->m_Run->world = nullptr;
 }
 
 void PhysicsWorld::ColliderSettingsChanged(Collider* c) {
-  if (c->m_ActiveIndex < 0) return;
+  if (c->m_Run->activeIndex < 0) return;
   Detach(c);
   Attach(c, FindBody(c));
 }
@@ -437,38 +437,38 @@ Rigidbody* PhysicsWorld::FindBody(const Collider* c) const {
     GameObject* go = t->gameObject();
     for (size_t i = 0; i < go->componentCount(); ++i) {
       auto* rb = dynamic_cast<Rigidbody*>(go->componentAt(i));
-      if (rb && rb->m_World == this && rb->m_BodyIndex >= 0) return rb;
+      if (rb && rb->m_Run->world == this && rb->m_Run->bodyIndex >= 0) return rb;
     }
   }
   return nullptr;
 }
 
 void PhysicsWorld::Attach(Collider* c, Rigidbody* rb) {
-  Transform* t = c->m_Transform;
+  Transform* t = c->m_Run->transform;
   Vector3 scale = glm::abs(t->lossyScale());
   btCollisionShape* retired = nullptr;
-  if (c->m_ShapeDirty || !c->m_Shape || scale != c->m_SyncedScale) c->RefreshShape(scale, retired);
+  if (c->m_Run->shapeDirty || !c->m_Run->shape || scale != c->m_Run->syncedScale) c->RefreshShape(scale, retired);
   int layer = c->gameObject()->layer();
-  c->m_SyncedChange = t->changeCount();
-  c->m_SyncedLayer = layer;
-  c->m_Body = rb;
-  if (rb) rb->m_Colliders.push_back(c);
+  c->m_Run->syncedChange = t->changeCount();
+  c->m_Run->syncedLayer = layer;
+  c->m_Run->body = rb;
+  if (rb) rb->m_Run->colliders.push_back(c);
 
   if (rb && !c->isTrigger()) {
     // The body's compound carries the shape; the volume's own object leaves the world.
     RemoveStandalone(c);
-    c->m_Role = Collider::Role::BodyChild;
+    c->m_Run->role = Collider::Role::BodyChild;
     RebuildCompound(rb);
   } else {
-    c->m_Role = rb ? Collider::Role::BodyTrigger : Collider::Role::Static;
-    if (!c->m_Object) {
-      c->m_Object = new btCollisionObject();
-      c->m_Object->setUserPointer(c);
-      c->m_Object->setUserIndex(kUserCollider);
-      c->m_Object->setFriction(kFriction);
+    c->m_Run->role = rb ? Collider::Role::BodyTrigger : Collider::Role::Static;
+    if (!c->m_Run->object) {
+      c->m_Run->object = new btCollisionObject();
+      c->m_Run->object->setUserPointer(c);
+      c->m_Run->object->setUserIndex(kUserCollider);
+      c->m_Run->object->setFriction(kFriction);
     }
-    btCollisionObject* obj = c->m_Object;
-    obj->setCollisionShape(c->m_Shape);
+    btCollisionObject* obj = c->m_Run->object;
+    obj->setCollisionShape(c->m_Run->shape);
     int flags = obj->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
                                              btCollisionObject::CF_KINEMATIC_OBJECT |
                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -478,9 +478,9 @@ void PhysicsWorld::Attach(Collider* c, Rigidbody* rb) {
     obj->setCollisionFlags(flags);
     obj->forceActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     PlaceStandalone(c);
-    if (!c->m_ObjectInWorld) {
+    if (!c->m_Run->objectInWorld) {
       m_Bt->world.addCollisionObject(obj, LayerBit(layer), static_cast<int>(m_LayerCollisionMask[layer & 31]));
-      c->m_ObjectInWorld = true;
+      c->m_Run->objectInWorld = true;
       ReserveForVolumes();
       UpdateAabb(obj);
       ++m_TreeChurn;  // Bullet inserted the leaf one by one
@@ -494,53 +494,53 @@ void PhysicsWorld::Attach(Collider* c, Rigidbody* rb) {
 }
 
 void PhysicsWorld::Detach(Collider* c) {
-  Rigidbody* rb = c->m_Body;
-  Collider::Role role = c->m_Role;
-  c->m_Role = Collider::Role::None;
-  c->m_Body = nullptr;
+  Rigidbody* rb = c->m_Run->body;
+  Collider::Role role = c->m_Run->role;
+  c->m_Run->role = Collider::Role::None;
+  c->m_Run->body = nullptr;
   if (rb) {
-    auto& list = rb->m_Colliders;
+    auto& list = rb->m_Run->colliders;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
   }
   if (role == Collider::Role::BodyChild) {
     if (rb) RebuildCompound(rb);
-  } else if (role != Collider::Role::None && c->m_ObjectInWorld) {
-    SetFilter(c->m_Object, 0, false);  // stays in the broadphase, meets nothing
+  } else if (role != Collider::Role::None && c->m_Run->objectInWorld) {
+    SetFilter(c->m_Run->object, 0, false);  // stays in the broadphase, meets nothing
   }
 }
 
 void PhysicsWorld::RemoveStandalone(Collider* c) {
-  if (!c->m_ObjectInWorld) return;
-  m_Bt->world.removeCollisionObject(c->m_Object);
-  c->m_ObjectInWorld = false;
+  if (!c->m_Run->objectInWorld) return;
+  m_Bt->world.removeCollisionObject(c->m_Run->object);
+  c->m_Run->objectInWorld = false;
 }
 
 void PhysicsWorld::PlaceStandalone(Collider* c) {
-  Transform* t = c->m_Transform;
+  Transform* t = c->m_Run->transform;
   btTransform pose = ToBt(t->TransformPoint(c->shapeCenter()), t->rotation());
-  c->m_Object->setWorldTransform(pose);
-  c->m_Object->setInterpolationWorldTransform(pose);
+  c->m_Run->object->setWorldTransform(pose);
+  c->m_Run->object->setInterpolationWorldTransform(pose);
 }
 
 // ---- bodies ----
 
 void PhysicsWorld::RigidbodyEnabled(Rigidbody* rb) {
-  if (rb->m_BodyIndex >= 0) return;
+  if (rb->m_Run->bodyIndex >= 0) return;
   rb->EnsureBody();
-  rb->m_World = this;
-  rb->m_BodyIndex = static_cast<int32_t>(m_Bodies.size());
+  rb->m_Run->world = this;
+  rb->m_Run->bodyIndex = static_cast<int32_t>(m_Bodies.size());
   m_Bodies.push_back(rb);
   Transform* t = rb->transform();
-  rb->m_SyncedChange = t->changeCount();
-  rb->m_SyncedLayer = rb->gameObject()->layer();
-  ConfigureBody(rb, rb->m_Compound->getNumChildShapes());
-  m_Bt->world.addRigidBody(rb->m_Body, 0, 0);  // RebuildCompound sets the real filter
+  rb->m_Run->syncedChange = t->changeCount();
+  rb->m_Run->syncedLayer = rb->gameObject()->layer();
+  ConfigureBody(rb, rb->m_Run->compound->getNumChildShapes());
+  m_Bt->world.addRigidBody(rb->m_Run->body, 0, 0);  // RebuildCompound sets the real filter
   ReserveForVolumes();
   // Enabled volumes on this object and below now move with it.
   m_Scratch.clear();
   rb->gameObject()->GetComponentsInChildren<Collider>(m_Scratch);
   for (Collider* c : m_Scratch) {
-    if (c->m_ActiveIndex < 0 || c->m_World != this || c->m_Body == rb || FindBody(c) != rb) continue;
+    if (c->m_Run->activeIndex < 0 || c->m_Run->world != this || c->m_Run->body == rb || FindBody(c) != rb) continue;
     Detach(c);
     Attach(c, rb);
   }
@@ -548,46 +548,46 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody* rb) {
 }
 
 void PhysicsWorld::RigidbodyDisabled(Rigidbody* rb) {
-  if (rb->m_BodyIndex < 0) return;
+  if (rb->m_Run->bodyIndex < 0) return;
   m_Scratch.clear();
-  m_Scratch.swap(rb->m_Colliders);
+  m_Scratch.swap(rb->m_Run->colliders);
   for (Collider* c : m_Scratch) {
-    if (c->m_Role == Collider::Role::BodyTrigger && c->m_ObjectInWorld) SetFilter(c->m_Object, 0, false);
-    c->m_Role = Collider::Role::None;
-    c->m_Body = nullptr;
+    if (c->m_Run->role == Collider::Role::BodyTrigger && c->m_Run->objectInWorld) SetFilter(c->m_Run->object, 0, false);
+    c->m_Run->role = Collider::Role::None;
+    c->m_Run->body = nullptr;
   }
-  while (rb->m_Compound->getNumChildShapes() > 0)
-    rb->m_Compound->removeChildShapeByIndex(rb->m_Compound->getNumChildShapes() - 1);
-  m_Bt->world.removeRigidBody(rb->m_Body);
-  size_t i = static_cast<size_t>(rb->m_BodyIndex);
+  while (rb->m_Run->compound->getNumChildShapes() > 0)
+    rb->m_Run->compound->removeChildShapeByIndex(rb->m_Run->compound->getNumChildShapes() - 1);
+  m_Bt->world.removeRigidBody(rb->m_Run->body);
+  size_t i = static_cast<size_t>(rb->m_Run->bodyIndex);
   m_Bodies[i] = m_Bodies.back();
-  m_Bodies[i]->m_BodyIndex = static_cast<int32_t>(i);
+  m_Bodies[i]->m_Run->bodyIndex = static_cast<int32_t>(i);
   m_Bodies.pop_back();
-  rb->m_BodyIndex = -1;
-  rb->m_World = nullptr;
+  rb->m_Run->bodyIndex = -1;
+  rb->m_Run->world = nullptr;
   // Volumes that stay enabled become static or join a body further up. Those whose object
   // is being deactivated are left alone: their own OnDisable follows.
   for (Collider* c : m_Scratch)
-    if (c->m_ActiveIndex >= 0 && c->enabled() && c->gameObject()->activeInHierarchy()) Attach(c, FindBody(c));
+    if (c->m_Run->activeIndex >= 0 && c->enabled() && c->gameObject()->activeInHierarchy()) Attach(c, FindBody(c));
   m_Scratch.clear();
 }
 
 void PhysicsWorld::RigidbodyDestroyed(Rigidbody* rb) { RigidbodyDisabled(rb); }
 
 void PhysicsWorld::RigidbodySettingsChanged(Rigidbody* rb, bool typeChanged) {
-  if (rb->m_BodyIndex < 0) return;
+  if (rb->m_Run->bodyIndex < 0) return;
   if (typeChanged) {
     // Bullet sorts bodies into static, kinematic and dynamic lists when they are added.
-    m_Bt->world.removeRigidBody(rb->m_Body);
-    ConfigureBody(rb, rb->m_Compound->getNumChildShapes());
-    m_Bt->world.addRigidBody(rb->m_Body, 0, 0);
+    m_Bt->world.removeRigidBody(rb->m_Run->body);
+    ConfigureBody(rb, rb->m_Run->compound->getNumChildShapes());
+    m_Bt->world.addRigidBody(rb->m_Run->body, 0, 0);
     // Triggers moving with it keep their role; the body's own pairs are found again.
   }
   RebuildCompound(rb);
 }
 
 void PhysicsWorld::ConfigureBody(Rigidbody* rb, int solids) {
-  btRigidBody* b = rb->m_Body;
+  btRigidBody* b = rb->m_Run->body;
   btVector3 inertia(0, 0, 0);
   int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (rb->m_IsKinematic) {
@@ -597,7 +597,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody* rb, int solids) {
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
   } else {
-    if (solids > 0) rb->m_Compound->calculateLocalInertia(rb->m_Mass, inertia);
+    if (solids > 0) rb->m_Run->compound->calculateLocalInertia(rb->m_Mass, inertia);
     b->setCollisionFlags(flags);
     b->setMassProps(rb->m_Mass, inertia);
     if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
@@ -621,7 +621,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody* rb, int solids) {
 // ---- compound bodies ----
 
 void PhysicsWorld::RebuildCompound(Rigidbody* rb) {
-  btCompoundShape* cs = rb->m_Compound;
+  btCompoundShape* cs = rb->m_Run->compound;
   while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
   Transform* t = rb->transform();
   Vector3 bodyPos = t->position();
@@ -631,35 +631,35 @@ void PhysicsWorld::RebuildCompound(Rigidbody* rb) {
   // Centre of mass: the volume-weighted middle of the solid volumes, in the body's frame.
   Vector3 com(0);
   float total = 0;
-  for (Collider* c : rb->m_Colliders) {
-    if (c->m_Role != Collider::Role::BodyChild) continue;
-    Transform* ct = c->m_Transform;
+  for (Collider* c : rb->m_Run->colliders) {
+    if (c->m_Run->role != Collider::Role::BodyChild) continue;
+    Transform* ct = c->m_Run->transform;
     float v = std::max(c->ApproximateVolume(glm::abs(ct->lossyScale())), 1e-9f);
     com += v * (inv * (ct->TransformPoint(c->massCenter()) - bodyPos));
     total += v;
   }
   com = total > 0 ? com / total : Vector3(0);
   int solids = 0;
-  for (Collider* c : rb->m_Colliders) {
-    if (c->m_Role != Collider::Role::BodyChild) continue;
-    Transform* ct = c->m_Transform;
-    c->m_BodyLocalPosition = inv * (ct->TransformPoint(c->shapeCenter()) - bodyPos);
-    c->m_BodyLocalRotation = inv * ct->rotation();
-    cs->addChildShape(ToBt(c->m_BodyLocalPosition - com, c->m_BodyLocalRotation), c->m_Shape);
+  for (Collider* c : rb->m_Run->colliders) {
+    if (c->m_Run->role != Collider::Role::BodyChild) continue;
+    Transform* ct = c->m_Run->transform;
+    c->m_Run->bodyLocalPosition = inv * (ct->TransformPoint(c->shapeCenter()) - bodyPos);
+    c->m_Run->bodyLocalRotation = inv * ct->rotation();
+    cs->addChildShape(ToBt(c->m_Run->bodyLocalPosition - com, c->m_Run->bodyLocalRotation), c->m_Run->shape);
     ++solids;
   }
   cs->recalculateLocalAabb();
-  rb->m_CenterOfMass = com;
-  btRigidBody* b = rb->m_Body;
+  rb->m_Run->centerOfMass = com;
+  btRigidBody* b = rb->m_Run->body;
   b->setCollisionShape(cs);
   ConfigureBody(rb, solids);
   btTransform pose = ToBt(bodyPos + bodyRot * com, bodyRot);
   b->setWorldTransform(pose);
   b->setInterpolationWorldTransform(pose);
-  rb->m_SyncedChange = t->changeCount();
-  if (rb->m_BodyIndex >= 0) {
+  rb->m_Run->syncedChange = t->changeCount();
+  if (rb->m_Run->bodyIndex >= 0) {
     int layer = rb->gameObject()->layer();
-    rb->m_SyncedLayer = layer;
+    rb->m_Run->syncedLayer = layer;
     SetFilter(b, layer, solids > 0);
     m_Bt->world.updateSingleAabb(b);
     RefreshPairs(b);
@@ -682,8 +682,8 @@ void PhysicsWorld::SyncAll(bool applyMoves) {
   for (size_t i = 0; i < m_Bodies.size(); ++i) SyncBody(m_Bodies[i], applyMoves);
   for (size_t i = 0; i < m_Active.size(); ++i) {
     Collider* c = m_Active[i];
-    if (c->m_Transform->changeCount() == c->m_SyncedChange && !c->m_ShapeDirty &&
-        c->gameObject()->layer() == c->m_SyncedLayer)
+    if (c->m_Run->transform->changeCount() == c->m_Run->syncedChange && !c->m_Run->shapeDirty &&
+        c->gameObject()->layer() == c->m_Run->syncedLayer)
       continue;
     SyncCollider(c);
   }
@@ -692,22 +692,22 @@ void PhysicsWorld::SyncAll(bool applyMoves) {
 }
 
 void PhysicsWorld::SyncCollider(Collider* c) {
-  Transform* t = c->m_Transform;
+  Transform* t = c->m_Run->transform;
   int layer = c->gameObject()->layer();
-  bool layerChanged = layer != c->m_SyncedLayer;
-  c->m_SyncedChange = t->changeCount();
-  c->m_SyncedLayer = layer;
+  bool layerChanged = layer != c->m_Run->syncedLayer;
+  c->m_Run->syncedChange = t->changeCount();
+  c->m_Run->syncedLayer = layer;
   Vector3 scale = glm::abs(t->lossyScale());
-  bool reshape = c->m_ShapeDirty || scale != c->m_SyncedScale;
+  bool reshape = c->m_Run->shapeDirty || scale != c->m_Run->syncedScale;
   btCollisionShape* retired = nullptr;
 
-  switch (c->m_Role) {
+  switch (c->m_Run->role) {
     case Collider::Role::None: return;
     case Collider::Role::Static:
     case Collider::Role::BodyTrigger: {
-      btCollisionObject* obj = c->m_Object;
+      btCollisionObject* obj = c->m_Run->object;
       if (reshape) {
-        if (c->RefreshShape(scale, retired)) obj->setCollisionShape(c->m_Shape);
+        if (c->RefreshShape(scale, retired)) obj->setCollisionShape(c->m_Run->shape);
       }
       if (layerChanged) SetFilter(obj, layer, true);
       PlaceStandalone(c);
@@ -718,14 +718,14 @@ void PhysicsWorld::SyncCollider(Collider* c) {
       return;
     }
     case Collider::Role::BodyChild: {
-      Rigidbody* rb = c->m_Body;
+      Rigidbody* rb = c->m_Run->body;
       if (reshape) c->RefreshShape(scale, retired);
       Transform* bt = rb->transform();
       Quaternion inv = glm::conjugate(bt->rotation());
       Vector3 localPos = inv * (t->TransformPoint(c->shapeCenter()) - bt->position());
       Quaternion localRot = inv * t->rotation();
-      bool moved = glm::length(localPos - c->m_BodyLocalPosition) > 1e-5f ||
-                   std::abs(glm::dot(localRot, c->m_BodyLocalRotation)) < 1.0f - 1e-6f;
+      bool moved = glm::length(localPos - c->m_Run->bodyLocalPosition) > 1e-5f ||
+                   std::abs(glm::dot(localRot, c->m_Run->bodyLocalRotation)) < 1.0f - 1e-6f;
       if (reshape || moved) RebuildCompound(rb);
       delete retired;
       return;
@@ -735,24 +735,24 @@ void PhysicsWorld::SyncCollider(Collider* c) {
 
 void PhysicsWorld::SyncBody(Rigidbody* rb, bool applyMoves) {
   Transform* t = rb->transform();
-  btRigidBody* b = rb->m_Body;
+  btRigidBody* b = rb->m_Run->body;
   int layer = rb->gameObject()->layer();
-  if (layer != rb->m_SyncedLayer) {
-    rb->m_SyncedLayer = layer;
-    SetFilter(b, layer, rb->m_Compound->getNumChildShapes() > 0);
+  if (layer != rb->m_Run->syncedLayer) {
+    rb->m_Run->syncedLayer = layer;
+    SetFilter(b, layer, rb->m_Run->compound->getNumChildShapes() > 0);
     RefreshPairs(b);
   }
-  bool move = applyMoves && (rb->m_HasMovePosition || rb->m_HasMoveRotation);
-  if (t->changeCount() == rb->m_SyncedChange && !move) return;
+  bool move = applyMoves && (rb->m_Run->hasMovePosition || rb->m_Run->hasMoveRotation);
+  if (t->changeCount() == rb->m_Run->syncedChange && !move) return;
   Vector3 pos = t->position();
   Quaternion rot = t->rotation();
   if (move) {
-    if (rb->m_HasMovePosition) pos = rb->m_MovePosition;
-    if (rb->m_HasMoveRotation) rot = rb->m_MoveRotation;
-    rb->m_HasMovePosition = rb->m_HasMoveRotation = false;
-    rb->m_WriteBack = true;
+    if (rb->m_Run->hasMovePosition) pos = rb->m_Run->movePosition;
+    if (rb->m_Run->hasMoveRotation) rot = rb->m_Run->moveRotation;
+    rb->m_Run->hasMovePosition = rb->m_Run->hasMoveRotation = false;
+    rb->m_Run->writeBack = true;
   }
-  btTransform pose = ToBt(pos + rot * rb->m_CenterOfMass, rot);
+  btTransform pose = ToBt(pos + rot * rb->m_Run->centerOfMass, rot);
   // A kinematic body keeps its last step's pose as the interpolation start: Bullet turns
   // the difference into the velocity it pushes dynamic bodies with.
   b->setWorldTransform(pose);
@@ -760,7 +760,7 @@ void PhysicsWorld::SyncBody(Rigidbody* rb, bool applyMoves) {
     b->setInterpolationWorldTransform(pose);
     b->activate(true);
   }
-  rb->m_SyncedChange = t->changeCount();
+  rb->m_Run->syncedChange = t->changeCount();
   m_Bt->world.updateSingleAabb(b);
 }
 
@@ -768,7 +768,7 @@ void PhysicsWorld::SyncBody(Rigidbody* rb, bool applyMoves) {
 
 void PhysicsWorld::FixedStep(float dt) {
   SyncAll(true);
-  for (Rigidbody* rb : m_Bodies) rb->m_PreStepVelocity = ToGlm(rb->m_Body->getLinearVelocity());
+  for (Rigidbody* rb : m_Bodies) rb->m_Run->preStepVelocity = ToGlm(rb->m_Run->body->getLinearVelocity());
   m_Bt->world.stepSimulation(dt, 0);
   MaybeRebuildTrees();
   WriteBack();
@@ -778,19 +778,20 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::WriteBack() {
   for (Rigidbody* rb : m_Bodies) {
-    btRigidBody* b = rb->m_Body;
+    btRigidBody* b = rb->m_Run->body;
+    rb->RecordMotion();
     bool dynamicMoved = !rb->m_IsKinematic && b->isActive();
-    if (!dynamicMoved && !rb->m_WriteBack) continue;
-    rb->m_WriteBack = false;
+    if (!dynamicMoved && !rb->m_Run->writeBack) continue;
+    rb->m_Run->writeBack = false;
     const btTransform& w = b->getWorldTransform();
     Quaternion rot = ToGlm(w.getRotation());
     Transform* t = rb->transform();
-    t->SetPositionAndRotation(ToGlm(w.getOrigin()) - rot * rb->m_CenterOfMass, rot);
-    rb->m_SyncedChange = t->changeCount();
+    t->SetPositionAndRotation(ToGlm(w.getOrigin()) - rot * rb->m_Run->centerOfMass, rot);
+    rb->m_Run->syncedChange = t->changeCount();
     // Solid volumes ride along unchanged in the body's frame; triggers are re-placed at the
     // next sync.
-    for (Collider* c : rb->m_Colliders)
-      if (c->m_Role == Collider::Role::BodyChild) c->m_SyncedChange = c->m_Transform->changeCount();
+    for (Collider* c : rb->m_Run->colliders)
+      if (c->m_Run->role == Collider::Role::BodyChild) c->m_Run->syncedChange = c->m_Run->transform->changeCount();
   }
 }
 
@@ -873,9 +874,9 @@ void PhysicsWorld::CollectContacts() {
     // Dynamic bodies as they came in (the solver has already stopped them); kinematic
     // ones at the speed Bullet derived from their move.
     auto velocity = [](const Collider* c) {
-      const Rigidbody* rb = c ? c->m_Body : nullptr;
+      const Rigidbody* rb = c ? c->m_Run->body : nullptr;
       if (!rb) return Vector3(0);
-      return rb->m_IsKinematic ? rb->velocity() : rb->m_PreStepVelocity;
+      return rb->m_IsKinematic ? rb->velocity() : rb->m_Run->preStepVelocity;
     };
     e.velocityA = velocity(ca);
     e.velocityB = velocity(cb);
@@ -917,7 +918,7 @@ void PhysicsWorld::DeliverEvents() {
       auto* partner = static_cast<Collider*>(ObjectRegistry::Resolve(other));
       if (Gone(receiver) || Gone(partner)) break;
       GameObject* go = receiver->gameObject();
-      Rigidbody* rb = receiver->m_Body;
+      Rigidbody* rb = receiver->m_Run->body;
       GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
       ObjectId bodyObjectId = bodyObject ? bodyObject->id() : ObjectId{};
       DeliverToObject(go, e, toA, self, other);

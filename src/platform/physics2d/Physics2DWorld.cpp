@@ -118,17 +118,17 @@ Physics2DWorld::Physics2DWorld()
 Physics2DWorld::~Physics2DWorld() {
   // Components outlive the world only if they were never torn down; leave them unregistered.
   for (Rigidbody2D* rb : m_Bodies) {
-    rb->m_World = nullptr;
-    rb->m_Body = nullptr;
-    rb->m_Index = -1;
-    rb->m_Colliders.clear();
+    rb->m_Run->world = nullptr;
+    rb->m_Run->body = nullptr;
+    rb->m_Run->index = -1;
+    rb->m_Run->colliders.clear();
   }
   for (Collider2D* c : m_Colliders) {
-    c->m_World = nullptr;
-    c->m_Body = nullptr;
-    c->m_Rigidbody = nullptr;
-    c->m_Fixtures.clear();
-    c->m_Index = -1;
+    c->m_Run->world = nullptr;
+    c->m_Run->body = nullptr;
+    c->m_Run->rigidbody = nullptr;
+    c->m_Run->fixtures.clear();
+    c->m_Run->index = -1;
   }
   m_World.reset();
 }
@@ -140,13 +140,13 @@ Vector2 Physics2DWorld::gravity() const {
 
 void Physics2DWorld::setGravity(const Vector2& g) {
   m_World->SetGravity(b2Vec2(g.x, g.y));
-  for (Rigidbody2D* rb : m_Bodies) rb->m_Body->SetAwake(true);
+  for (Rigidbody2D* rb : m_Bodies) rb->m_Run->body->SetAwake(true);
 }
 
 // ---- registration ----
 
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {
-  if (rb->m_World) return;
+  if (rb->m_Run->world) return;
   Transform* t = rb->transform();
   const Vector3 p = t->position();
   b2BodyDef def;
@@ -160,10 +160,10 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
   def.angularDamping = rb->m_AngularDrag;
   def.fixedRotation = rb->m_FreezeRotation;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-  rb->m_Body = m_World->CreateBody(&def);
-  rb->m_World = this;
-  rb->m_Index = static_cast<int32_t>(m_Bodies.size());
-  rb->m_SeenChange = t->changeCount();
+  rb->m_Run->body = m_World->CreateBody(&def);
+  rb->m_Run->world = this;
+  rb->m_Run->index = static_cast<int32_t>(m_Bodies.size());
+  rb->m_Run->seenChange = t->changeCount();
   m_Bodies.push_back(rb);
 
   // Volumes at or below it that are live now move over from their own static bodies (or a
@@ -171,67 +171,66 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
   m_ColliderScratch.clear();
   rb->gameObject()->GetComponentsInChildren<Collider2D>(m_ColliderScratch);
   for (Collider2D* c : m_ColliderScratch) {
-    if (!c->m_World || c->m_Rigidbody == rb || FindBodyFor(c) != rb) continue;
+    if (!c->m_Run->world || c->m_Run->rigidbody == rb || FindBodyFor(c) != rb) continue;
     Detach(c);
     Attach(c);
   }
   m_ColliderScratch.clear();
   ApplyMass(rb);
-  if (rb->m_PendingForce != Vector2(0, 0)) {
-    rb->m_Body->ApplyForceToCenter(b2Vec2(rb->m_PendingForce.x, rb->m_PendingForce.y), true);
-    rb->m_PendingForce = Vector2(0, 0);
+  if (rb->m_Run->pendingForce != Vector2(0, 0)) {
+    rb->m_Run->body->ApplyForceToCenter(b2Vec2(rb->m_Run->pendingForce.x, rb->m_Run->pendingForce.y), true);
+    rb->m_Run->pendingForce = Vector2(0, 0);
   }
 }
 
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
-  if (rb->m_World != this) return;
+  if (rb->m_Run->world != this) return;
   // Keep the motion, so a body enabled again goes on as it was.
-  rb->m_Velocity = rb->velocity();
-  rb->m_AngularVelocity = rb->angularVelocity();
+  rb->RecordMotion();
   std::vector<Collider2D*> attached;
-  attached.swap(rb->m_Colliders);
+  attached.swap(rb->m_Run->colliders);
   for (Collider2D* c : attached) {
     DestroyFixtures(c);
-    c->m_Rigidbody = nullptr;
-    c->m_Body = nullptr;
+    c->m_Run->rigidbody = nullptr;
+    c->m_Run->body = nullptr;
   }
-  m_World->DestroyBody(rb->m_Body);
-  rb->m_Body = nullptr;
+  m_World->DestroyBody(rb->m_Run->body);
+  rb->m_Run->body = nullptr;
   Rigidbody2D* last = m_Bodies.back();
-  m_Bodies[static_cast<size_t>(rb->m_Index)] = last;
-  last->m_Index = rb->m_Index;
+  m_Bodies[static_cast<size_t>(rb->m_Run->index)] = last;
+  last->m_Run->index = rb->m_Run->index;
   m_Bodies.pop_back();
-  rb->m_Index = -1;
-  rb->m_World = nullptr;
+  rb->m_Run->index = -1;
+  rb->m_Run->world = nullptr;
   // The volumes stay live: they find another body above, or become static.
   for (Collider2D* c : attached)
-    if (c->m_World == this) Attach(c);
+    if (c->m_Run->world == this) Attach(c);
 }
 
 void Physics2DWorld::AddCollider(Collider2D* c) {
-  if (c->m_World) return;
-  c->m_World = this;
-  c->m_Index = static_cast<int32_t>(m_Colliders.size());
+  if (c->m_Run->world) return;
+  c->m_Run->world = this;
+  c->m_Run->index = static_cast<int32_t>(m_Colliders.size());
   m_Colliders.push_back(c);
   Attach(c);
 }
 
 void Physics2DWorld::RemoveCollider(Collider2D* c) {
-  if (c->m_World != this) return;
+  if (c->m_Run->world != this) return;
   Detach(c);
   Collider2D* last = m_Colliders.back();
-  m_Colliders[static_cast<size_t>(c->m_Index)] = last;
-  last->m_Index = c->m_Index;
+  m_Colliders[static_cast<size_t>(c->m_Run->index)] = last;
+  last->m_Run->index = c->m_Run->index;
   m_Colliders.pop_back();
-  c->m_Index = -1;
-  c->m_World = nullptr;
+  c->m_Run->index = -1;
+  c->m_Run->world = nullptr;
 }
 
 void Physics2DWorld::RebuildCollider(Collider2D* c) {
-  if (c->m_World != this || !c->m_Body) return;
+  if (c->m_Run->world != this || !c->m_Run->body) return;
   DestroyFixtures(c);
   BuildFixtures(c);
-  if (c->m_Rigidbody) ApplyMass(c->m_Rigidbody);
+  if (c->m_Run->rigidbody) ApplyMass(c->m_Run->rigidbody);
 }
 
 Rigidbody2D* Physics2DWorld::FindBodyFor(const Collider2D* c) const {
@@ -239,7 +238,7 @@ Rigidbody2D* Physics2DWorld::FindBodyFor(const Collider2D* c) const {
     GameObject* go = t->gameObject();
     for (size_t i = 0; i < go->componentCount(); ++i) {
       auto* rb = dynamic_cast<Rigidbody2D*>(go->componentAt(i));
-      if (rb && rb->m_World == this) return rb;
+      if (rb && rb->m_Run->world == this) return rb;
     }
   }
   return nullptr;
@@ -247,10 +246,10 @@ Rigidbody2D* Physics2DWorld::FindBodyFor(const Collider2D* c) const {
 
 void Physics2DWorld::Attach(Collider2D* c) {
   if (Rigidbody2D* rb = FindBodyFor(c)) {
-    c->m_Rigidbody = rb;
-    c->m_Body = rb->m_Body;
-    c->m_OwnBody = false;
-    rb->m_Colliders.push_back(c);
+    c->m_Run->rigidbody = rb;
+    c->m_Run->body = rb->m_Run->body;
+    c->m_Run->ownBody = false;
+    rb->m_Run->colliders.push_back(c);
     BuildFixtures(c);
     ApplyMass(rb);
     return;
@@ -261,25 +260,25 @@ void Physics2DWorld::Attach(Collider2D* c) {
   def.type = b2_staticBody;
   def.position.Set(p.x, p.y);
   def.angle = ZAngle(t->rotation());
-  c->m_Body = m_World->CreateBody(&def);
-  c->m_OwnBody = true;
-  c->m_Rigidbody = nullptr;
-  c->m_SeenChange = t->changeCount();
+  c->m_Run->body = m_World->CreateBody(&def);
+  c->m_Run->ownBody = true;
+  c->m_Run->rigidbody = nullptr;
+  c->m_Run->seenChange = t->changeCount();
   BuildFixtures(c);
 }
 
 void Physics2DWorld::Detach(Collider2D* c) {
   DestroyFixtures(c);
-  if (c->m_OwnBody && c->m_Body) {
-    m_World->DestroyBody(c->m_Body);
-  } else if (Rigidbody2D* rb = c->m_Rigidbody) {
-    auto& list = rb->m_Colliders;
+  if (c->m_Run->ownBody && c->m_Run->body) {
+    m_World->DestroyBody(c->m_Run->body);
+  } else if (Rigidbody2D* rb = c->m_Run->rigidbody) {
+    auto& list = rb->m_Run->colliders;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     ApplyMass(rb);
   }
-  c->m_Body = nullptr;
-  c->m_Rigidbody = nullptr;
-  c->m_OwnBody = false;
+  c->m_Run->body = nullptr;
+  c->m_Run->rigidbody = nullptr;
+  c->m_Run->ownBody = false;
 }
 
 // ---- shapes and mass ----
@@ -290,15 +289,15 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
   Transform* t = c->transform();
   const Vector3 ls = t->lossyScale();
   const Vector2 scale(ls.x, ls.y);
-  c->m_BuiltScale = scale;
+  c->m_Run->builtScale = scale;
   const float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
 
   // Where the volume's own frame sits in its body's frame (identity for its own body).
   b2Transform rel;
   rel.SetIdentity();
-  if (!c->m_OwnBody) {
+  if (!c->m_Run->ownBody) {
     const Vector3 p = t->position();
-    const b2Transform& bx = c->m_Body->GetTransform();
+    const b2Transform& bx = c->m_Run->body->GetTransform();
     const b2Vec2 world(p.x, p.y);
     rel.p = b2MulT(bx.q, world - bx.p);
     rel.q.Set(ZAngle(t->rotation()) - bx.q.GetAngle());
@@ -317,7 +316,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
       s.m_radius = piece.radius * radiusScale;
       if (s.m_radius < b2_linearSlop) continue;
       fd.shape = &s;
-      c->m_Fixtures.push_back(c->m_Body->CreateFixture(&fd));
+      c->m_Run->fixtures.push_back(c->m_Run->body->CreateFixture(&fd));
     } else {
       b2Vec2 v[Collider2D::Piece::kMaxVertices];
       for (int i = 0; i < piece.count; ++i)
@@ -326,22 +325,22 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
       b2PolygonShape s;
       s.Set(v, piece.count);
       fd.shape = &s;
-      c->m_Fixtures.push_back(c->m_Body->CreateFixture(&fd));
+      c->m_Run->fixtures.push_back(c->m_Run->body->CreateFixture(&fd));
     }
   }
-  if (c->m_Fixtures.empty())
+  if (c->m_Run->fixtures.empty())
     Debug::LogWarning("The 2D collision volume of '" + c->name() +
                       "' has no area; it takes part in no contact or query.", c);
 }
 
 void Physics2DWorld::DestroyFixtures(Collider2D* c) {
-  if (c->m_Body)
-    for (b2Fixture* f : c->m_Fixtures) c->m_Body->DestroyFixture(f);
-  c->m_Fixtures.clear();
+  if (c->m_Run->body)
+    for (b2Fixture* f : c->m_Run->fixtures) c->m_Run->body->DestroyFixture(f);
+  c->m_Run->fixtures.clear();
 }
 
 void Physics2DWorld::ApplyMass(Rigidbody2D* rb) {
-  b2Body* b = rb->m_Body;
+  b2Body* b = rb->m_Run->body;
   if (!b || b->GetType() != b2_dynamicBody) return;
   // Box2D spreads mass by area at density 1; scale it to the body's total mass.
   b->ResetMassData();
@@ -358,7 +357,7 @@ void Physics2DWorld::ApplyMass(Rigidbody2D* rb) {
 }
 
 void Physics2DWorld::ApplySettings(Rigidbody2D* rb) {
-  b2Body* b = rb->m_Body;
+  b2Body* b = rb->m_Run->body;
   if (!b) return;
   b->SetType(ToBox2D(rb->m_Type));
   b->SetGravityScale(rb->m_GravityScale);
@@ -393,29 +392,30 @@ void Physics2DWorld::PushPose(b2Body* body, Transform* t) {
 void Physics2DWorld::SyncTransforms() {
   for (Rigidbody2D* rb : m_Bodies) {
     Transform* t = rb->transform();
-    if (t->changeCount() == rb->m_SeenChange) continue;
-    PushPose(rb->m_Body, t);
-    rb->m_SeenChange = t->changeCount();
+    if (t->changeCount() == rb->m_Run->seenChange) continue;
+    PushPose(rb->m_Run->body, t);
+    rb->m_Run->seenChange = t->changeCount();
     // A new scale reshapes the volumes of the body.
-    for (size_t i = 0; i < rb->m_Colliders.size(); ++i) {
-      Collider2D* c = rb->m_Colliders[i];
+    for (size_t i = 0; i < rb->m_Run->colliders.size(); ++i) {
+      Collider2D* c = rb->m_Run->colliders[i];
       const Vector3 s = c->transform()->lossyScale();
-      if (Vector2(s.x, s.y) != c->m_BuiltScale) RebuildCollider(c);
+      if (Vector2(s.x, s.y) != c->m_Run->builtScale) RebuildCollider(c);
     }
   }
   for (Collider2D* c : m_Colliders) {
-    if (!c->m_OwnBody) continue;
+    if (!c->m_Run->ownBody) continue;
     Transform* t = c->transform();
-    if (t->changeCount() == c->m_SeenChange) continue;
-    PushPose(c->m_Body, t);
-    c->m_SeenChange = t->changeCount();
+    if (t->changeCount() == c->m_Run->seenChange) continue;
+    PushPose(c->m_Run->body, t);
+    c->m_Run->seenChange = t->changeCount();
     const Vector3 s = t->lossyScale();
-    if (Vector2(s.x, s.y) != c->m_BuiltScale) RebuildCollider(c);
+    if (Vector2(s.x, s.y) != c->m_Run->builtScale) RebuildCollider(c);
   }
 }
 
 void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
-  b2Body* b = rb->m_Body;
+  b2Body* b = rb->m_Run->body;
+  rb->RecordMotion();
   if (b->GetType() == b2_staticBody || !b->IsAwake()) return;
   Transform* t = rb->transform();
   const Vector3 p = t->position();
@@ -427,7 +427,7 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
   // Only the x/y position and the turn about z come from the body; z and any tilt stay.
   const Quaternion nr = std::fabs(turn) < 1e-7f ? r : glm::angleAxis(turn, Vector3(0, 0, 1)) * r;
   t->SetPositionAndRotation(Vector3(bp.x, bp.y, p.z), nr);
-  rb->m_SeenChange = t->changeCount();
+  rb->m_Run->seenChange = t->changeCount();
 }
 
 void Physics2DWorld::FixedStep(float dt) {
@@ -476,8 +476,8 @@ void Physics2DWorld::Deliver() {
       const ObjectId otherId = side == 0 ? e.b : e.a;
       Collider2D* self = ResolveCollider(selfId);
       GameObject* receivers[2] = {self->gameObject(), nullptr};
-      if (self->m_Rigidbody && self->m_Rigidbody->gameObject() != receivers[0])
-        receivers[1] = self->m_Rigidbody->gameObject();
+      if (self->m_Run->rigidbody && self->m_Run->rigidbody->gameObject() != receivers[0])
+        receivers[1] = self->m_Run->rigidbody->gameObject();
       const ObjectId receiverIds[2] = {receivers[0]->id(), receivers[1] ? receivers[1]->id() : ObjectId{}};
       for (int r = 0; r < 2 && live(); ++r) {
         auto* go = static_cast<GameObject*>(ObjectRegistry::Resolve(receiverIds[r]));
