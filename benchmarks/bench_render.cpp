@@ -37,7 +37,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
-#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Time.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 #include "support/Recorder.h"
 
 using namespace engine;

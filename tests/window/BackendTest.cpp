@@ -12,9 +12,9 @@
 #include "platform/app/Debug.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 #include "platform/sdl/FramePacer.h"
-#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/detail/SdlAudioDevice.h"
 
 using namespace engine;
 using namespace window_test;

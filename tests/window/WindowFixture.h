@@ -22,7 +22,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

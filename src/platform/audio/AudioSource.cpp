@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/app/Debug.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 
 namespace engine {
 

@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioMixerEngine.h"
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/VoiceParams.h"
 #include "platform/core/Behaviour.h"
 
 namespace engine {

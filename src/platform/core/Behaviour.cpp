@@ -3,7 +3,7 @@
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoadRequest.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 
 namespace engine {
 

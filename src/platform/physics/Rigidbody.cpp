@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletConvert.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 

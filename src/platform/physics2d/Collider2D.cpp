@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "platform/physics2d/Physics2DWorld.h"
+#include "platform/physics2d/detail/Physics2DWorld.h"
 
 namespace engine {
 

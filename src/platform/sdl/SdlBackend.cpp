@@ -7,15 +7,15 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/sdl/GlesRenderer.h"
-#include "platform/sdl/ScreenshotWriter.h"
-#include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SdlGameControllers.h"
-#include "platform/sdl/SdlInputRouter.h"
+#include "platform/sdl/detail/GlesRenderer.h"
+#include "platform/sdl/detail/ScreenshotWriter.h"
+#include "platform/sdl/detail/SdlAudioDevice.h"
+#include "platform/sdl/detail/SdlGameControllers.h"
+#include "platform/sdl/detail/SdlInputRouter.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
