@@ -7,6 +7,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "platform/physics/detail/BulletInternals.h"
+
 namespace engine {
 namespace {
 
@@ -106,7 +108,7 @@ bool BulletAllocator::installed() {
 }
 
 void BulletAllocator::ReserveAligned(size_t size, size_t alignment, size_t count) {
-  const size_t request = size + sizeof(void*) + (alignment > 0 ? alignment - 1 : 0);
+  const size_t request = BulletInternals::AlignedBlockRequest(size, alignment);
   if (request == 0 || request > kMaxPooled) return;
   const uint32_t cls = static_cast<uint32_t>((request - 1) / kGranule);
   Pool& p = P();

@@ -27,6 +27,11 @@
 //
 // Nothing here allocates in steady state: buffers keep their capacity, Bullet's pair and
 // manifold pools are reused, and the query volumes are made once.
+//
+// Sources: PhysicsWorld.cpp (set-up, settings, the step), PhysicsWorldBodies.cpp (volumes,
+// bodies, compound bodies, sync), PhysicsWorldBroadphase.cpp (broadphase upkeep),
+// PhysicsWorldContacts.cpp (contacts and their delivery), PhysicsWorldQueries.cpp (queries);
+// every reach into Bullet's internals is in BulletInternals.cpp.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/physics/detail/PhysicsWorld.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
@@ -42,10 +47,10 @@
 
 class btCollisionObject;
 class btCollisionShape;
-struct btDbvtNode;
 
 namespace engine {
 
+struct BulletWorld;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -89,7 +94,6 @@ class PhysicsWorld final : public EngineSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
-  struct Bullet;  // the Bullet world and the query volumes
 
   // A touching pair of volumes, ids in ascending order (a < b).
   struct Pair {
@@ -118,7 +122,7 @@ class PhysicsWorld final : public EngineSystem {
   void RigidbodyDestroyed(Rigidbody* rb);
   void RigidbodySettingsChanged(Rigidbody* rb, bool typeChanged);
 
-  // ---- bookkeeping ----
+  // ---- volumes and bodies (PhysicsWorldBodies.cpp) ----
   Rigidbody* FindBody(const Collider* c) const;
   void Attach(Collider* c, Rigidbody* rb);   // give an enabled volume its role
   void Detach(Collider* c);                  // take it out of its role (it stays known)
@@ -129,31 +133,34 @@ class PhysicsWorld final : public EngineSystem {
   void SyncCollider(Collider* c);
   void SyncBody(Rigidbody* rb, bool applyMoves);
   void ConfigureBody(Rigidbody* rb, int solids);
+
+  // ---- broadphase upkeep (PhysicsWorldBroadphase.cpp) ----
   void SetFilter(btCollisionObject* obj, int layer, bool on);
   void RefreshPairs(btCollisionObject* obj);
   void SearchPairs(btCollisionObject* obj);
+  // A static volume's new box is queued for one refit of its tree (deferTree), or applied
+  // at once.
   void UpdateAabb(btCollisionObject* obj, bool deferTree = false);
-  void FlushStaticMoves();
   // Called as a volume joins the world (a frame that creates something): grows the lists
   // that moving, re-inserting and rebuilding volumes use, and keeps spare broadphase tree
   // nodes pooled, so later frames that create nothing find room and allocate nothing.
   void ReserveForVolumes();
   void SearchAroundMovers();
-  void MaybeRebuildTrees();
-  void RebuildTree(int set);
-  btDbvtNode* BuildSubtree(size_t begin, size_t end, btDbvtNode* parent);
   void ApplyLayerMatrix();
+
+  // ---- the step (PhysicsWorld.cpp), contacts and delivery (PhysicsWorldContacts.cpp) ----
   void WriteBack();
   void CollectContacts();
   void DeliverEvents();
   void DeliverToObject(GameObject* go, const Event& e, bool toA, ObjectId receiverId, ObjectId otherId);
   static bool Gone(const Collider* c);
   bool WasTouching(uint64_t ka, uint64_t kb) const;
+  // ---- queries (PhysicsWorldQueries.cpp) ----
   int Overlap(btCollisionObject* query, Collider** results, int maxResults, int layerMask,
               QueryTriggerInteraction triggers);
   bool HitTriggers(QueryTriggerInteraction q) const;
 
-  std::unique_ptr<Bullet> m_Bt;
+  std::unique_ptr<BulletWorld> m_Bt;
   Vector3 m_Gravity{0, -9.81f, 0};
   bool m_QueriesHitTriggers = true;
   uint32_t m_LayerCollisionMask[32];  // layer -> layers it meets
@@ -161,10 +168,6 @@ class PhysicsWorld final : public EngineSystem {
   bool m_StaticsMoved = false;  // a static volume moved since the movers last searched
   bool m_ShapesDirty = false;   // some volume's shape settings changed since the last sync
   uint64_t m_SyncedGlobalChange = ~0ull;  // Transform::globalChangeCount() at the last sync
-  int m_TreeChurn = 0;        // static leaves added or moved since the trees were rebuilt
-  int m_RebuildIn = 0;        // steps until the scheduled rebuild; 0 when none is due
-  std::vector<btDbvtNode*> m_TreeLeaves, m_TreeNodes;  // scratch for rebuilding a tree
-  std::vector<btCollisionObject*> m_MovedStatics;      // static leaves waiting for their tree
 
   std::vector<Collider*> m_Active;    // enabled volumes (any role)
   std::vector<Rigidbody*> m_Bodies;   // bodies in the world
