@@ -35,7 +35,8 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
       m_Renderer(std::make_unique<GlesRenderer>()),
       m_Input(std::make_unique<SdlInputRouter>()),
       m_Controllers(std::make_unique<SdlGameControllers>()),
-      m_Audio(std::make_unique<SdlAudioDevice>()) {
+      m_Audio(std::make_unique<SdlAudioDevice>()),
+      m_Pacer(m_Options.clock) {
   // The desktop takes the phone's path: GL ES through EGL. (A hint set here gives way to the
   // environment: SDL_VIDEO_X11_FORCE_EGL=0 lets SDL use GLX on X11, which presents a software
   // frame through shared memory instead of the X socket, about 3.5 ms cheaper under Xvfb.)

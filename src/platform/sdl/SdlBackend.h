@@ -47,6 +47,9 @@ struct SdlBackendOptions {
   bool setDataPath = true;
   // Logs the GL and audio set-up lines.
   bool verbose = true;
+  // The clock frames are measured and capped on; null: SDL's (FramePacer::SdlClock). Tests
+  // give their own so that no test waits on real time. Must outlive the backend.
+  FramePacer::Clock* clock = nullptr;
 };
 
 class SdlBackend {
