@@ -34,7 +34,6 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 using Type = AnimatorControllerParameterType;
 constexpr int kBit(Type t) { return 1 << static_cast<int>(t); }
-constexpr int kAnyKind = kBit(Type::Float) | kBit(Type::Int) | kBit(Type::Bool) | kBit(Type::Trigger);
 
 // Has the normalized time reached `exitTime` during the step from `prev` to `now`? Below 1
 // the exit point recurs every loop (exitTime + k); from 1 on it is reached once and stays

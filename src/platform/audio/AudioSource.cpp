@@ -69,7 +69,7 @@ int AudioSource::timeSamples() const {
 
 // ---- commands ----
 
-void AudioSource::Start(float delaySeconds) {
+void AudioSource::Begin(float delaySeconds) {
   if (!clip) return;
   if (!isActiveAndEnabled()) {
     Debug::LogWarning("Can not play a disabled audio source", this);
@@ -108,10 +108,10 @@ void AudioSource::Play() {
     UnPause();
     return;
   }
-  Start(0.0f);
+  Begin(0.0f);
 }
 
-void AudioSource::PlayDelayed(float delaySeconds) { Start(delaySeconds); }
+void AudioSource::PlayDelayed(float delaySeconds) { Begin(delaySeconds); }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (!oneShot) {

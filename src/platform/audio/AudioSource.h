@@ -72,7 +72,7 @@ class AudioSource final : public Behaviour {
   // Pauses or resumes the voice and records what the source now expects of it.
   void SendPause(bool paused);
   VoiceState state() const;
-  void Start(float delaySeconds);
+  void Begin(float delaySeconds);  // Play after `delaySeconds` of real time
 
   // What the mixer was asked for; a copy has the settings and is silent until played.
   struct RunState {
