@@ -1,13 +1,16 @@
 // Saving and loading a full record: 10 high scores, 3 missions, several characters,
-// accessories, themes and power-ups. Save includes the whole crash-safe replacement (temp
-// file, fsync, backup link, rename, folder fsync); Read includes opening and reading the
-// file. The in-memory encode and decode are measured apart, to show what the disk costs.
-// Times are in microseconds per operation.
+// accessories, themes and power-ups. Save includes the integrity trailer and the whole
+// crash-safe replacement (link check, temp file, fsync, backup link, rename, folder fsync);
+// Read is a start-up's read of a good save (the checks of the file, its trailer and the
+// leftover temporary files included); ReadRecovering is a start-up that finds save.bin
+// damaged and puts the backup's record back in place. The in-memory encode and decode are
+// measured apart, to show what the disk costs. Times are in microseconds per operation.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/app/Debug.h"
@@ -87,6 +90,28 @@ void BM_Read(benchmark::State& state) {
   if (p.highscores.size() != 10 || p.missions.size() != 3) state.SkipWithError("bad read");
 }
 BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadRecovering(benchmark::State& state) {
+  engine::Debug::SetEchoToStderr(false);
+  Folder folder;
+  PlayerData p;
+  Fill(p);
+  p.saveFile = folder.path + "/save.bin";
+  if (!p.Save() || !p.Save()) state.SkipWithError("save failed");  // the backup exists now
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(p.saveFile);
+    for (const auto& e : std::filesystem::directory_iterator(folder.path))
+      if (e.path().string().find(".damaged-") != std::string::npos) std::filesystem::remove(e.path());
+    std::ofstream(p.saveFile, std::ios::binary) << "damaged";
+    engine::Debug::ClearLines();
+    state.ResumeTiming();
+    p.Read();
+    benchmark::DoNotOptimize(p.highscores.data());
+  }
+  if (p.highscores.size() != 10 || p.missions.size() != 3) state.SkipWithError("bad recovery");
+}
+BENCHMARK(BM_ReadRecovering)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeInMemory(benchmark::State& state) {
   PlayerData p;

@@ -11,6 +11,8 @@ packages=(
   # engine libraries
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libbox2d-dev libglm-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core
+  # the save file's checksum (CRC-32)
+  zlib1g-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # real-window tests on a machine without a display

@@ -1,25 +1,41 @@
-// alley-runner: the game. Opens the window (SDL2 + OpenGL ES 3) on the runner scene: a run
-// starts at once (a tutorial run until the tutorial has been finished once); `--headless`
-// runs the same scene without a window for a few seconds of frames and reports the run.
+// alley-runner: the game. Opens the window (SDL2 + OpenGL ES 3) on the title screen, or on
+// the scene given with --scene; `--headless` runs the same scenes without a window for a
+// few seconds of frames and reports what ran.
 //
-//   alley-runner [--headless] [--seconds S] [--screenshot]
+//   alley-runner [--scene NAME] [--list-scenes] [--headless] [--seconds S] [--screenshot]
+//                [--size WxH]
+//     --scene NAME   start on that scene of the build list instead of the title
+//     --list-scenes  print the build list, one scene name per line, and exit
+//     --headless     no window: run frames at the game's frame rate and report
 //     --seconds S    windowed: quit after S seconds (0: run until the window closes);
 //                    headless: seconds of frames to run (3 by default)
 //     --screenshot   windowed: write a screenshot (as F12 does) just before quitting
+//     --size WxH     windowed: the window's size in points (540x960, a phone's shape, unless set)
+//     --fail-saves   every save fails as on a full disk, to see what the player is told
+//                    (the save file itself is never touched)
 //
-// Controls: swipes (or a mouse drag), the arrow keys or WASD (left/right change lane, up or
-// space jumps, down slides), a gamepad's d-pad, stick and face buttons; Escape or P pauses.
+// Exit status: 0 done, 1 the window or the data folder could not be had, 2 wrong arguments
+// (the usage on standard error).
+//
+// Controls: on the title and the menus the mouse, touches, the arrow keys or d-pad with
+// Return / A; Escape (or a gamepad's B) goes back one screen and quits from the title. In
+// the runner: swipes or a mouse drag, the arrow keys or WASD, a gamepad; Escape or P pauses.
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "character/CharacterInputController.h"
+#include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
-#include "content/runner/RunnerScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Behaviour.h"
@@ -28,22 +44,137 @@
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/SaveFile.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
 
 namespace {
 
-void LoadRunner() {
-  GameScenes::RegisterContent();
-  SceneManager::SetBuildList(GameScenes::BuildList());
-  SceneManager::LoadScene(RunnerScene::kSceneName);
+// ---- options ----
+
+const char* const kUsage =
+    "usage: alley-runner [--scene NAME] [--list-scenes] [--headless] [--seconds S] [--screenshot]\n"
+    "                    [--size WxH] [--fail-saves] [--help]\n";
+
+const char* const kHelp =
+    "Starts the game in a window on the title screen.\n"
+    "\n"
+    "  --scene NAME    start on that scene instead (--list-scenes shows the names)\n"
+    "  --list-scenes   print the build list, one scene name per line\n"
+    "  --headless      run without a window and print what ran\n"
+    "  --seconds S     windowed: quit after S seconds (0, the default: when the window closes);\n"
+    "                  headless: seconds of frames to run (default 3)\n"
+    "  --screenshot    windowed: write a screenshot into the data folder before quitting\n"
+    "  --size WxH      windowed: the window's size in points, e.g. 1280x720 (default 540x960)\n"
+    "  --fail-saves    every save fails as on a full disk, to see what the player is told\n"
+    "                  (the save file itself is never touched)\n"
+    "  --help          show this help\n";
+
+struct Options {
+  std::string scene;  // empty: the title
+  bool listScenes = false;
+  bool headless = false;
+  bool screenshot = false;
+  double seconds = -1;  // < 0: not given
+  int width = 0, height = 0;  // 0: the backend's default
+};
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "alley-runner: %s\n%s", why.c_str(), kUsage);
+  std::exit(2);
 }
 
-int RunHeadless(float seconds) {
-  // Headless there is no platform data folder: the run saves into a scratch one.
+bool ParseSeconds(const char* s, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s, &end);
+  if (errno != 0 || end == s || *end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1e6) return false;
+  out = v;
+  return true;
+}
+
+// "WxH" with each side from 160 to 8192 points.
+bool ParseSize(const char* s, int& w, int& h) {
+  char* end = nullptr;
+  errno = 0;
+  const long a = std::strtol(s, &end, 10);
+  if (errno != 0 || end == s || *end != 'x') return false;
+  const char* second = end + 1;
+  const long b = std::strtol(second, &end, 10);
+  if (errno != 0 || end == second || *end != '\0') return false;
+  if (a < 160 || a > 8192 || b < 160 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  auto value = [&](int& i) -> const char* {
+    if (i + 1 >= argc) Fail(std::string(argv[i]) + " needs a value");
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf("%s\n%s", kUsage, kHelp);
+      std::exit(0);
+    } else if (a == "--scene") {
+      o.scene = value(i);
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--screenshot") {
+      o.screenshot = true;
+    } else if (a == "--fail-saves") {
+      SaveFile::SetStageHook([](SaveFile::Stage stage) {
+        if (stage != SaveFile::Stage::WriteTemp) return true;
+        errno = ENOSPC;  // what a full disk answers the write
+        return false;
+      });
+    } else if (a == "--seconds") {
+      const char* v = value(i);
+      if (!ParseSeconds(v, o.seconds)) Fail("--seconds takes a number of seconds from 0 to 1e6, not " + std::string(v));
+    } else if (a == "--size") {
+      const char* v = value(i);
+      if (!ParseSize(v, o.width, o.height)) Fail("--size takes WIDTHxHEIGHT in points (160 to 8192 each), not " + std::string(v));
+    } else {
+      Fail("unknown argument " + a);
+    }
+  }
+  return o;
+}
+
+// The build list, one name per line.
+void PrintScenes(std::FILE* out) {
+  for (const SceneEntry& e : GameScenes::BuildList()) std::fprintf(out, "%s\n", e.name.c_str());
+}
+
+// The scene to start on: the title unless --scene names one; an unknown name ends here.
+std::string StartScene(const Options& o) {
+  if (o.scene.empty()) return TitleScene::kSceneName;
+  for (const SceneEntry& e : GameScenes::BuildList())
+    if (e.name == o.scene) return o.scene;
+  std::fprintf(stderr, "alley-runner: there is no scene named '%s'; the scenes are:\n", o.scene.c_str());
+  PrintScenes(stderr);
+  std::exit(2);
+}
+
+void LoadGame(const std::string& scene) {
+  GameScenes::RegisterContent();
+  SceneManager::SetBuildList(GameScenes::BuildList());
+  SceneManager::LoadScene(scene);
+}
+
+// ---- headless ----
+
+int RunHeadless(const std::string& scene, double seconds) {
+  // Headless there is no platform data folder: the game saves into a scratch one.
   std::string data = (std::filesystem::temp_directory_path() / "alley-runner-XXXXXX").string();
   if (!::mkdtemp(data.data())) {
     std::fprintf(stderr, "alley-runner: cannot make a data folder\n");
@@ -59,20 +190,25 @@ int RunHeadless(float seconds) {
   Engine engine;
   HeadlessBackend backend(engine);
   Application::SetPersistentDataPath(data);
-  LoadRunner();
-  std::printf("alley-runner: running headless: the runner scene for %.1f s of frames\n",
-              static_cast<double>(seconds));
-  backend.RunSeconds(seconds);
-  TrackManager* track = TrackManager::instance();
-  if (!track) {
-    std::fprintf(stderr, "alley-runner: the runner scene has no track manager\n");
-    return 1;
+  LoadGame(scene);
+  std::printf("alley-runner: running headless: the scene %s for %.1f s of frames\n", scene.c_str(), seconds);
+  // Frames at the rate the game asks for (30 per second when it asks for none).
+  while (backend.clock() < seconds - 1e-9 && !Application::quitRequested()) {
+    const int rate = Application::targetFrameRate();
+    backend.setFrameTime(rate > 0 ? 1.0f / static_cast<float>(rate) : 1.0f / 30.0f);
+    backend.Step();
   }
-  std::printf("alley-runner: %d frames, the run covered %.1f m for %d points with %d lives left (headless)\n",
-              backend.framesRun(), static_cast<double>(track->worldDistance()), track->score(),
-              track->characterController ? track->characterController->currentLife() : 0);
+  const Scene* active = SceneManager::GetActiveScene();
+  std::printf("alley-runner: %d frames; the scene at the end: %s\n", backend.framesRun(),
+              active ? active->name().c_str() : "(none)");
+  if (TrackManager* track = TrackManager::instance())
+    std::printf("alley-runner: the run covered %.1f m for %d points with %d lives left\n",
+                static_cast<double>(track->worldDistance()), track->score(),
+                track->characterController ? track->characterController->currentLife() : 0);
   return 0;
 }
+
+// ---- windowed ----
 
 // Quits the window after a set time, taking a screenshot first when asked.
 class TimedQuit : public Behaviour {
@@ -89,41 +225,74 @@ class TimedQuit : public Behaviour {
   }
 };
 
-int RunWindow(float seconds, bool screenshot) {
+// Says once how long the process took to its first frame.
+class FirstFrameReport : public Behaviour {
+  ENGINE_COMPONENT(FirstFrameReport)
+ public:
+  std::chrono::steady_clock::time_point start;
+  bool done = false;
+  void LateUpdate() override {
+    if (done) return;
+    done = true;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("alley-runner: first frame after %.3f s\n", s);
+  }
+};
+
+int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_clock::time_point start) {
+  const double seconds = o.seconds < 0 ? 0.0 : o.seconds;
+  const bool screenshot = o.screenshot;
   Engine engine;
-  SdlBackend backend(engine);
+  SdlBackendOptions options;
+  if (o.width > 0) {
+    options.window.width = o.width;
+    options.window.height = o.height;
+  }
+  SdlBackend backend(engine, options);
   if (!backend.ok()) {
     std::fprintf(stderr, "alley-runner: the window could not open (%s); try --headless\n", backend.error().c_str());
     return 1;
   }
-  LoadRunner();
+  // Without a display SDL falls back to drawing off screen: nobody would see the game.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string chosen = driver ? driver : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((chosen == "offscreen" || chosen == "dummy") && !(asked && chosen == asked)) {
+    std::fprintf(stderr,
+                 "alley-runner: there is no display (SDL could only draw off screen). Run it headless with\n"
+                 "  alley-runner --headless\n"
+                 "or in a virtual display with\n"
+                 "  xvfb-run -a alley-runner\n");
+    return 1;
+  }
+  LoadGame(scene);
+  GameObject* keep = GameObject::Create("alley-runner");
+  DontDestroyOnLoad(keep);
+  keep->AddComponent<FirstFrameReport>()->start = start;
   if (seconds > 0 || screenshot) {
-    auto* q = GameObject::Create("Timed quit");
-    DontDestroyOnLoad(q);
-    auto* t = q->AddComponent<TimedQuit>();
-    t->seconds = seconds > 0 ? seconds : 3.0f;
+    auto* t = keep->AddComponent<TimedQuit>();
+    t->seconds = seconds > 0 ? static_cast<float>(seconds) : 3.0f;
     t->screenshot = screenshot;
     t->backend = &backend;
   }
-  std::printf("alley-runner: window open (%dx%d pixels); data folder %s\n", Screen::width(), Screen::height(),
-              Application::persistentDataPath().c_str());
+  std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
+              Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
   return backend.Run();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  float seconds = -1;
-  bool headless = false, screenshot = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: alley-runner [--headless] [--seconds S] [--screenshot]\n");
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-    if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = true;
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::stof(argv[++i]);
+  const auto start = std::chrono::steady_clock::now();
+  // The status lines are read as the game runs, from a terminal, a pipe or a log file: line
+  // by line, never held back until the exit.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const Options o = ParseOptions(argc, argv);
+  if (o.listScenes) {
+    PrintScenes(stdout);
+    return 0;
   }
-  if (headless) return RunHeadless(seconds < 0 ? 3.0f : seconds);
-  return RunWindow(seconds < 0 ? 0.0f : seconds, screenshot);
+  const std::string scene = StartScene(o);
+  if (o.headless) return RunHeadless(scene, o.seconds < 0 ? 3.0 : o.seconds);
+  return RunWindow(scene, o, start);
 }

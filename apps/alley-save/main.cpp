@@ -6,7 +6,8 @@
 //   alley-save resave IN OUT    reads IN as the game does and writes OUT as the game saves
 //
 // Exit status: 0 done, 1 the file could not be read or written (a one-line reason on
-// stderr; dump and resave then write nothing), 2 wrong arguments.
+// stderr; dump and resave then write nothing), 2 wrong arguments. Files are read as the game
+// reads them: one over the game's size bound, or whose checksum does not match, is damaged.
 //
 // Sections: usage, JSON output, the commands, main.
 
@@ -24,7 +25,6 @@
 #include "platform/core/Engine.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
-#include "progress/SaveReader.h"
 
 namespace {
 
@@ -41,9 +41,12 @@ const char* const kHelp =
     "                             (version rules and the character-name migration applied;\n"
     "                             fields the file's version lacks show the game's defaults)\n"
     "  alley-save new DIR         write into DIR the save.bin a first start writes, and print\n"
-    "                             its path (refused when DIR already holds one)\n"
+    "                             its path (refused when DIR already holds one, or a backup\n"
+    "                             or temporary save a start would restore)\n"
     "  alley-save resave IN OUT   read IN as the game does and write OUT as the game saves\n"
-    "                             (version 12; the previous OUT is kept as OUT.bak)\n"
+    "                             (version 12 and its checksum; the previous OUT is kept as\n"
+    "                             OUT.bak; a link is followed and its target replaced; OUT\n"
+    "                             must be a regular file or missing, never a device or pipe)\n"
     "  alley-save --help          this text\n"
     "\n"
     "Exit status: 0 done; 1 the file could not be read or written (the reason on stderr,\n"
@@ -135,8 +138,7 @@ std::string ToJson(const PlayerData& p, int32_t version) {
 bool Load(const std::string& path, PlayerData& out, SaveReadResult& result, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!SaveFile::ReadAll(path, bytes, error)) return false;
-  SaveReader reader(bytes);
-  result = out.Deserialize(reader);
+  result = out.DeserializeFile(bytes);
   if (result.status == SaveReadResult::Status::TooOld) {
     error = path + ": " + result.error +
             ", the oldest the game reads (the game would replace it with a new save)";
@@ -164,16 +166,20 @@ int Dump(const std::string& path) {
 int New(const std::string& dir) {
   if (!SaveFile::Exists(dir)) return Fail(dir + ": no such folder");
   const std::string path = dir + "/save.bin";
-  if (SaveFile::Exists(path))
-    return Fail(path + " already exists; a first start would read it (move it away first)");
+  // A start that finds any of these reads or restores it rather than starting anew.
+  for (const std::string& f : {path, SaveFile::TempPath(path), SaveFile::BackupPath(path),
+                               SaveFile::BackupTempPath(path)})
+    if (SaveFile::Look(f) != SaveFile::Entry::None)
+      return Fail(f + " already exists; a first start would read it (move it away first)");
   // A first start, as the game makes it: the engine hosts the registry loads it begins.
   engine::Engine engine;
   engine::Application::SetPersistentDataPath(dir);
   engine::Debug::ClearLines();
   PlayerData::Create();
-  const bool failed = engine::Debug::Count(engine::LogLevel::Error) > 0 || !SaveFile::Exists(path);
+  const PlayerData::SaveOutcome outcome = PlayerData::instance()->lastSave();
+  const bool failed = !outcome.ok || !SaveFile::Exists(path);
   PlayerData::DestroyInstance();
-  if (failed) return Fail("could not write " + path);
+  if (failed) return Fail("could not write " + path + (outcome.ok ? "" : ": " + outcome.message));
   std::printf("%s\n", path.c_str());
   return 0;
 }
@@ -189,10 +195,7 @@ int Resave(const std::string& in, const std::string& out) {
   for (const engine::LogLine& line : engine::Debug::Lines())
     if (line.level == engine::LogLevel::Warning)
       std::fprintf(stderr, "alley-save: warning: %s\n", line.message.c_str());
-  if (!saved) {
-    const auto& lines = engine::Debug::Lines();
-    return Fail(lines.empty() ? "could not write " + out : lines.back().message);
-  }
+  if (!saved) return Fail("could not write " + out + ": " + p.lastSave().message);
   return 0;
 }
 

@@ -1,17 +1,21 @@
-// alley-sim: runs the game's real runner scene headless, frame by frame, through the real
-// input path (gestures are fed to the touch screen as swipes), and reports the run: a JSON
+// alley-sim: runs the game's real scenes frame by frame, headless by default (or in a real
+// window with --window), through the real input path (gestures and script lines are fed to
+// engine::Input as the window backend feeds SDL's events), and reports the run: a JSON
 // object per frame on request (--trace) and a JSON summary on stdout at the end.
 //
-// Sections: options; gesture script; trace; the run; summary.
+// Sections: options; input files; gesture file; trace; the frames; the script host; summary;
+// main.
 //
 // The frame clock: frame i begins at i / fps seconds; a gesture scripted at time T starts
 // (finger down) at the first frame that begins at or after T, moves past the swipe threshold
 // on the next frame and lifts on the one after. Gestures never overlap: one that is due
 // while another is under way starts when that one has lifted. The clock runs whatever the
-// game's time scale, so a paused game still runs out of frames.
+// game's time scale, so a paused game still runs out of frames. Frames take the fixed frame
+// time in a window too, so a script plays the same there as headless.
 //
 // Game work per frame is the time of the engine's frame alone (input feeding and trace
-// writing are outside it); heap allocations are counted the same way, on this thread.
+// writing are outside it; in a window the frame's drawing is inside it); heap allocations
+// are counted the same way, on this thread.
 //
 // A frame "creates" an object when it makes one (any object bound to a registry slot:
 // Instantiate, a new game object or component) or makes a request through Addressables
@@ -20,10 +24,16 @@
 // Every other frame is a quiet one (moving, querying, pooling, destroying), and quiet frames
 // are to allocate nothing: the summary counts them apart (quietFrames,
 // quietFramesWithAllocations, quietAllocations).
+//
+// Exit status: 0 done; 1 the run failed (a script line failed, the window could not open,
+// output could not be written); 2 the command line or an input file is wrong (nothing ran).
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -31,27 +41,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "automation/ScriptParser.h"
+#include "automation/ScriptRunner.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "content/scenes/GameScenes.h"
 #include "content/runner/RunnerScene.h"
+#include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
-#include "platform/assets/Addressables.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/Random.h"
+#include "platform/assets/Addressables.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdl/ScreenshotWriter.h"
+#include "platform/sdl/SdlBackend.h"
 #include "progress/PlayerData.h"
 #include "track/TrackManager.h"
 
@@ -62,42 +78,65 @@ namespace {
 // ---- options ----
 
 const char* const kUsage =
-    "usage: alley-sim [--seed N] [--seconds S | --frames F] [--fps R] [--data-dir DIR]\n"
-    "                 [--tutorial-done] [--invincible] [--input FILE] [--trace FILE] [--help]\n";
+    "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
+    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
+    "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log] [--help]\n";
 
 const char* const kHelp =
-    "Runs the runner scene headless, frame by frame, and prints a JSON summary of the run.\n"
+    "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
+    "and prints a JSON summary of the run.\n"
     "\n"
-    "  --seed N          the run's track seed (default: taken from the clock)\n"
+    "  --scene NAME      the scene to start in, any of the build list (default main)\n"
+    "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
+    "                    random generator before the first scene loads\n"
     "  --seconds S       run S seconds of frames at the frame rate (default 60)\n"
     "  --frames F        run F frames instead\n"
+    "                    (with --script the script decides the length and these only bound it:\n"
+    "                    a script still running when they are spent fails)\n"
     "  --fps R           frames per second (default 30)\n"
+    "  --size WxH        the screen in pixels (default 1080x1920; with --window the window in\n"
+    "                    points, default 540x960)\n"
     "  --data-dir DIR    the persistent data folder (default: a fresh one, removed after)\n"
     "  --tutorial-done   mark the tutorial done in the save before starting\n"
     "  --invincible      the track manager's debug switch: obstacles are run through\n"
     "  --input FILE      gestures to make: lines \"SECONDS GESTURE\", GESTURE one of left,\n"
     "                    right, up, down (swipes on the touch screen); # starts a comment\n"
+    "  --script FILE     run a UI script (below) instead\n"
+    "  --window          run in a real window (SDL and OpenGL ES; needs a display, e.g.\n"
+    "                    xvfb-run) at the same fixed frame time\n"
     "  --trace FILE      write one JSON object per frame to FILE (with the frame's game work\n"
     "                    in ms, its heap allocations, the live object count and whether\n"
-    "                    it created an object or made an asset request: creating)\n"
+    "                    it created an object or made an asset request: creating; in the\n"
+    "                    runner scene also the run's state, track, character and counters)\n"
+    "  --log             echo the game's log lines to standard error\n"
     "  --help            show this help\n"
     "\n"
-    "Summary fields: frames, score, distance, coins, premium, livesLost, medianFrameMs,\n"
-    "worstFrameMs, and over the frames after the first 300: measuredFrames,\n"
-    "allocationsPerFrame, framesWithAllocations, and among those frames the quiet ones (that\n"
-    "neither make an object nor request one through the asset loader): quietFrames,\n"
-    "quietFramesWithAllocations, quietAllocations.\n";
+    "Summary fields: scene (the active one at the end), frames, medianFrameMs, worstFrameMs,\n"
+    "and over the frames after the first 300: measuredFrames, allocationsPerFrame,\n"
+    "framesWithAllocations, and among those frames the quiet ones (that neither make an object\n"
+    "nor request one through the asset loader): quietFrames, quietFramesWithAllocations,\n"
+    "quietAllocations. Started in the runner scene also: score, distance, coins, premium,\n"
+    "livesLost.\n"
+    "\n"
+    "Exit status: 0 done, 1 the run failed (a script line, the window, writing output),\n"
+    "2 a wrong command line or input file (nothing ran).\n";
 
 struct Options {
+  std::string scene = RunnerScene::kSceneName;
   int32_t seed = -1;
+  bool seedGiven = false;
   std::optional<double> seconds;
   std::optional<int64_t> frames;
   double fps = 30.0;
+  std::optional<std::pair<int, int>> size;
   std::string dataDir;
   bool tutorialDone = false;
   bool invincible = false;
   std::string inputFile;
+  std::string scriptFile;
+  bool window = false;
   std::string traceFile;
+  bool log = false;
 };
 
 bool ParseInt(const char* s, int64_t lo, int64_t hi, int64_t& out) {
@@ -118,6 +157,16 @@ bool ParseDouble(const char* s, double lo, double hi, double& out) {
   return true;
 }
 
+// "WxH" with both from 16 to 16384.
+bool ParseSize(const std::string& s, std::pair<int, int>& out) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  int64_t w = 0, h = 0;
+  if (!ParseInt(s.substr(0, x).c_str(), 16, 16384, w) || !ParseInt(s.substr(x + 1).c_str(), 16, 16384, h)) return false;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
 // Exits with status 2 after the usage line and the reason.
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "alley-sim: %s\n%s", why.c_str(), kUsage);
@@ -135,12 +184,15 @@ Options ParseOptions(int argc, char** argv) {
     int64_t n = 0;
     double d = 0;
     if (a == "--help" || a == "-h") {
-      std::printf("%s\n%s", kUsage, kHelp);
+      std::printf("%s\n%s\n%s", kUsage, kHelp, automation::ScriptRunner::LanguageHelp().c_str());
       std::exit(0);
+    } else if (a == "--scene") {
+      o.scene = value(i);
     } else if (a == "--seed") {
       const char* v = value(i);
       if (!ParseInt(v, INT32_MIN, INT32_MAX, n)) Fail("--seed takes a 32-bit integer, not " + std::string(v));
       o.seed = static_cast<int32_t>(n);
+      o.seedGiven = true;
     } else if (a == "--seconds") {
       const char* v = value(i);
       if (!ParseDouble(v, 0.0, 1e6, d)) Fail("--seconds takes a number of seconds from 0 to 1e6, not " + std::string(v));
@@ -153,6 +205,11 @@ Options ParseOptions(int argc, char** argv) {
       const char* v = value(i);
       if (!ParseDouble(v, 1.0, 1000.0, d)) Fail("--fps takes a rate from 1 to 1000, not " + std::string(v));
       o.fps = d;
+    } else if (a == "--size") {
+      const char* v = value(i);
+      std::pair<int, int> s;
+      if (!ParseSize(v, s)) Fail("--size takes WIDTHxHEIGHT, each from 16 to 16384, not " + std::string(v));
+      o.size = s;
     } else if (a == "--data-dir") {
       o.dataDir = value(i);
       if (o.dataDir.empty()) Fail("--data-dir needs a folder");
@@ -162,17 +219,96 @@ Options ParseOptions(int argc, char** argv) {
       o.invincible = true;
     } else if (a == "--input") {
       o.inputFile = value(i);
+    } else if (a == "--script") {
+      o.scriptFile = value(i);
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--trace") {
       o.traceFile = value(i);
+      if (o.traceFile.empty()) Fail("--trace needs a file");
+    } else if (a == "--log") {
+      o.log = true;
     } else {
       Fail("unknown argument " + a);
     }
   }
   if (o.seconds && o.frames) Fail("give --seconds or --frames, not both");
+  if (!o.inputFile.empty() && !o.scriptFile.empty()) Fail("give --input or --script, not both");
   return o;
 }
 
-// ---- gesture script ----
+// The scene must be in the build list; otherwise the list goes to stderr and the run ends.
+void CheckScene(const std::string& name) {
+  const std::vector<SceneEntry> list = GameScenes::BuildList();
+  for (const SceneEntry& e : list)
+    if (e.name == name) return;
+  std::fprintf(stderr, "alley-sim: there is no scene named \"%s\"; the scenes are:\n", name.c_str());
+  for (const SceneEntry& e : list) std::fprintf(stderr, "  %s\n", e.name.c_str());
+  std::exit(2);
+}
+
+// ---- input files ----
+
+constexpr off_t kMaxInputBytes = 1 << 20;  // scripts and gesture files are a few kilobytes
+
+const char* FileKind(mode_t m) {
+  if (S_ISDIR(m)) return "a folder";
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "not a plain file";
+}
+
+// The whole of a regular file of at most kMaxInputBytes. Anything else (a folder, a FIFO, a
+// device) is refused before reading: the open does not wait for a FIFO's writer, and the
+// kind is checked on what was opened.
+std::string ReadInputFile(const std::string& path, const std::string& what) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Fail("cannot read the " + what + " " + path + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::string kind = S_ISREG(st.st_mode) ? std::strerror(errno) : FileKind(st.st_mode);
+    ::close(fd);
+    Fail("the " + what + " " + path + " is " + kind + ", not a regular file");
+  }
+  if (st.st_size > kMaxInputBytes) {
+    ::close(fd);
+    Fail("the " + what + " " + path + " is larger than 1 MiB");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string text;
+  char buf[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      Fail("cannot read the " + what + " " + path + ": " + why);
+    }
+    if (got == 0) break;
+    text.append(buf, static_cast<size_t>(got));
+    if (static_cast<off_t>(text.size()) > kMaxInputBytes) {
+      ::close(fd);
+      Fail("the " + what + " " + path + " is larger than 1 MiB");
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+automation::Script ReadScript(const std::string& path) {
+  automation::Script script;
+  std::vector<automation::ScriptError> errors;
+  if (!automation::ScriptParser::Parse(ReadInputFile(path, "script"), script, errors)) {
+    for (const automation::ScriptError& e : errors)
+      std::fprintf(stderr, "alley-sim: %s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
+    std::exit(2);
+  }
+  return script;
+}
+
+// ---- gesture file ----
 
 enum class Gesture { Left, Right, Up, Down };
 
@@ -181,9 +317,8 @@ struct ScriptedGesture {
   Gesture gesture;
 };
 
-std::vector<ScriptedGesture> ReadScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) Fail("cannot read the input file " + path);
+std::vector<ScriptedGesture> ReadGestures(const std::string& path) {
+  std::istringstream in(ReadInputFile(path, "input file"));
   std::vector<ScriptedGesture> out;
   std::string line;
   int number = 0;
@@ -265,7 +400,25 @@ struct FrameCost {
   bool creating = false;  // the frame made an object or an asset request (see the top)
 };
 
-void WriteTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost) {
+// Opens the trace for writing. Nothing waits for a FIFO without a reader; a file that cannot
+// be opened is a usage error (status 2).
+std::FILE* OpenTrace(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int e = errno;
+    Fail("cannot write the trace file " + path + ": " +
+         (e == ENXIO ? std::string("a FIFO with no reader") : std::string(std::strerror(e))));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    ::close(fd);
+    Fail("cannot write the trace file " + path + ": " + std::strerror(errno));
+  }
+  return f;
+}
+
+void WriteRunnerTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost) {
   GameManager* gm = GameManager::instance();
   AState* top = gm ? gm->topState() : nullptr;
   TrackManager* tm = TrackManager::instance();
@@ -290,6 +443,19 @@ void WriteTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost
                tm ? tm->pastSegmentCount() : size_t{0}, rig.x, rig.y, rig.z, cost.ms,
                static_cast<unsigned long long>(cost.allocations), cost.liveObjects,
                cost.creating ? "true" : "false");
+}
+
+// Any other scene: the frame, the scene and its top state (when it has a state stack).
+void WriteSceneTrace(std::FILE* f, int64_t frame, double clock, const FrameCost& cost) {
+  Scene* scene = SceneManager::GetActiveScene();
+  GameManager* gm = GameManager::instance();
+  AState* top = gm ? gm->topState() : nullptr;
+  std::fprintf(f,
+               "{\"frame\":%lld,\"time\":%.6f,\"scene\":\"%s\",\"state\":\"%s\",\"workMs\":%.4f,"
+               "\"allocations\":%llu,\"liveObjects\":%zu,\"creating\":%s}\n",
+               static_cast<long long>(frame), clock, scene ? scene->name().c_str() : "",
+               top ? top->GetName().c_str() : "", cost.ms, static_cast<unsigned long long>(cost.allocations),
+               cost.liveObjects, cost.creating ? "true" : "false");
 }
 
 // A fresh data folder, removed when the run is over.
@@ -320,17 +486,192 @@ double Median(std::vector<double> v) {
 
 constexpr int64_t kWarmUpFrames = 300;
 
+// ---- the frames ----
+
+// Runs frames one at a time, headless or in the window, and keeps the run's figures and the
+// trace. Frame() refuses once the frames allowed are spent, the game has quit, the window
+// was closed or the trace could not be written.
+class Simulation {
+ public:
+  struct Figures {
+    std::vector<double> workMs;
+    uint64_t allocationsAfterWarmUp = 0;
+    int64_t framesWithAllocations = 0;
+    int64_t quietFrames = 0;
+    int64_t quietFramesWithAllocations = 0;
+    uint64_t quietAllocations = 0;
+    int livesLost = 0;
+  };
+
+  // `window` may be null (headless); `limit` < 0: no limit; `trace` may be null.
+  Simulation(Engine& engine, SdlBackend* window, double fps, int64_t limit, std::FILE* trace, bool runner)
+      : m_Engine(engine), m_Window(window), m_Fps(fps), m_Limit(limit), m_Trace(trace), m_Runner(runner) {
+    m_Figures.workMs.reserve(static_cast<size_t>(std::clamp<int64_t>(limit, 1024, 10000000)));
+  }
+
+  double frameSeconds() const { return 1.0 / m_Fps; }
+  int64_t frames() const { return m_Frame; }
+  double clock() const { return static_cast<double>(m_Frame) / m_Fps; }
+  const Figures& figures() const { return m_Figures; }
+  const std::string& stopReason() const { return m_Stop; }
+  bool traceFailed() const { return m_TraceFailed; }
+  bool hasWindow() const { return m_Window != nullptr; }
+
+  // One frame; a PNG of it to `shot` when not empty (window only), else `shotError` says why.
+  bool Frame(const std::string& shot = std::string(), std::string* shotError = nullptr) {
+    if (!m_Stop.empty()) return false;
+    if (m_Limit >= 0 && m_Frame >= m_Limit) return Stop("the run reached its " + std::to_string(m_Limit) + " frames");
+    if (Application::quitRequested()) return Stop("the game quit");
+    if (m_Window && !m_Window->PumpEvents()) return Stop("the window was closed");
+
+    const float dt = static_cast<float>(1.0 / m_Fps);
+    const uint64_t createdBefore = ObjectRegistry::createdCount();
+    const uint64_t requestsBefore = Addressables::requestCount();
+    const uint64_t allocBefore = AllocationCounter::threadCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (m_Window)
+      m_Window->RunFrame(dt);
+    else
+      m_Engine.Frame(dt);
+    const auto t1 = std::chrono::steady_clock::now();
+    const uint64_t allocated = AllocationCounter::threadCount() - allocBefore;
+    const bool creating = ObjectRegistry::createdCount() != createdBefore ||
+                          Addressables::requestCount() != requestsBefore;
+    if (m_Window) {
+      if (!shot.empty() && shotError) *shotError = WriteShot(shot);
+      m_Window->Present();
+    }
+
+    const FrameCost cost{std::chrono::duration<double, std::milli>(t1 - t0).count(), allocated,
+                         ObjectRegistry::liveCount(), creating};
+    Figures& f = m_Figures;
+    f.workMs.push_back(cost.ms);
+    if (m_Frame >= kWarmUpFrames) {
+      f.allocationsAfterWarmUp += allocated;
+      if (allocated > 0) ++f.framesWithAllocations;
+      if (!creating) {
+        ++f.quietFrames;
+        f.quietAllocations += allocated;
+        if (allocated > 0) ++f.quietFramesWithAllocations;
+      }
+    }
+    TrackManager* tm = TrackManager::instance();
+    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+    if (c && tm->isLoaded()) {
+      if (m_LastLives >= 0 && c->currentLife() < m_LastLives) f.livesLost += m_LastLives - c->currentLife();
+      m_LastLives = c->currentLife();
+    }
+    if (m_Trace) {
+      if (m_Runner)
+        WriteRunnerTrace(m_Trace, m_Frame, clock(), cost);
+      else
+        WriteSceneTrace(m_Trace, m_Frame, clock(), cost);
+      if (std::ferror(m_Trace)) {
+        m_TraceFailed = true;
+        ++m_Frame;
+        return Stop(std::string("writing the trace failed: ") + std::strerror(errno));
+      }
+    }
+    ++m_Frame;
+    return true;
+  }
+
+ private:
+  bool Stop(std::string why) {
+    m_Stop = std::move(why);
+    return false;
+  }
+
+  // Writes the frame just drawn (before it is presented) as a PNG; empty, or why not.
+  std::string WriteShot(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return path + " is " + std::string(FileKind(st.st_mode)) + ", not a regular file";
+    std::vector<uint8_t> rgba;
+    const int w = m_Window->window().drawableWidth(), h = m_Window->window().drawableHeight();
+    ScreenshotWriter::ReadFramebuffer(w, h, rgba);
+    std::string why;
+    if (!ScreenshotWriter::WritePng(path, w, h, rgba, &why)) return why;
+    return "";
+  }
+
+  Engine& m_Engine;
+  SdlBackend* m_Window;
+  double m_Fps;
+  int64_t m_Limit;
+  std::FILE* m_Trace;
+  bool m_Runner;
+  int64_t m_Frame = 0;
+  int m_LastLives = -1;
+  Figures m_Figures;
+  std::string m_Stop;
+  bool m_TraceFailed = false;
+};
+
+// ---- the script host ----
+
+class SimScriptHost final : public automation::ScriptHost {
+ public:
+  explicit SimScriptHost(Simulation& sim) : m_Sim(sim) {}
+  bool Frame() override { return m_Sim.Frame(); }
+  std::string stopReason() const override { return m_Sim.stopReason(); }
+  double frameSeconds() const override { return m_Sim.frameSeconds(); }
+  std::optional<std::string> topState() const override {
+    GameManager* gm = GameManager::instance();
+    AState* top = gm ? gm->topState() : nullptr;
+    if (!top) return std::nullopt;
+    return top->GetName();
+  }
+  bool hasWindow() const override { return m_Sim.hasWindow(); }
+  std::string Shot(const std::string& path) override {
+    std::string why;
+    if (!m_Sim.Frame(path, &why)) return m_Sim.stopReason();
+    return why;
+  }
+
+ private:
+  Simulation& m_Sim;
+};
+
+// ---- summary ----
+
+void PrintSummary(const Simulation& sim, bool runner) {
+  const Simulation::Figures& f = sim.figures();
+  const int64_t measured = std::max<int64_t>(0, static_cast<int64_t>(f.workMs.size()) - kWarmUpFrames);
+  const double worst = f.workMs.empty() ? 0.0 : *std::max_element(f.workMs.begin(), f.workMs.end());
+  Scene* scene = SceneManager::GetActiveScene();
+  std::printf("{\"scene\":\"%s\",\"frames\":%zu,", scene ? scene->name().c_str() : "", f.workMs.size());
+  if (runner) {
+    TrackManager* tm = TrackManager::instance();
+    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+    std::printf("\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d,",
+                tm ? tm->score() : 0, tm ? static_cast<double>(tm->worldDistance()) : 0.0, c ? c->coins() : 0,
+                c ? c->premium() : 0, f.livesLost);
+  }
+  std::printf(
+      "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
+      "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"quietFrames\":%lld,"
+      "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu}\n",
+      Median(f.workMs), worst, static_cast<long long>(measured),
+      measured > 0 ? static_cast<double>(f.allocationsAfterWarmUp) / static_cast<double>(measured) : 0.0,
+      static_cast<long long>(f.framesWithAllocations), static_cast<long long>(f.quietFrames),
+      static_cast<long long>(f.quietFramesWithAllocations), static_cast<unsigned long long>(f.quietAllocations));
+}
+
 }  // namespace
 
+// ---- main ----
+
 int main(int argc, char** argv) {
+  // Dump lines are read as the script runs (piped into another tool): line by line.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options opt = ParseOptions(argc, argv);
-  std::vector<ScriptedGesture> script;
-  if (!opt.inputFile.empty()) script = ReadScript(opt.inputFile);
-  std::FILE* trace = nullptr;
-  if (!opt.traceFile.empty()) {
-    trace = std::fopen(opt.traceFile.c_str(), "w");
-    if (!trace) Fail("cannot write the trace file " + opt.traceFile);
-  }
+  CheckScene(opt.scene);
+  std::vector<ScriptedGesture> gestures;
+  if (!opt.inputFile.empty()) gestures = ReadGestures(opt.inputFile);
+  std::optional<automation::Script> script;
+  if (!opt.scriptFile.empty()) script = ReadScript(opt.scriptFile);
+  std::FILE* trace = opt.traceFile.empty() ? nullptr : OpenTrace(opt.traceFile);
 
   std::optional<TempFolder> fresh;
   std::string dataDir = opt.dataDir;
@@ -348,101 +689,112 @@ int main(int argc, char** argv) {
   }
 
   const double fps = opt.fps;
-  const float dt = static_cast<float>(1.0 / fps);
-  const int64_t frames = opt.frames ? *opt.frames
-                                    : static_cast<int64_t>(std::llround(opt.seconds.value_or(60.0) * fps));
+  // A script decides the run's length; --frames or --seconds then only bound it.
+  const bool bounded = !script || opt.frames || opt.seconds;
+  const int64_t frames = !bounded     ? -1
+                         : opt.frames ? *opt.frames
+                                      : static_cast<int64_t>(std::llround(opt.seconds.value_or(60.0) * fps));
+  const bool runner = opt.scene == RunnerScene::kSceneName;
 
-  Debug::SetEchoToStderr(false);
+  Debug::SetEchoToStderr(opt.log);
   int exitCode = 0;
+  bool traceReported = false;
   {
     Engine engine;
+    std::unique_ptr<SdlBackend> window;
+    if (opt.window) {
+      SdlBackendOptions wo;
+      wo.setDataPath = false;
+      wo.verbose = opt.log;
+      // Silent as headless: the mixer keeps time without a device, and a machine without
+      // one (a CI box under Xvfb) gives no device errors.
+      wo.audio = false;
+      if (opt.size) {
+        wo.window.width = opt.size->first;
+        wo.window.height = opt.size->second;
+      }
+      window = std::make_unique<SdlBackend>(engine, wo);
+      if (!window->ok()) {
+        std::fprintf(stderr, "alley-sim: the window could not open: %s\n", window->error().c_str());
+        return 1;
+      }
+    } else {
+      Screen::SetSize(opt.size ? opt.size->first : 1080, opt.size ? opt.size->second : 1920);
+    }
     Application::SetPersistentDataPath(dataDir);
-    Screen::SetSize(1080, 1920);
 
-    // ---- the run ----
     if (opt.tutorialDone) {
       PlayerData::Create();
       PlayerData::instance()->tutorialDone = true;
       if (!PlayerData::instance()->Save()) {
-        std::fprintf(stderr, "alley-sim: cannot save in %s\n", dataDir.c_str());
+        std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),
+                     PlayerData::instance()->lastSave().message.c_str());
         return 1;
       }
     }
     GameScenes::RegisterContent();
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
+    // The runner is built seeded wherever the run goes there from.
     SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible] {
       RunnerScene::Parts parts = RunnerScene::Build();
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
     }));
-    SceneManager::LoadScene(RunnerScene::kSceneName);
+    if (opt.seedGiven) Random::InitState(seed);
+    SceneManager::LoadScene(opt.scene);
 
-    SwipeFeeder feeder(std::move(script));
-    std::vector<double> workMs;
-    workMs.reserve(static_cast<size_t>(std::min<int64_t>(frames, 10000000)));
-    uint64_t allocationsAfterWarmUp = 0;
-    int64_t framesWithAllocations = 0;
-    int64_t quietFrames = 0;
-    int64_t quietFramesWithAllocations = 0;
-    uint64_t quietAllocations = 0;
-    int livesLost = 0;
-    int lastLives = -1;
-
-    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) {
-      const double clock = static_cast<double>(i) / fps;
-      feeder.BeforeFrame(clock);
-      const uint64_t createdBefore = ObjectRegistry::createdCount();
-      const uint64_t requestsBefore = Addressables::requestCount();
-      const uint64_t allocBefore = AllocationCounter::threadCount();
-      const auto t0 = std::chrono::steady_clock::now();
-      engine.Frame(dt);
-      const auto t1 = std::chrono::steady_clock::now();
-      const uint64_t allocated = AllocationCounter::threadCount() - allocBefore;
-      const bool creating = ObjectRegistry::createdCount() != createdBefore ||
-                            Addressables::requestCount() != requestsBefore;
-      const FrameCost cost{std::chrono::duration<double, std::milli>(t1 - t0).count(), allocated,
-                           ObjectRegistry::liveCount(), creating};
-      workMs.push_back(cost.ms);
-      if (i >= kWarmUpFrames) {
-        allocationsAfterWarmUp += allocated;
-        if (allocated > 0) ++framesWithAllocations;
-        if (!creating) {
-          ++quietFrames;
-          quietAllocations += allocated;
-          if (allocated > 0) ++quietFramesWithAllocations;
-        }
+    Simulation sim(engine, window.get(), fps, frames, trace, runner);
+    if (script) {
+      SimScriptHost host(sim);
+      automation::ScriptRunner run(host);
+      run.onDump = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+      run.onNote = [&](int line, const std::string& note) {
+        std::fprintf(stderr, "alley-sim: %s:%d: %s\n", opt.scriptFile.c_str(), line, note.c_str());
+      };
+      const automation::ScriptRunner::Result r = run.Run(*script);
+      if (!r.ok) {
+        std::fprintf(stderr, "alley-sim: %s:%d: %s\n", opt.scriptFile.c_str(), r.line, r.message.c_str());
+        exitCode = 1;
       }
-      TrackManager* tm = TrackManager::instance();
-      CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
-      if (c && tm->isLoaded()) {
-        if (lastLives >= 0 && c->currentLife() < lastLives) livesLost += lastLives - c->currentLife();
-        lastLives = c->currentLife();
+    } else {
+      SwipeFeeder feeder(std::move(gestures));
+      while (true) {
+        feeder.BeforeFrame(sim.clock());
+        if (!sim.Frame()) break;
       }
-      if (trace) WriteTrace(trace, i, clock, cost);
+    }
+    // A game that asked to quit hears of it as from a backend's loop.
+    if (Application::quitRequested()) engine.SendApplicationQuit();
+    if (sim.traceFailed()) {
+      std::fprintf(stderr, "alley-sim: %s: %s\n", opt.traceFile.c_str(), sim.stopReason().c_str());
+      exitCode = 1;
+      traceReported = true;
     }
 
-    // ---- summary ----
-    TrackManager* tm = TrackManager::instance();
-    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
-    const int64_t measured = std::max<int64_t>(0, static_cast<int64_t>(workMs.size()) - kWarmUpFrames);
-    const double worst = workMs.empty() ? 0.0 : *std::max_element(workMs.begin(), workMs.end());
-    std::printf(
-        "{\"frames\":%zu,\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d,"
-        "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
-        "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"quietFrames\":%lld,"
-        "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu}\n",
-        workMs.size(), tm ? tm->score() : 0, tm ? static_cast<double>(tm->worldDistance()) : 0.0,
-        c ? c->coins() : 0, c ? c->premium() : 0, livesLost, Median(workMs), worst,
-        static_cast<long long>(measured),
-        measured > 0 ? static_cast<double>(allocationsAfterWarmUp) / static_cast<double>(measured) : 0.0,
-        static_cast<long long>(framesWithAllocations), static_cast<long long>(quietFrames),
-        static_cast<long long>(quietFramesWithAllocations), static_cast<unsigned long long>(quietAllocations));
-    if (!tm) {
+    PrintSummary(sim, runner);
+    Scene* scene = SceneManager::GetActiveScene();
+    if (runner && scene && scene->name() == RunnerScene::kSceneName && !TrackManager::instance()) {
       std::fprintf(stderr, "alley-sim: the runner scene has no track manager\n");
       exitCode = 1;
     }
   }
-  if (trace) std::fclose(trace);
+  if (trace) {
+    // Whatever is still buffered goes out now: a full disk shows here at the latest.
+    bool failed = std::fflush(trace) != 0 || std::ferror(trace);
+    int error = errno;
+    if (std::fclose(trace) != 0 && !failed) {
+      failed = true;
+      error = errno;
+    }
+    if (failed && !traceReported) {
+      std::fprintf(stderr, "alley-sim: writing the trace %s failed: %s\n", opt.traceFile.c_str(), std::strerror(error));
+      exitCode = 1;
+    }
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "alley-sim: writing to standard output failed: %s\n", std::strerror(errno));
+    exitCode = 1;
+  }
   return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "flow/GameManager.h"
 
+#include "menus/SaveFailureNotice.h"
 #include "platform/app/Debug.h"
 #include "progress/PlayerData.h"
 
@@ -18,6 +19,7 @@ AState* GameManager::FindState(const std::string& stateName) const {
 
 void GameManager::OnEnable() {
   PlayerData::Create();
+  SaveFailureNotice::Ensure();  // shows over every screen when a save fails
   s_Instance = this;
 
   if (ConsumableDatabase* db = m_ConsumableDatabase.get())

@@ -10,6 +10,7 @@
 #include "platform/app/Random.h"
 #include "progress/SaveFile.h"
 #include "progress/SaveReader.h"
+#include "progress/SaveTrailer.h"
 #include "track/ThemeDatabase.h"
 
 using engine::Debug;
@@ -34,10 +35,7 @@ void PlayerData::Create() {
   }
   PlayerData& self = *m_Instance;
   self.saveFile = engine::Application::persistentDataPath() + "/save.bin";
-  if (SaveFile::Exists(self.saveFile))
-    self.Read();
-  else
-    self.StartNewSave();
+  self.Read();  // a first start when nothing usable is found
   self.CheckMissionsCount();
 }
 
@@ -76,18 +74,38 @@ void PlayerData::StartNewSave() {
 
 // ---- saving and loading ----
 
-bool PlayerData::Save() {
+bool PlayerData::Save() { return SaveRecord(m_NextBackup); }
+
+void PlayerData::SaveFailed(std::string message, std::string reason) {
+  Debug::LogError("Could not save the progress: " + message + ". The previous save is kept.");
+  m_LastSave.ok = false;
+  m_LastSave.message = std::move(message);
+  m_LastSave.reason = std::move(reason);
+  ++m_LastSave.failures;
+}
+
+bool PlayerData::SaveRecord(SaveFile::Backup backup) {
   if (saveFile.empty()) {
-    Debug::LogError("Could not save the progress: no save file is set (Create has not run).");
+    SaveFailed("no save file is set (Create has not run)", "no save file is set");
+    return false;
+  }
+  std::string why;
+  if (!SaveFile::Resolve(saveFile, m_SavePath, why)) {
+    SaveFailed(why, "the save file is a loop of links");
     return false;
   }
   m_Writer.Clear();
   Serialize(m_Writer);
-  std::string error;
-  if (!SaveFile::WriteAtomic(saveFile, m_Writer.bytes(), error)) {
-    Debug::LogError("Could not save the progress: " + error + ". The previous save is kept.");
+  SaveTrailer::Append(m_Writer);
+  SaveFile::Error error;
+  if (!SaveFile::WriteAtomic(m_SavePath, m_Writer.bytes(), error, backup)) {
+    SaveFailed(std::move(error.message), std::move(error.reason));
     return false;
   }
+  m_NextBackup = SaveFile::Backup::Keep;
+  m_LastSave.ok = true;
+  m_LastSave.message.clear();
+  m_LastSave.reason.clear();
   return true;
 }
 
@@ -101,62 +119,129 @@ SaveReadResult PlayerData::ReadFileInto(const std::string& path, PlayerData& scr
     return r;
   }
   scratch.CopySettingsFrom(*this);
-  SaveReader reader(bytes);
-  return scratch.Deserialize(reader);
+  return scratch.DeserializeFile(bytes);
 }
 
 void PlayerData::Read() {
-  PlayerData scratch;
-  SaveReadResult result = ReadFileInto(saveFile, scratch);
-
-  if (result.ok()) {
-    for (const std::string& w : result.warnings)
-      Debug::LogWarning("The save " + saveFile + " was repaired on loading: " + w + ".");
-    TakeRecordFrom(scratch);
-    return;
-  }
-  if (!SaveFile::Exists(saveFile)) {  // gone since Create looked: a first start after all
+  std::string why;
+  if (!SaveFile::Resolve(saveFile, m_SavePath, why)) {
+    // Nothing can be read or written through a loop of links; the saves say so.
+    Debug::LogError("The save " + saveFile + " cannot be used: " + why + ". A new game starts.");
     StartNewSave();
     return;
   }
-
-  std::string kept, why;
-  const bool tooOld = result.status == SaveReadResult::Status::TooOld;
-  const bool keptAside = SaveFile::KeepAside(saveFile, tooOld ? "old" : "damaged", kept, why);
-  const std::string where = keptAside ? "It is kept as " + kept + "."
-                                      : "It could not be kept aside (" + why + ").";
-  if (tooOld) {
-    Debug::LogWarning("The save " + saveFile + " has version " +
-                      std::to_string(result.version) + ", older than version " +
-                      std::to_string(k_OldestReadableVersion) +
-                      ", the oldest this game reads. " + where + " A new save is started.");
-    StartNewSave();
-    return;
-  }
-
-  Debug::LogWarning("The save " + saveFile + " is damaged: " + result.error + ". " + where);
-  const std::string backup = SaveFile::BackupPath(saveFile);
-  if (SaveFile::Exists(backup)) {
-    PlayerData fromBackup;
-    SaveReadResult b = ReadFileInto(backup, fromBackup);
-    if (b.ok()) {
-      for (const std::string& w : b.warnings)
-        Debug::LogWarning("The backup " + backup + " was repaired on loading: " + w + ".");
-      Debug::LogWarning("Loaded the previous save from the backup " + backup + ".");
-      TakeRecordFrom(fromBackup);
-      // Put a good save.bin back at once: the next start must not find the file missing
-      // and begin a new game over the recovered one.
-      Save();
+  const std::string path = m_SavePath;  // a copy: the saves below reuse m_SavePath
+  const SaveFile::Entry entry = SaveFile::Look(path);
+  const bool special = entry == SaveFile::Entry::Other;
+  const bool present = entry != SaveFile::Entry::None;
+  SaveReadResult found;
+  if (present && !special) {
+    PlayerData scratch;
+    found = ReadFileInto(path, scratch);
+    if (found.ok()) {
+      for (const std::string& w : found.warnings)
+        Debug::LogWarning("The save " + path + " was repaired on loading: " + w + ".");
+      TakeRecordFrom(scratch);
+      m_NextBackup = SaveFile::Backup::Keep;
+      TidyTemporaryFiles(path, "");
       return;
     }
-    std::string keptBackup, whyBackup;
-    const bool backupAside = SaveFile::KeepAside(backup, "damaged", keptBackup, whyBackup);
-    Debug::LogWarning("The backup " + backup + " cannot be used either: " + b.error + ". " +
-                      (backupAside ? "It is kept as " + keptBackup + "."
-                                   : "It could not be kept aside (" + whyBackup + ")."));
+  } else if (special) {
+    found.error = "it is not a regular file";
   }
-  Debug::LogWarning("A new save is started.");
-  StartNewSave();
+  Recover(path, present, special, found);
+}
+
+// The save at `path` is missing, or unusable as `found` says. Every step leaves the newest
+// good record in place until it is at `path`: the unusable file is only given a second
+// name (it stays where it is until a good record replaces it), the record found is written
+// from memory (or, for a complete temporary file, renamed) over `path`, and the file it came
+// from is not touched until then.
+void PlayerData::Recover(const std::string& path, bool present, bool special,
+                         const SaveReadResult& found) {
+  const bool tooOld = found.status == SaveReadResult::Status::TooOld;
+  if (present) {
+    std::string kept, why;
+    const char* tag = tooOld ? "old" : "damaged";
+    // Something that is not a file must go before a file can take its place.
+    const bool keptAside = special ? SaveFile::MoveAside(path, tag, kept, why)
+                                   : SaveFile::KeepAside(path, tag, kept, why);
+    const std::string where = keptAside ? "It is kept as " + kept + "."
+                                        : "It could not be kept aside (" + why + ").";
+    if (tooOld)
+      Debug::LogWarning("The save " + path + " has version " + std::to_string(found.version) +
+                        ", older than version " + std::to_string(k_OldestReadableVersion) +
+                        ", the oldest this game reads. " + where);
+    else
+      Debug::LogWarning("The save " + path + " is damaged: " + found.error + ". " + where);
+    m_NextBackup = SaveFile::Backup::Skip;  // what is there now must never become the backup
+  }
+
+  struct Candidate {
+    std::string path;
+    const char* what;
+    bool onlyComplete;  // a temporary file counts only with an intact trailer
+  };
+  const Candidate candidates[] = {
+      {SaveFile::TempPath(path), "the save that was being written", true},
+      {SaveFile::BackupPath(path), "the backup", false},
+      {SaveFile::BackupTempPath(path), "the backup that was being made", true},
+  };
+  const Candidate* chosen = nullptr;
+  bool troubled = present;  // something was wrong, not merely a first start
+  for (const Candidate& c : candidates) {
+    if (SaveFile::Look(c.path) != SaveFile::Entry::File) continue;
+    PlayerData scratch;
+    SaveReadResult r = ReadFileInto(c.path, scratch);
+    if (r.ok() && (r.verified || !c.onlyComplete)) {
+      for (const std::string& w : r.warnings)
+        Debug::LogWarning("The file " + c.path + " was repaired on loading: " + w + ".");
+      TakeRecordFrom(scratch);
+      chosen = &c;
+      break;
+    }
+    if (c.onlyComplete) continue;  // an unfinished temporary file: tidied below
+    std::string kept, why;
+    const bool aside = SaveFile::MoveAside(c.path, "damaged", kept, why);
+    troubled = true;
+    Debug::LogWarning("The backup " + c.path + " cannot be used: " +
+                      (r.ok() ? "it is not complete" : r.error) + ". " +
+                      (aside ? "It is kept as " + kept + "."
+                             : "It could not be kept aside (" + why + ")."));
+  }
+
+  std::string spare;  // a temporary file that must survive the tidy
+  if (!chosen) {
+    if (troubled) Debug::LogWarning("A new save is started.");
+    ResetProgress();
+    SaveRecord(SaveFile::Backup::Skip);
+  } else {
+    Debug::LogWarning(std::string(present ? "" : "The save " + path + " is missing. ") +
+                      "Loaded " + chosen->what + ", " + chosen->path + ".");
+    if (chosen == &candidates[0]) {
+      // Renamed, not rewritten: rewriting would first replace the only copy of this record.
+      std::string why;
+      if (SaveFile::Promote(chosen->path, path, why)) {
+        m_NextBackup = SaveFile::Backup::Keep;
+      } else {
+        Debug::LogWarning("It could not be put in place (" + why + "); the next save will.");
+        spare = chosen->path;
+      }
+    } else {
+      // Written back at once: the next start must find a good save.bin, not begin a new
+      // game that a later save would turn into the backup.
+      SaveRecord(SaveFile::Backup::Skip);
+    }
+  }
+  TidyTemporaryFiles(path, spare);
+}
+
+void PlayerData::TidyTemporaryFiles(const std::string& path, const std::string& spare) {
+  for (const std::string& t : {SaveFile::TempPath(path), SaveFile::BackupTempPath(path)}) {
+    if (t == spare || SaveFile::Look(t) == SaveFile::Entry::None) continue;
+    std::string why;
+    if (!SaveFile::Tidy(t, why)) Debug::LogWarning("A leftover file stays: " + why + ".");
+  }
 }
 
 void PlayerData::CopySettingsFrom(const PlayerData& o) {
@@ -338,9 +423,30 @@ bool ReadStrings(SaveReader& r, std::vector<std::string>& out, const char* what)
 
 }  // namespace
 
+SaveReadResult PlayerData::DeserializeFile(std::span<const uint8_t> file) {
+  std::span<const uint8_t> record;
+  std::string why;
+  if (SaveTrailer::Check(file, record, why) == SaveTrailer::Verdict::Damaged) {
+    SaveReadResult r;
+    r.status = SaveReadResult::Status::Damaged;
+    r.error = why;
+    return r;
+  }
+  SaveReader reader(record);
+  SaveReadResult r = Deserialize(reader);
+  r.verified = record.size() != file.size();
+  return r;
+}
+
 SaveReadResult PlayerData::Deserialize(SaveReader& r) {
   SaveReadResult res;
   if (!r.ReadInt32(res.version)) return Damaged(res, r, "the version");
+  if (res.version <= 0 || res.version > k_NewestPlausibleVersion) {
+    res.status = SaveReadResult::Status::Damaged;
+    res.error = "its version " + std::to_string(res.version) +
+                " was never written by any release of the game";
+    return res;
+  }
   if (res.version < k_OldestReadableVersion) {
     res.status = SaveReadResult::Status::TooOld;
     res.error = "version " + std::to_string(res.version) + " is older than version " +

@@ -5,23 +5,35 @@
 // Sections: constants and the singleton; the record's fields; saving and loading; the
 // power-up stock and owned items; missions; high scores; the record encoding.
 //
-// The file is the record of Serialize: version 12 is written; versions 6 to 12 are read
-// (newer ones as 12), each field only from the version that introduced it, and fields a
-// file does not carry keep their in-memory values. A save replaces the file atomically and
-// keeps the previous one as "save.bin.bak" (SaveFile). A file that cannot be used is never
-// lost: it is kept aside as "save.bin.damaged-N" (or "save.bin.old-N" when older than
-// version 6), and the backup or a new save takes its place.
+// The file is the record of Serialize followed by an integrity trailer (SaveTrailer):
+// version 12 is written; versions 6 to 12 are read (newer ones up to 255 as 12), each field
+// only from the version that introduced it, and fields a file does not carry keep their
+// in-memory values. Files without a trailer read as they always did; a file whose trailer
+// does not match is damaged. A save replaces the file atomically and keeps the previous
+// one as "save.bin.bak" (SaveFile); a link at "save.bin" is followed and its target
+// replaced. A file that cannot be used is never lost: it is kept aside as
+// "save.bin.damaged-N" (or "save.bin.old-N" when older than version 6).
+//
+// Start-up (Read) looks for the newest good record: "save.bin"; when that is missing or
+// unusable, a complete "save.bin.tmp" left by a save that was cut short (only with an
+// intact trailer), then "save.bin.bak", then a complete "save.bin.bak.tmp". The record
+// found is written back to "save.bin" without touching the file it came from, so at every
+// moment of a recovery "save.bin" or the file it came from holds that record, whenever the
+// process dies. Only when nothing is usable does a new save start. Leftover temporary files
+// are removed once the record has been chosen.
 
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "character/ConsumableType.h"
 #include "progress/HighscoreEntry.h"
 #include "progress/MissionBase.h"
+#include "progress/SaveFile.h"
 #include "progress/SaveReadResult.h"
 #include "progress/SaveWriter.h"
 
@@ -32,6 +44,9 @@ class PlayerData {
  public:
   static constexpr int32_t s_Version = 12;              // written at the head of every save
   static constexpr int32_t k_OldestReadableVersion = 6;
+  // Versions from 1 to 5 are old files; a version of 0 or less, or above this, was never
+  // written by any release (it would take 243 more format changes): damage, not age.
+  static constexpr int32_t k_NewestPlausibleVersion = 255;
   static constexpr size_t k_MaxHighscores = 10;
   static constexpr size_t k_MinMissions = 2;
   static constexpr float k_UnsetVolume = std::numeric_limits<float>::lowest();
@@ -80,11 +95,21 @@ class PlayerData {
 
   // ---- saving and loading ----
   // Writes the whole record to saveFile. A failure is an error line, the previous file stays
-  // as it was, and false comes back.
+  // as it was, false comes back, and lastSave() says why.
   bool Save();
-  // Loads the record from saveFile (see the file's head for what happens to a file that
-  // cannot be used).
+  // Loads the newest good record from saveFile or the files beside it, or starts a new save
+  // (see the file's head).
   void Read();
+
+  // What became of the last Save. `failures` counts the failed saves of this record so far,
+  // so that a notice can tell a new failure from one it has already shown.
+  struct SaveOutcome {
+    bool ok = true;       // true until a save fails, and again after one succeeds
+    std::string message;  // the whole story, for the log and the tools
+    std::string reason;   // the system's reason alone ("No space left on device")
+    uint32_t failures = 0;
+  };
+  const SaveOutcome& lastSave() const { return m_LastSave; }
 
   // ---- power-ups and owned items ----
   void Consume(ConsumableType type);  // takes one if held, then saves; else nothing
@@ -120,15 +145,28 @@ class PlayerData {
   // unknown kind is skipped, an empty character or theme list gets the default entry, and
   // a selected index outside its list becomes 0.
   SaveReadResult Deserialize(SaveReader& reader);
+  // Deserialize for a whole file's bytes: checks the integrity trailer (a mismatch is
+  // damage), then reads the record in front of it.
+  SaveReadResult DeserializeFile(std::span<const uint8_t> file);
 
  private:
   void ResetProgress();  // the reset of NewSave, without saving
   void StartNewSave();   // ResetProgress, then Save
+  bool SaveRecord(SaveFile::Backup backup);
+  void SaveFailed(std::string message, std::string reason);
+  // Read when "save.bin" is missing or cannot be used (`found` says what was wrong with it).
+  void Recover(const std::string& path, bool present, bool special, const SaveReadResult& found);
+  void TidyTemporaryFiles(const std::string& path, const std::string& spare);
   void CopySettingsFrom(const PlayerData& other);  // the fields older files do not carry
   void TakeRecordFrom(PlayerData& other);          // every saved field
   // Reads the file at `path` into a scratch record; the result says what happened.
   SaveReadResult ReadFileInto(const std::string& path, PlayerData& scratch) const;
 
   static std::unique_ptr<PlayerData> m_Instance;
-  SaveWriter m_Writer;  // reused by every Save
+  SaveWriter m_Writer;    // reused by every Save
+  std::string m_SavePath;  // saveFile with its links followed; reused by every Save
+  // Skip while the file at saveFile is not a good save (damaged, or too old), so that it
+  // never replaces a good backup; back to Keep after the next successful save.
+  SaveFile::Backup m_NextBackup = SaveFile::Backup::Keep;
+  SaveOutcome m_LastSave;
 };

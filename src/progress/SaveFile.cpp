@@ -1,9 +1,10 @@
 #include "progress/SaveFile.h"
 
-// Sections: helpers (errno text, write loop, folder sync), Exists/ReadAll, the backup,
-// WriteAtomic, KeepAside.
+// Sections: helpers (errno text, path buffers, write loop, folder sync), Resolve and the
+// queries, ReadAll, the backup, WriteAtomic, keeping files aside, the recovery steps.
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,21 +15,33 @@
 
 namespace {
 
+// ---- helpers ----
+
 std::function<bool(SaveFile::Stage)>& Hook() {
   static std::function<bool(SaveFile::Stage)> hook;
   return hook;
 }
 
-// False when a test asked this stage to fail.
+// False when a test asked this stage to fail; errno then holds the error it plays.
 bool StageAllowed(SaveFile::Stage stage) {
   if (!Hook()) return true;
+  errno = 0;
   if (Hook()(stage)) return true;
-  errno = EIO;
+  if (errno == 0) errno = EIO;
   return false;
 }
 
 std::string Reason(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Fills `e` from errno; returns false for the caller to pass on.
+bool Failed(SaveFile::Error& e, const std::string& what, const std::string& path) {
+  const int code = errno;
+  e.reason = std::strerror(code);
+  e.message = what + " " + path + ": " + e.reason;
+  errno = code;
+  return false;
 }
 
 // Path buffers reused by every save, so that saving during a run (a rank up) builds its file
@@ -84,24 +97,31 @@ bool SyncFolder(const std::string& folder, std::string& error) {
   return ok;
 }
 
-// Writes `bytes` to `tmp` and makes them durable. On failure the temp file is removed.
-bool WriteDurable(const std::string& tmp, const uint8_t* data, size_t size, std::string& error) {
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = Reason("cannot create", tmp);
-    return false;
-  }
+void SyncFolderOrWarn(const std::string& path) {
+  std::string why;
+  if (!SyncFolder(FolderOf(path), why)) engine::Debug::LogWarning(why);
+}
+
+// Writes `bytes` to a new file `tmp` and makes them durable. Whatever was at `tmp` (a
+// leftover of an interrupted save) is removed first, and the file is created exclusively
+// without following links, so the bytes can only land in a fresh regular file. On failure
+// the temporary file is removed.
+bool WriteDurable(const std::string& tmp, const uint8_t* data, size_t size, SaveFile::Error& e) {
+  ::unlink(tmp.c_str());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return Failed(e, "cannot create", tmp);
   bool ok = StageAllowed(SaveFile::Stage::WriteTemp) && WriteFully(fd, data, size);
-  if (!ok) error = Reason("cannot write", tmp);
+  if (!ok) Failed(e, "cannot write", tmp);
   if (ok) {
     ok = StageAllowed(SaveFile::Stage::SyncTemp) && ::fsync(fd) == 0;
-    if (!ok) error = Reason("cannot sync", tmp);
+    if (!ok) Failed(e, "cannot sync", tmp);
   }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = Reason("cannot close", tmp);
+  if (::close(fd) != 0 && ok) ok = Failed(e, "cannot close", tmp);
+  if (!ok) {
+    const int code = errno;
+    ::unlink(tmp.c_str());
+    errno = code;
   }
-  if (!ok) ::unlink(tmp.c_str());
   return ok;
 }
 
@@ -118,7 +138,11 @@ bool MakeBackup(const std::string& path, const std::string& backup, std::string&
     // No hard links here (some file systems refuse them): copy instead.
     std::vector<uint8_t> bytes;
     if (!SaveFile::ReadAll(path, bytes, error)) return false;
-    if (!WriteDurable(tmp, bytes.data(), bytes.size(), error)) return false;
+    SaveFile::Error e;
+    if (!WriteDurable(tmp, bytes.data(), bytes.size(), e)) {
+      error = e.message;
+      return false;
+    }
   }
   if (::rename(tmp.c_str(), backup.c_str()) != 0) {
     error = Reason("cannot rename the backup to", backup);
@@ -128,12 +152,97 @@ bool MakeBackup(const std::string& path, const std::string& backup, std::string&
   return true;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// KeepAside; `moved` tells whether `path` is gone (moved rather than linked).
+bool Keep(const std::string& path, const std::string& tag, std::string& keptPath,
+          std::string& error, bool& moved) {
+  moved = false;
+  if (!StageAllowed(SaveFile::Stage::KeepAside)) {
+    error = Reason("cannot keep aside", path);
+    return false;
+  }
+  struct stat self;
+  if (::lstat(path.c_str(), &self) != 0) {
+    error = Reason("cannot keep aside", path);
+    return false;
+  }
+  bool linkable = S_ISREG(self.st_mode);
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string candidate = path + "." + tag + "-" + std::to_string(n);
+    struct stat other;
+    if (linkable) {
+      // link() refuses an existing name, so an older kept file is never replaced.
+      if (::link(path.c_str(), candidate.c_str()) == 0) {
+        keptPath = candidate;
+        SyncFolderOrWarn(path);
+        return true;
+      }
+      if (errno == EEXIST) {
+        if (::lstat(candidate.c_str(), &other) == 0 && SameFile(self, other)) {
+          keptPath = candidate;  // kept already by an earlier, interrupted recovery
+          return true;
+        }
+        continue;
+      }
+      linkable = false;  // no hard links on this file system: move it instead
+    }
+    if (::lstat(candidate.c_str(), &other) == 0) continue;
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      error = Reason("cannot rename", path);
+      return false;
+    }
+    keptPath = candidate;
+    moved = true;
+    SyncFolderOrWarn(path);
+    return true;
+  }
+  error = "no free name to keep " + path + " under (1000 kept files already)";
+  return false;
+}
+
 }  // namespace
+
+// ---- Resolve and the queries ----
+
+bool SaveFile::Resolve(const std::string& path, std::string& target, std::string& error) {
+  target.assign(path);
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof buf) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      error = Reason("cannot follow the link", target);
+      return false;
+    }
+    std::string next(buf, static_cast<size_t>(n));
+    if (next.empty() || next[0] != '/') {
+      const size_t slash = target.find_last_of('/');
+      if (slash != std::string::npos) next.insert(0, target, 0, slash + 1);
+    }
+    target = std::move(next);
+  }
+  errno = ELOOP;
+  error = Reason("cannot follow the links of", path);
+  return false;
+}
 
 bool SaveFile::Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
+
+SaveFile::Entry SaveFile::Look(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return Entry::None;
+  return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
+}
+
+// ---- ReadAll ----
 
 bool SaveFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   out.clear();
@@ -154,6 +263,14 @@ bool SaveFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, std::
     ::close(fd);
     return false;
   }
+  auto tooLarge = [&](uint64_t size) {
+    error = path + " is " + std::to_string(size) + " bytes long, more than the " +
+            std::to_string(k_MaxBytes) + " bytes a save can be";
+    ::close(fd);
+    return false;
+  };
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > k_MaxBytes)
+    return tooLarge(static_cast<uint64_t>(st.st_size));
   out.reserve(static_cast<size_t>(st.st_size));
   uint8_t buf[16384];
   for (;;) {
@@ -165,18 +282,35 @@ bool SaveFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, std::
       return false;
     }
     if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > k_MaxBytes)  // grew while we read it
+      return tooLarge(out.size() + static_cast<size_t>(n));
     out.insert(out.end(), buf, buf + n);
   }
   ::close(fd);
   return true;
 }
 
-bool SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
-                           std::string& error) {
+// ---- WriteAtomic ----
+
+bool SaveFile::WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, Error& error,
+                           Backup backup) {
+  if (bytes.size() > k_MaxBytes) {
+    error.reason = "the record is too large";
+    error.message = "the record for " + path + " is " + std::to_string(bytes.size()) +
+                    " bytes long, more than the " + std::to_string(k_MaxBytes) +
+                    " bytes a save can be";
+    return false;
+  }
+  // Renaming over a folder, a device or a pipe would replace it with a file: refuse.
+  if (IsSpecial(path)) {
+    error.reason = "the save file is not a regular file";
+    error.message = path + " is not a regular file; it is left as it is";
+    return false;
+  }
   const std::string& tmp = PathIn(kTempSlot, path, ".tmp");
   if (!WriteDurable(tmp, bytes.data(), bytes.size(), error)) return false;
 
-  if (Exists(path)) {
+  if (backup == Backup::Keep && Exists(path)) {
     std::string why;
     if (!MakeBackup(path, PathIn(kBackupSlot, path, ".bak"), why))
       engine::Debug::LogWarning("The previous save could not be kept as a backup (" + why +
@@ -184,7 +318,7 @@ bool SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& 
   }
 
   if (!StageAllowed(Stage::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = Reason("cannot rename " + tmp + " to", path);
+    Failed(error, "cannot rename " + tmp + " to", path);
     ::unlink(tmp.c_str());
     return false;
   }
@@ -198,34 +332,44 @@ bool SaveFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& 
   return true;
 }
 
+// ---- keeping files aside ----
+
 bool SaveFile::KeepAside(const std::string& path, const std::string& tag, std::string& keptPath,
                          std::string& error) {
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string candidate = path + "." + tag + "-" + std::to_string(n);
-    // link() refuses an existing name, so an older kept file is never replaced.
-    if (::link(path.c_str(), candidate.c_str()) == 0) {
-      if (::unlink(path.c_str()) != 0) {
-        error = Reason("cannot remove", path);
-        ::unlink(candidate.c_str());
-        return false;
-      }
-    } else if (errno == EEXIST) {
-      continue;
-    } else {
-      // No hard links on this file system: rename, after checking the name is free.
-      if (Exists(candidate)) continue;
-      if (::rename(path.c_str(), candidate.c_str()) != 0) {
-        error = Reason("cannot rename", path);
-        return false;
-      }
-    }
-    keptPath = candidate;
-    std::string why;
-    if (!SyncFolder(FolderOf(path), why)) engine::Debug::LogWarning(why);
-    return true;
+  bool moved = false;
+  return Keep(path, tag, keptPath, error, moved);
+}
+
+bool SaveFile::MoveAside(const std::string& path, const std::string& tag, std::string& keptPath,
+                         std::string& error) {
+  bool moved = false;
+  if (!Keep(path, tag, keptPath, error, moved)) return false;
+  if (moved) return true;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    error = Reason("cannot remove", path);
+    return false;
   }
-  error = "no free name to keep " + path + " under (1000 kept files already)";
-  return false;
+  SyncFolderOrWarn(path);
+  return true;
+}
+
+// ---- the recovery steps ----
+
+bool SaveFile::Promote(const std::string& from, const std::string& path, std::string& error) {
+  if (!StageAllowed(Stage::Promote) || ::rename(from.c_str(), path.c_str()) != 0) {
+    error = Reason("cannot rename " + from + " to", path);
+    return false;
+  }
+  SyncFolderOrWarn(path);
+  return true;
+}
+
+bool SaveFile::Tidy(const std::string& path, std::string& error) {
+  if (!StageAllowed(Stage::Tidy) || (::unlink(path.c_str()) != 0 && errno != ENOENT)) {
+    error = Reason("cannot remove", path);
+    return false;
+  }
+  return true;
 }
 
 void SaveFile::SetStageHook(std::function<bool(Stage)> hook) { Hook() = std::move(hook); }

@@ -1,6 +1,6 @@
 #pragma once
 // What reading a save record found: loaded (perhaps with repairs, listed as warnings), too
-// old to read, or damaged.
+// old to read (a version from 1 to 5), or damaged (including a version no release wrote).
 
 #include <cstdint>
 #include <string>
@@ -12,5 +12,6 @@ struct SaveReadResult {
   int32_t version = 0;                // as stored in the file; 0 when it could not be read
   std::string error;                  // why, when not loaded
   std::vector<std::string> warnings;  // what was repaired or dropped, when loaded
+  bool verified = false;              // the file carried an intact integrity trailer
   bool ok() const { return status == Status::Loaded; }
 };

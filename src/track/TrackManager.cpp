@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "character/Character.h"
@@ -416,13 +417,29 @@ void TrackManager::RemoveClouds(const Vector3& trackPoint) {
 }
 
 void TrackManager::RemovePassedSegments(const Vector3& trackPoint) {
+  // The camera hangs under the rig and looks ahead and down, so it sees the road a few
+  // units behind the character; nothing it sees lies behind its own z. A camera that does
+  // not follow the rig (no run set up) keeps no segment.
+  float cameraZ = std::numeric_limits<float>::infinity();
+  if (const engine::Camera* cam = engine::Camera::main()) {
+    const CharacterInputController* controller = characterController.get();
+    if (controller && cam->transform()->IsChildOf(controller->transform())) cameraZ = cam->transform()->position().z;
+  }
   for (size_t i = 0; i < m_PastSegments.size();) {
     TrackSegment* seg = m_PastSegments[i].get();
     if (seg && (seg->transform()->position() - trackPoint).z >= k_SegmentRemovalDistance) {
       ++i;
       continue;
     }
-    if (seg) seg->Cleanup();
+    if (seg) {
+      Vector3 end(0.0f);
+      Quaternion endRot = engine::math::Identity();
+      if (seg->GetPointAt(1.0f, end, endRot) && end.z >= cameraZ - k_SegmentBehindCameraMargin) {
+        ++i;
+        continue;
+      }
+      seg->Cleanup();
+    }
     m_PastSegments.erase(m_PastSegments.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

@@ -80,7 +80,12 @@ class TrackManager final : public engine::Behaviour {
   static constexpr int32_t k_StartingCoinPoolSize = 256;
   static constexpr int32_t k_DesiredSegmentCount = 10;  // 4 in tutorial runs
   static constexpr int32_t k_TutorialSegmentCount = 4;
+  // A passed segment goes once its origin lies more than 30 units behind the character
+  // along z and its end lies more than k_SegmentBehindCameraMargin behind the camera that
+  // follows the rig: a segment longer than the camera's reach behind the character is
+  // still under the bottom of the screen when its origin crosses the line.
   static constexpr float k_SegmentRemovalDistance = -30.0f;
+  static constexpr float k_SegmentBehindCameraMargin = 1.0f;
   static constexpr float k_Acceleration = 0.2f;  // world units per second, per second
   static constexpr float k_CloudRemovalDistance = -50.0f;
   static inline const engine::Vector3 _offScreenSpawnPos{-100.0f, -100.0f, -100.0f};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowTestSupport.h"
+#include "menus/SaveFailureNotice.h"
 #include "progress/SaveFile.h"
 
 namespace {
@@ -23,6 +24,8 @@ TEST_F(GameManagerTest, EnablingLoadsProgressAndPowerUpsThenEntersTheFirstState)
   EXPECT_EQ(GameManager::instance(), m);
   ASSERT_NE(PlayerData::instance(), nullptr);
   EXPECT_TRUE(SaveFile::Exists(m_Folder + "/save.bin"));
+  ASSERT_NE(SaveFailureNotice::instance(), nullptr) << "a failed save would be shown";
+  EXPECT_FALSE(SaveFailureNotice::instance()->isShowing());
   EXPECT_EQ(ConsumableDatabase::GetConsumbale(ConsumableType::COIN_MAG), magnetTemplate);
   EXPECT_EQ(m->topState(), stateByName[0]);
   EXPECT_EQ(journal.lines, Lines{"Loadout.Enter(null) top=null"});

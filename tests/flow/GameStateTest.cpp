@@ -17,6 +17,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawItem.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace runner_test;
 using engine::Debug;
@@ -179,6 +181,28 @@ TEST_F(GameStateTest, PauseFreezesTheRunAndResumeGoesOn) {
     Frame();
     EXPECT_GT(track->worldDistance(), d);
   }
+}
+
+TEST_F(GameStateTest, PausingDuringTheCountdownHidesItsDigitUntilTheRunResumes) {
+  Build(true);
+  auto drawn = [&](const engine::Handle<engine::Text>& t) {
+    for (const engine::UiDrawItem& item : e.System<engine::UiSystem>().drawList())
+      if (item.graphic == t->id()) return true;
+    return false;
+  };
+  ASSERT_TRUE(RunUntil([&] { return track->isLoaded() && track->timeToStart() < 4.0f; }, 120));
+  Frame();
+  ASSERT_TRUE(drawn(game->countdownText));
+  const float t = track->timeToStart();
+  game->pauseButton->Press();
+  Frames(3);
+  EXPECT_TRUE(Shown(game->pauseMenu.get()));
+  EXPECT_FALSE(drawn(game->countdownText)) << "the digit shows through the pause menu";
+  EXPECT_EQ(track->timeToStart(), t);  // and the countdown waits
+  game->Resume();
+  Frame();
+  EXPECT_TRUE(drawn(game->countdownText));
+  EXPECT_LT(track->timeToStart(), t);
 }
 
 TEST_F(GameStateTest, ThePauseButtonAndTheEscapeKeyPauseAndResume) {

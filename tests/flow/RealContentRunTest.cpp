@@ -1,11 +1,13 @@
 // The game's own content against the tuned values: a small bot plays the tutorial theme to
 // its end through the touch screen, and each real obstacle is got past by its move (lane
-// change, jump, slide) at the lowest and the top speed.
+// change, jump, slide) at the lowest and the top speed; the road stays under the camera.
 
 #include "character/RunnerTestSupport.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/CharacterRig.h"
 #include "content/track/ObstacleTemplates.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 using namespace runner_test;
 
@@ -25,6 +27,45 @@ TEST_F(RealContentRunTest, TheTutorialCanBePlayedToItsClosingPrompt) {
       << game->tutorialValidatedObstacles->text;
   EXPECT_EQ(controller->currentTutorialLevel, 3);
 }
+
+// What the camera sees in the middle of the screen's bottom edge: the road's volume (or an
+// obstacle standing on it; both on the obstacle layer) must be there in every frame, or the
+// bottom of the screen shows sky. (The corners may look past the road's edge onto the kerb
+// on a bend, which has no volume.)
+bool TrackUnderTheScreensBottom() {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return false;
+  const engine::Ray ray = cam->ViewportPointToRay({0.5f, 0.0f, 0.0f});
+  return engine::Physics::Raycast(ray.origin, ray.direction, 60.0f, 1 << CharacterCollider::k_ObstacleLayerIndex,
+                                  engine::QueryTriggerInteraction::Ignore);
+}
+
+// The whole tutorial (segments of 30 units, the longest there are) and a minute of a normal
+// run with its bends and shorter segments, past several origin shifts.
+class RoadInViewTest : public RealContentRunTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RoadInViewTest, TheRoadReachesTheBottomOfTheScreenInEveryFrame) {
+  const bool tutorialDone = GetParam();
+  Build(tutorialDone);
+  RunnerBot bot(track, controller, game);
+  everyFrame = [&] { bot.Step(); };
+  RunUntilMoving();
+  int bad = 0;
+  float first = 0.0f;
+  const int frames = tutorialDone ? 30 * 60 : 30 * 300;
+  for (int i = 0; i < frames && !Shown(game->finishTuto.get()); ++i) {
+    Frame();
+    if (track->isMoving() && !TrackUnderTheScreensBottom() && bad++ == 0) first = track->worldDistance();
+  }
+  EXPECT_EQ(bad, 0) << "frames without road, the first at " << first << " m";
+  if (tutorialDone)
+    EXPECT_GT(track->worldDistance(), 300.0f);  // three origin shifts at least
+  else
+    EXPECT_TRUE(Shown(game->finishTuto.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TutorialAndNormal, RoadInViewTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "NormalRun" : "Tutorial"; });
 
 // The real obstacle templates on a straight test road, head on in the character's lane: each
 // is got past by its move made a human reaction ahead of it, at the lowest and at the top

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,46 @@ TEST_F(TutorialPromptTest, ThePromptShowsATenthBeforeTheObstacleAndThePassCounts
   }, 200));
   EXPECT_GT(passAt, 0.55f);
   EXPECT_LT(passAt, 0.55f + 0.4f / kSegmentLength + 1e-3f);
+}
+
+TEST_F(TutorialPromptTest, ThePromptNamesTheControlsOfTheDeviceLastUsed) {
+  // The device used during the countdown, what the lane prompt then says, and a move of
+  // that device that answers it.
+  struct Case {
+    const char* device;
+    std::function<void()> use;
+    const char* says;
+    std::function<void()> answer;
+  };
+  auto key = [this](engine::KeyCode k) { return [this, k] { Press(k); }; };
+  const Case cases[] = {
+      {"touch", [this] { Swipe({0, -150}); }, "Swipe left or right", [this] { SwipeLeft(); }},
+      {"keyboard", key(engine::KeyCode::LeftShift), "left or right arrow key", key(engine::KeyCode::LeftArrow)},
+      {"gamepad", key(engine::KeyCode::JoystickButton6), "d-pad", key(engine::KeyCode::JoystickDpadLeft)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    Build(false);
+    ASSERT_TRUE(RunUntil([&] { return track->isLoaded(); }, 60));
+    c.use();
+    ASSERT_TRUE(RunUntil([&] { return Shown(game->sideSlideTuto.get()); }, 400));
+    const engine::Text* message = game->sideSlideTuto->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->text.find(c.says), std::string::npos) << message->text;
+    c.answer();
+    Frame();
+    EXPECT_FALSE(Shown(game->sideSlideTuto.get())) << "the move named answers the prompt";
+    game->QuitToLoadout();
+    Frame();
+  }
+  // A prompt already up follows a change of device.
+  Build(false);
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->sideSlideTuto.get()); }, 400));
+  const engine::Text* message = game->sideSlideTuto->GetComponentInChildren<engine::Text>();
+  Press(engine::KeyCode::JoystickButton6);
+  EXPECT_NE(message->text.find("d-pad"), std::string::npos) << message->text;
+  Press(engine::KeyCode::LeftShift);
+  EXPECT_NE(message->text.find("arrow key"), std::string::npos) << message->text;
 }
 
 TEST_F(TutorialPromptTest, LosingFocusInATutorialWaitsForThePlayer) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -93,4 +95,46 @@ TEST(Input, HorizontalAxisFromKeysAndDevices) {
   e.Frame(1 / 30.f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.4f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Nonexistent"), 0.0f);
+}
+
+TEST(Input, TheLastDevicePressedOrPushedIsTheLastInputKind) {
+  Engine e;
+  struct Step {
+    const char* what;
+    std::function<void()> feed;
+    InputKind expected;
+  };
+  const Step steps[] = {
+      {"a touch", [] { Input::FeedTouchDown(1, {5, 5}); }, InputKind::Touch},
+      {"the touch moving and lifting", [] { Input::FeedTouchMove(1, {50, 5}); Input::FeedTouchUp(1, {50, 5}); },
+       InputKind::Touch},
+      {"an arrow key", [] { Input::FeedKey(KeyCode::LeftArrow, true); }, InputKind::Keyboard},
+      {"a gamepad's d-pad", [] { Input::FeedKey(KeyCode::JoystickDpadUp, true); }, InputKind::Gamepad},
+      {"the arrow key let go", [] { Input::FeedKey(KeyCode::LeftArrow, false); }, InputKind::Gamepad},
+      {"the space bar", [] { Input::FeedKey(KeyCode::Space, true); }, InputKind::Keyboard},
+      {"a stick resting near the middle", [] { Input::FeedAxis("Horizontal", 0.2f); }, InputKind::Keyboard},
+      {"the stick pushed", [] { Input::FeedAxis("Horizontal", -0.8f); }, InputKind::Gamepad},
+      {"a mouse button, acting as a finger",
+       [] {
+         Input::FeedMouseButton(0, true);
+         Input::FeedTouchDown(9, {5, 5}, InputKind::Mouse);
+       },
+       InputKind::Mouse},
+      {"a face button", [] { Input::FeedKey(KeyCode::JoystickButton0, true); }, InputKind::Gamepad},
+      {"the mouse let go", [] { Input::FeedMouseButton(0, false); Input::FeedTouchUp(9, {5, 5}); }, InputKind::Gamepad},
+      {"a focus loss", [] { Input::FeedReleaseAll(); }, InputKind::Gamepad},
+  };
+  // Before any input: a touch screen's platform speaks of touches, any other of keys.
+  EXPECT_EQ(Input::lastInputKind(), InputKind::Touch);
+  Input::SetTouchSupported(false);
+  EXPECT_EQ(Input::lastInputKind(), InputKind::Keyboard);
+  Input::SetTouchSupported(true);
+  for (const Step& s : steps) {
+    s.feed();
+    e.Frame(1 / 30.f);
+    EXPECT_EQ(Input::lastInputKind(), s.expected) << "after " << s.what;
+  }
+  // A new engine starts from no input again.
+  Input::Reset();
+  EXPECT_EQ(Input::lastInputKind(), InputKind::Touch);
 }

@@ -3,7 +3,10 @@
 // test program (CTest runs tests in the build folder).
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -99,8 +102,12 @@ TEST_F(AlleySaveTool, NewWritesTheFirstStartFileAndResaveUpgrades) {
   std::filesystem::create_directory(folder / "fresh");
   ASSERT_EQ(Run("new '" + (folder / "fresh") + "'"), 0) << Err();
   EXPECT_EQ(Out(), (folder / "fresh") + "/save.bin\n");
-  EXPECT_EQ(ReadBytes(folder / "fresh/save.bin").size(), 122u);
+  EXPECT_EQ(ReadBytes(folder / "fresh/save.bin").size(), 122u + 12u) << "the record and its trailer";
   EXPECT_EQ(Run("new '" + (folder / "fresh") + "'"), 1) << "an existing save is never replaced";
+  std::filesystem::create_directory(folder / "restorable");
+  WriteBytes(folder / "restorable/save.bin.bak", RecordSpec{}.Build());
+  EXPECT_EQ(Run("new '" + (folder / "restorable") + "'"), 1) << "a start would restore the backup";
+  EXPECT_FALSE(FileExists(folder / "restorable/save.bin"));
 
   RecordSpec spec;
   spec.version = 9;
@@ -114,7 +121,56 @@ TEST_F(AlleySaveTool, NewWritesTheFirstStartFileAndResaveUpgrades) {
   EXPECT_EQ(r.version, 12);
   EXPECT_EQ(p.characters, std::vector<std::string>{"Raccoon"});
   EXPECT_EQ(p.coins, 1234);
-  EXPECT_EQ(ReadBytes(folder / "out.bin").size(), Encode(p).size());
+  EXPECT_EQ(ReadBytes(folder / "out.bin"), SavedFile(p));
+}
+
+// Files the game would refuse are refused here too, with the reason: a file larger than a
+// save can be (a sparse 64 GiB file: never read), a file whose checksum fails, and outputs
+// that are not regular files or cannot be written.
+TEST_F(AlleySaveTool, RefusalsNameTheReasonAndLeaveEverythingAsItWas) {
+  const int fd = ::open((folder / "huge.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);
+  ::close(fd);
+  Bytes changed = WithTrailer(RecordSpec{}.Build());
+  changed[4] ^= 0x01;
+  WriteBytes(folder / "changed.bin", changed);
+  WriteBytes(folder / "in.bin", RecordSpec{}.Build());
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_directory(folder / "dir.bin");
+  struct Case {
+    std::string args;
+    const char* mention;
+  } cases[] = {
+      {"dump '" + (folder / "huge.bin") + "'", "more than"},
+      {"dump '" + (folder / "changed.bin") + "'", "checksum"},
+      {"resave '" + (folder / "in.bin") + "' '" + (folder / "pipe") + "'", "not a regular file"},
+      {"resave '" + (folder / "in.bin") + "' '" + (folder / "dir.bin") + "'", "not a regular file"},
+      {"resave '" + (folder / "in.bin") + "' '" + (folder / "missing/out.bin") + "'",
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run(c.args), 1);
+    const std::string err = Err();
+    EXPECT_NE(err.find(c.mention), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(Out().empty());
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat((folder / "pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.bin"));
+  EXPECT_FALSE(FileExists(folder / "pipe.tmp"));
+
+  // A link as the output: followed, the target replaced, the link kept.
+  WriteBytes(folder / "target.bin", Bytes{1});
+  std::filesystem::create_symlink("target.bin", folder / "link.bin");
+  ASSERT_EQ(Run("resave '" + (folder / "in.bin") + "' '" + (folder / "link.bin") + "'"), 0) << Err();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.bin"));
+  PlayerData p;
+  EXPECT_TRUE(ParseFile(ReadBytes(folder / "target.bin"), p).ok());
+  EXPECT_EQ(ReadBytes(folder / "target.bin.bak"), Bytes{1});
 }
 
 TEST_F(AlleySaveTool, WrongArgumentsGiveTheUsageAndStatusTwo) {

@@ -29,7 +29,8 @@ void AppendText(Bytes& b, const std::string& s) {
 
 class SaveFileTest : public SaveFixture {};
 
-TEST_F(SaveFileTest, FirstStartWritesTheDefaultRecordIn122Bytes) {
+// The record is 122 bytes; the file carries the 12-byte integrity trailer after it.
+TEST_F(SaveFileTest, FirstStartWritesTheDefaultRecordIn122BytesAndItsTrailer) {
   // The two missions are drawn kind first, then target, from the global generator.
   const float targets[5][4] = {{500, 1000, 1500, 2000}, {1000, 2000, 3000, 4000},
                                {20, 50, 75, 100},       {20, 30, 75, 150},
@@ -74,9 +75,10 @@ TEST_F(SaveFileTest, FirstStartWritesTheDefaultRecordIn122Bytes) {
   AppendInt(expected, 0);  // rank
   expected.push_back(0);   // tutorialDone
 
+  ASSERT_EQ(expected.size(), 122u);
   const Bytes onDisk = ReadBytes(savePath());
-  EXPECT_EQ(onDisk.size(), 122u);
-  EXPECT_EQ(onDisk, expected);
+  EXPECT_EQ(onDisk.size(), 122u + 12u);
+  EXPECT_EQ(onDisk, WithTrailer(expected));
   EXPECT_FALSE(FileExists(SaveFile::TempPath(savePath()))) << "no temporary file is left";
   EXPECT_FALSE(FileExists(SaveFile::BackupPath(savePath()))) << "nothing to back up yet";
   ASSERT_EQ(p.missions.size(), 2u);
@@ -117,7 +119,7 @@ TEST_F(SaveFileTest, AFullRecordRoundTripsThroughTheFile) {
 
   // The game writes back exactly the layout it read (the power-ups are in key order here).
   ASSERT_TRUE(p.Save());
-  EXPECT_EQ(ReadBytes(savePath()), spec.Build());
+  EXPECT_EQ(ReadBytes(savePath()), WithTrailer(spec.Build()));
   EXPECT_EQ(ReadBytes(SaveFile::BackupPath(savePath())), spec.Build())
       << "the previous save is the backup";
 }
@@ -125,7 +127,7 @@ TEST_F(SaveFileTest, AFullRecordRoundTripsThroughTheFile) {
 // Which fields each version carries; a field the file lacks keeps the in-memory value
 // (the constructor defaults here), and the bytes after the record are ignored.
 TEST_F(SaveFileTest, EachVersionReadsOnlyTheFieldsItCarries) {
-  for (int32_t version : {6, 7, 8, 9, 10, 11, 12, 13, 1000}) {
+  for (int32_t version : {6, 7, 8, 9, 10, 11, 12, 13, 255}) {
     SCOPED_TRACE(version);
     RecordSpec spec;
     spec.version = version;
@@ -170,7 +172,7 @@ TEST_F(SaveFileTest, FieldsAnOldFileLacksKeepTheirInMemoryValues) {
 }
 
 TEST_F(SaveFileTest, AVersion5FileIsKeptAsideAndReplacedByANewSave) {
-  for (int32_t version : {5, 0, -7}) {
+  for (int32_t version : {5, 1}) {
     SCOPED_TRACE(version);
     std::filesystem::remove_all(folder.path());
     std::filesystem::create_directory(folder.path());
@@ -224,7 +226,7 @@ TEST_F(SaveFileTest, ASaveShorterThanTheOldFileLeavesNoTail) {
   p.characters = {"Alley Tom"};
   ASSERT_TRUE(p.Save());
   const Bytes now = ReadBytes(savePath());
-  EXPECT_EQ(now, Encode(p)) << "the file is exactly the new record";
+  EXPECT_EQ(now, SavedFile(p)) << "the file is exactly the new record";
   PlayerData back;
   ASSERT_TRUE(Parse(now, back).ok());
   EXPECT_EQ(back.characters, std::vector<std::string>{"Alley Tom"});

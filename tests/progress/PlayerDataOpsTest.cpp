@@ -161,7 +161,7 @@ TEST_F(PlayerDataOps, NewSaveResetsProgressButKeepsScoresNameFlagsAndVolumes) {
   EXPECT_EQ(p.masterVolume, -6.5f);
   EXPECT_EQ(p.musicVolume, -12.25f);
   // And saved:
-  EXPECT_EQ(ReadBytes(savePath()), Encode(p));
+  EXPECT_EQ(ReadBytes(savePath()), SavedFile(p));
 }
 
 TEST_F(PlayerDataOps, CreateReReadsTheFileOverUnsavedChanges) {

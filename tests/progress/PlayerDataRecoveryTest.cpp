@@ -175,7 +175,7 @@ TEST_F(RecoveryTest, AFailedSaveKeepsThePreviousFile) {
     SaveFile::SetStageHook({});
     EXPECT_FALSE(FileExists(SaveFile::TempPath(savePath())));
     if (c.saved) {
-      EXPECT_EQ(ReadBytes(savePath()), Encode(p));
+      EXPECT_EQ(ReadBytes(savePath()), SavedFile(p));
       EXPECT_EQ(Debug::Count(LogLevel::Error), 0);
       EXPECT_EQ(Debug::Count(LogLevel::Warning), 1);
     } else {

@@ -4,6 +4,7 @@
 // independently of the game's writer), and an engine fixture with a fresh player record.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -146,6 +147,27 @@ inline Bytes Encode(const PlayerData& p) {
   SaveWriter w;
   p.Serialize(w);
   return w.bytes();
+}
+
+// `record` as the game puts it in a file: followed by the 12-byte trailer (the mark
+// C1 FE 41 52, the record's length, the CRC-32 of everything before the CRC).
+inline Bytes WithTrailer(Bytes record) {
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) record.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const auto length = static_cast<uint32_t>(record.size());
+  record.insert(record.end(), {0xC1, 0xFE, 0x41, 0x52});
+  put(length);
+  put(static_cast<uint32_t>(::crc32(0, record.data(), static_cast<uInt>(record.size()))));
+  return record;
+}
+
+// The file the game writes for `p`.
+inline Bytes SavedFile(const PlayerData& p) { return WithTrailer(Encode(p)); }
+
+// Reads a whole file's bytes (trailer and all) into a fresh record, as start-up does.
+inline SaveReadResult ParseFile(const Bytes& bytes, PlayerData& into) {
+  return into.DeserializeFile(bytes);
 }
 
 // An engine, a scratch persistent data folder, no player record yet, empty registries and

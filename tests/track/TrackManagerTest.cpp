@@ -212,31 +212,54 @@ TEST_F(TrackManagerTest, OriginShiftMovesTheTrackBackAndKeepsTheDistances) {
   EXPECT_TRUE(shifted);
 }
 
-TEST_F(TrackManagerTest, PassedSegmentsGoOnceMoreThanThirtyUnitsBehind) {
+// A passed segment goes once its origin is more than 30 units behind the character and its
+// end is behind the camera that follows the rig (5 units behind it here). For short segments
+// the first line decides; a segment longer than 30 would still be under the camera's view
+// when its origin crosses it.
+class PassedSegmentTest : public RunFixture, public testing::WithParamInterface<float> {};
+
+TEST_P(PassedSegmentTest, PassedSegmentsGoOnceThirtyUnitsBehindAndOutOfTheCamerasView) {
+  const float length = GetParam();
+  MakeSegmentTemplate("LongA", StraightPath(length));
+  MakeSegmentTemplate("LongB", StraightPath(length));
+  day->zones.push_back({100000, {engine::AssetReference("LongA"), engine::AssetReference("LongB")}});
   Build();
   StartRun();
   RunUntilMoving();
+  const engine::Transform* cam = cameraObject->transform();
+  ASSERT_TRUE(cam->IsChildOf(rig->transform()));
+  struct Lines {
+    float origin;  // segment origin minus the rig, along z
+    float end;     // segment end minus the camera, along z
+  };
+  auto lines = [&](const TrackSegment* s) {
+    return Lines{(s->transform()->position() - rig->transform()->position()).z,
+                 (SampleAt(s, 1.0f) - cam->position()).z};
+  };
   std::vector<engine::Handle<TrackSegment>> seen;
   int removed = 0;
-  for (int frame = 0; frame < 30 * 20; ++frame) {
+  for (int frame = 0; frame < 30 * 30; ++frame) {
     for (const auto& s : track->segments()) {
       bool known = false;
       for (const auto& h : seen) known = known || h.id() == s.id();
       if (!known) seen.push_back(s);
     }
-    std::vector<std::pair<engine::Handle<TrackSegment>, float>> behind;
+    std::vector<std::pair<engine::Handle<TrackSegment>, Lines>> before;
     for (const auto& h : seen)
-      if (h) behind.emplace_back(h, (h->transform()->position() - rig->transform()->position()).z);
+      if (h) before.emplace_back(h, lines(h.get()));
     e.Frame(kFrame);
-    const Vector3 rigPos = rig->transform()->position();
-    for (auto& [h, zBefore] : behind) {
+    for (auto& [h, was] : before) {
       if (h && !h->gameObject()->isMarkedForDestroy()) {
-        // Still there: not more than 30 units behind.
-        EXPECT_GE((h->transform()->position() - rigPos).z, TrackManager::k_SegmentRemovalDistance);
+        // Still there: within 30 units, or its end not yet behind the camera.
+        const Lines now = lines(h.get());
+        EXPECT_TRUE(now.origin >= TrackManager::k_SegmentRemovalDistance ||
+                    now.end >= -TrackManager::k_SegmentBehindCameraMargin)
+            << now.origin << " " << now.end;
       } else {
-        // Removed in this frame: it had been within one frame's travel of the line.
+        // Removed in this frame: it had been within one frame's travel of both lines.
         ++removed;
-        EXPECT_LT(zBefore, TrackManager::k_SegmentRemovalDistance + 1.0f);
+        EXPECT_LT(was.origin, TrackManager::k_SegmentRemovalDistance + 1.0f);
+        EXPECT_LT(was.end, -TrackManager::k_SegmentBehindCameraMargin + 1.0f);
       }
     }
     seen.erase(std::remove_if(seen.begin(), seen.end(), [](const auto& h) { return !h || h->gameObject()->isMarkedForDestroy(); }),
@@ -247,6 +270,9 @@ TEST_F(TrackManagerTest, PassedSegmentsGoOnceMoreThanThirtyUnitsBehind) {
   EXPECT_EQ(track->spawnedSegments(), 10);
   EXPECT_LE(track->pastSegmentCount(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SegmentLengths, PassedSegmentTest, testing::Values(10.0f, 30.0f, 40.0f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "Units"; });
 
 TEST_F(TrackManagerTest, RankRisesOnceEveryThreeHundredUnits) {
   Build();

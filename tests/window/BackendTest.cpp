@@ -146,4 +146,26 @@ TEST_F(MissingAudioDeviceTest, NoDeviceIsALogLineAndTheGameRunsOn) {
   EXPECT_GT(src->time(), 0.3f);
 }
 
+// Which audio drivers SDL is handed: a machine without a sound card (nothing listed by
+// /proc/asound/cards, or no such file) leaves ALSA, and sndio that plays through it, out of
+// the list, and never names the file or silent drivers; with a card SDL chooses itself.
+TEST(AudioDriverChoiceTest, WithoutASoundCardAlsaIsNotTried) {
+  struct Case {
+    const char* cards;
+    bool listsACard;
+  };
+  const Case cards[] = {
+      {"", false},
+      {"--- no soundcards ---\n", false},
+      {" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n                      HDA Intel PCH at 0xf7f10000 irq 32\n", true},
+      {"--- no soundcards ---\n 1 [USB            ]: USB-Audio - USB Audio\n", true},
+  };
+  for (const Case& c : cards) EXPECT_EQ(SdlAudioDevice::ListsASoundCard(c.cards), c.listsACard) << c.cards;
+
+  const std::vector<std::string> compiled = {"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"};
+  EXPECT_EQ(SdlAudioDevice::DriversToTry(compiled, true), "");
+  EXPECT_EQ(SdlAudioDevice::DriversToTry(compiled, false), "pulseaudio,pipewire,dsp");
+  EXPECT_EQ(SdlAudioDevice::DriversToTry({"alsa", "dummy"}, false), "");
+}
+
 }  // namespace

@@ -308,6 +308,46 @@ TEST_F(RenderTest, TextLabelDrawsInsideItsRectangle) {
   EXPECT_EQ(outside, 0) << "nothing outside it";
 }
 
+TEST_F(RenderTest, AnOutlinedLabelReadsOverALightBackground) {
+  if (!m_Backend->renderer().font().loaded()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  // Pale yellow text over a white sky: a dark outline edges the glyphs, the glyphs keep their
+  // own colour on top of it, and nothing dark strays outside the label; without an outline
+  // nothing dark shows.
+  struct Case {
+    float outline;
+    bool darkShows;
+  };
+  for (const Case c : {Case{0.0f, false}, Case{3.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << "outline " << c.outline);
+    MakeCamera({0, 0, -5}, Color::white());
+    auto* canvas = MakeCanvas();
+    auto* rt = MakeRect("Label", canvas, 40, 100, 200, 60);
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->text = "128m";
+    text->fontSize = 40;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1.0f, 0.9f, 0.3f, 1.0f};
+    text->outlineColor = {0.05f, 0.05f, 0.1f, 1.0f};
+    text->outlineWidth = c.outline;
+    Frame();
+    int dark = 0, darkOutside = 0, fill = 0;
+    for (int y = 80; y < 180; ++y)
+      for (int x = 20; x < 260; ++x) {
+        const Rgba p = Pixel(x, y);
+        if (Near(p, 255, 230, 77, 12)) ++fill;
+        if (p.r > 100 || p.g > 100 || p.b > 100) continue;
+        const bool near = x >= 36 && x < 244 && y >= 96 && y < 164;
+        (near ? dark : darkOutside) += 1;
+      }
+    EXPECT_EQ(dark > 200, c.darkShows) << dark << " dark pixels";
+    EXPECT_GT(fill, 150) << "pixels of the text's own colour";
+    EXPECT_EQ(darkOutside, 0);
+    Object::Destroy(canvas->gameObject());
+    Object::Destroy(Camera::main()->gameObject());
+    Frame();
+  }
+}
+
 TEST_F(RenderTest, ScrollListContentIsClippedToItsViewport) {
   MakeCamera({0, 0, -5});
   auto* canvas = MakeCanvas();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character/CharacterInputController.h"
+#include "content/runner/InputPrompt.h"
 #include "content/runner/RunScreenArt.h"
 #include "flow/GameState.h"
 #include "menus/PowerupIcon.h"
@@ -27,6 +28,10 @@ namespace {
 const Color kPanel{0.08f, 0.10f, 0.16f, 0.85f};
 const Color kButton{0.98f, 0.70f, 0.16f, 1.0f};
 const Color kInk{0.10f, 0.08f, 0.06f, 1.0f};
+// The in-run counters stand over the sky, clouds and street: a dark outline keeps them
+// readable over any of it.
+const Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
+constexpr float kOutlineWidth = 3.0f;
 
 // A rectangle anchored at `anchor` (a fraction of the parent) with its pivot there too.
 RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
@@ -56,6 +61,15 @@ Text* Label(RectTransform* r, std::string text, int size, TextAnchor align, Colo
   return t;
 }
 
+// A label of the in-run screen, outlined.
+Text* HudLabel(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white(),
+               float outline = kOutlineWidth) {
+  Text* t = Label(r, std::move(text), size, align, color);
+  t->outlineColor = kOutline;
+  t->outlineWidth = outline;
+  return t;
+}
+
 Image* Picture(RectTransform* r, SpritePtr sprite, Color color = Color::white()) {
   Image* img = r->gameObject()->AddComponent<Image>();
   img->sprite = std::move(sprite);
@@ -77,13 +91,39 @@ Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 
   return b;
 }
 
-// A panel with a centred message, hidden until the run state shows it.
-GameObject* Prompt(const char* name, Transform* parent, const std::string& message) {
-  RectTransform* r = Box(name, parent, {0.5f, 0.5f}, {0, 60}, {660, 150});
-  r->gameObject()->AddComponent<Image>()->color = kPanel;
-  Label(Fill("Message", r->transform()), message, 36, TextAnchor::MiddleCenter);
+// A prompt stands over whatever the street shows behind it (bright awnings, lit windows,
+// dark alleys): a light edge around an almost opaque dark panel keeps it apart from all of it.
+const Color kPromptEdge{0.96f, 0.95f, 0.90f, 1.0f};
+const Color kPromptPanel{0.08f, 0.10f, 0.16f, 0.96f};
+
+// A prompt's message for each kind of device, in InputKind's order.
+struct Captions {
+  const char* touch;
+  const char* mouse;
+  const char* keyboard;
+  const char* gamepad;
+};
+
+struct PromptParts {
+  GameObject* root;        // shown and hidden by the run state
+  RectTransform* panel;    // inside the edge
+  RectTransform* message;  // the message's rectangle, covering the panel
+};
+
+// A panel with a centred message in the player's terms, hidden until the run state shows it.
+PromptParts Prompt(const char* name, Transform* parent, const Captions& c, float height = 150) {
+  RectTransform* r = Box(name, parent, {0.5f, 0.5f}, {0, 60}, {660, height});
+  r->gameObject()->AddComponent<Image>()->color = kPromptEdge;
+  RectTransform* panel = Fill("Panel", r->transform());
+  panel->sizeDelta = {-8, -8};
+  panel->gameObject()->AddComponent<Image>()->color = kPromptPanel;
+  RectTransform* message = Fill("Message", panel->transform());
+  message->sizeDelta = {-24, 0};
+  InputPrompt* prompt = r->gameObject()->AddComponent<InputPrompt>();
+  prompt->label = HudLabel(message, c.touch, 36, TextAnchor::MiddleCenter, Color::white(), 2.0f);
+  prompt->captions = {c.touch, c.mouse, c.keyboard, c.gamepad};
   r->gameObject()->SetActive(false);
-  return r->gameObject();
+  return {r->gameObject(), panel, message};
 }
 
 // A button callback reaching the run state through a handle (null once it is gone).
@@ -134,16 +174,16 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   state->wholeUI = whole;
 
   Picture(Box("FishboneIcon", w, {0, 1}, {24, -20}, {56, 56}), RunScreenArt::Fishbone());
-  state->coinText = Label(Box("Fishbones", w, {0, 1}, {90, -20}, {220, 56}), "0", 40, TextAnchor::MiddleLeft);
+  state->coinText = HudLabel(Box("Fishbones", w, {0, 1}, {90, -20}, {220, 56}), "0", 40, TextAnchor::MiddleLeft);
   Picture(Box("PremiumIcon", w, {0, 1}, {24, -82}, {48, 48}), RunScreenArt::Premium());
-  state->premiumText = Label(Box("Premium", w, {0, 1}, {90, -78}, {220, 56}), "0", 34, TextAnchor::MiddleLeft);
+  state->premiumText = HudLabel(Box("Premium", w, {0, 1}, {90, -78}, {220, 56}), "0", 34, TextAnchor::MiddleLeft);
 
-  state->scoreText = Label(Box("Score", w, {0.5f, 1}, {0, -14}, {420, 64}), "0", 52, TextAnchor::MiddleCenter);
+  state->scoreText = HudLabel(Box("Score", w, {0.5f, 1}, {0, -14}, {420, 64}), "0", 52, TextAnchor::MiddleCenter);
   state->multiplierText =
-      Label(Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32, TextAnchor::MiddleCenter,
+      HudLabel(Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32, TextAnchor::MiddleCenter,
             {1.0f, 0.85f, 0.3f, 1});
   state->distanceText =
-      Label(Box("Distance", w, {0.5f, 1}, {0, -122}, {260, 40}), "0m", 28, TextAnchor::MiddleCenter);
+      HudLabel(Box("Distance", w, {0.5f, 1}, {0, -122}, {260, 40}), "0m", 28, TextAnchor::MiddleCenter);
 
   RectTransform* lives = Box("Lives", w, {1, 1}, {-24, -20}, {3 * 64 + 20, 60});
   for (int i = 0; i < GameState::k_MaxLives; ++i)
@@ -162,10 +202,11 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   state->inventoryIcon = Picture(Box("InventoryIcon", held->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}), nullptr);
   held->gameObject()->SetActive(false);
 
-  // The countdown digit, scaled by the run state.
+  // The countdown digit, scaled by the run state; part of the in-run screen, so a pause
+  // hides it with the counters.
   state->countdownText =
-      Label(Box("Countdown", root, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220, TextAnchor::MiddleCenter,
-            {1.0f, 0.9f, 0.4f, 1});
+      HudLabel(Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220, TextAnchor::MiddleCenter,
+               {1.0f, 0.9f, 0.4f, 1}, 6.0f);
 
   Button* pause = MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
                              On(state, [](GameState& s) { s.Pause(true); }));
@@ -205,17 +246,32 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
 
   // ---- the tutorial ----
   RectTransform* counter = Box("TutorialCounter", root, {0.5f, 1}, {0, -170}, {300, 60});
-  state->tutorialValidatedObstacles = Label(counter, "0/3", 44, TextAnchor::MiddleCenter, {0.5f, 1.0f, 0.6f, 1});
+  state->tutorialValidatedObstacles = HudLabel(counter, "0/3", 44, TextAnchor::MiddleCenter, {0.5f, 1.0f, 0.6f, 1});
   counter->gameObject()->SetActive(false);
-  state->sideSlideTuto = Prompt("SideSlideTuto", root, "Swipe left or right to change lanes");
-  state->upSlideTuto = Prompt("UpSlideTuto", root, "Swipe up to jump");
-  state->downSlideTuto = Prompt("DownSlideTuto", root, "Swipe down to slide");
-  GameObject* finish = Prompt("FinishTuto", root, "You are ready to run!");
-  finish->SetActive(true);
-  MakeButton("Go", finish->transform(), {0.5f, 0}, {0, -100}, {300, 80}, "Let's go",
+  state->sideSlideTuto = Prompt("SideSlideTuto", root,
+                                {"Swipe left or right to change lanes", "Drag left or right with the mouse to change lanes",
+                                 "Press the left or right arrow key to change lanes",
+                                 "Press left or right on the d-pad to change lanes"})
+                             .root;
+  state->upSlideTuto = Prompt("UpSlideTuto", root,
+                              {"Swipe up to jump", "Drag up with the mouse to jump", "Press the up arrow or space to jump",
+                               "Press up on the d-pad or A to jump"})
+                           .root;
+  state->downSlideTuto = Prompt("DownSlideTuto", root,
+                                {"Swipe down to slide", "Drag down with the mouse to slide", "Press the down arrow to slide",
+                                 "Press down on the d-pad or B to slide"})
+                             .root;
+  // The closing prompt holds its button inside its own panel, under the message.
+  const PromptParts finish = Prompt("FinishTuto", root,
+                                    {"You are ready to run!", "You are ready to run!",
+                                     "You are ready to run!\nPress Enter to go on", "You are ready to run!\nPress A to go on"},
+                                    280);
+  finish.message->anchorMin = {0, 0.4f};
+  finish.root->SetActive(true);
+  MakeButton("Go", finish.panel->transform(), {0.5f, 0}, {0, 24}, {300, 80}, "Let's go",
              On(state, [](GameState& s) { s.FinishTutorial(); }));
-  finish->SetActive(false);
-  state->finishTuto = finish;
+  finish.root->SetActive(false);
+  state->finishTuto = finish.root;
 
   state->PowerupIconPrefab = PowerupIconTemplate();
   canvasObj->SetActive(false);

@@ -1,15 +1,30 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/menus/LoadingScene.h"
+#include "content/menus/MenuScene.h"
+#include "content/menus/TitleScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
+#include "content/snake/SnakeContent.h"
+#include "content/snake/SnakeScenes.h"
 
 void GameScenes::RegisterContent() {
   RunnerContent::Register();
 }
 
+// {name, builder, caption shown in the scene menu (the name when empty), preparation steps
+// run while the loading screen shows}. The title comes first: the game starts on it.
 std::vector<engine::SceneEntry> GameScenes::BuildList() {
   return {
-      {RunnerScene::kSceneName, RunnerScene::BuildScene},
+      {TitleScene::kSceneName, TitleScene::Build, "Title"},
+      {MenuScene::kSceneName, MenuScene::Build, "Scene menu"},
+      {RunnerScene::kSceneName, RunnerScene::BuildScene, "Alley Runner"},
+      {LoadingScene::kSceneName, LoadingScene::Build, "Loading"},
+      {SnakeScenes::kGameScene, SnakeScenes::BuildGameScene, "Snake", SnakeContent::Preparation()},
+      {SnakeScenes::kTailScene, SnakeScenes::BuildTailScene, "Snake parade", SnakeContent::Preparation()},
+      {SnakeScenes::kPathScene, SnakeScenes::BuildPathScene, "Long snake", SnakeContent::Preparation()},
+      {SnakeScenes::kBreadcrumbScene, SnakeScenes::BuildBreadcrumbScene, "Follow the leader",
+       SnakeContent::Preparation()},
   };
 }
 

@@ -37,6 +37,8 @@ struct State {
   std::unordered_map<std::string, float> deviceAxes;
   Vector3 acceleration{0, 0, 0};
   bool touchSupported = true;
+  bool anyInput = false;  // a device has been pressed since the start (or the last Reset)
+  InputKind lastKind = InputKind::Touch;
 
   // This frame's view.
   std::vector<Touch> touches;
@@ -67,6 +69,16 @@ RawTouch* FindRaw(int id) {
   for (auto& t : S().raw)
     if (t.id == id && (t.down || t.began) && !t.ended && !t.cancelled) return &t;
   return nullptr;
+}
+
+void Used(InputKind kind) {
+  S().anyInput = true;
+  S().lastKind = kind;
+}
+
+bool IsGamepadKey(KeyCode k) {
+  return (k >= KeyCode::JoystickButton0 && k <= KeyCode::JoystickButton7) ||
+         (k >= KeyCode::JoystickDpadUp && k <= KeyCode::JoystickDpadRight);
 }
 
 float KeyAxis(KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
@@ -121,12 +133,19 @@ float Input::GetAxis(std::string_view name) {
 
 Vector3 Input::acceleration() { return S().acceleration; }
 
+InputKind Input::lastInputKind() {
+  const State& s = S();
+  if (s.anyInput) return s.lastKind;
+  return s.touchSupported ? InputKind::Touch : InputKind::Keyboard;
+}
+
 // ---- feed side ----
 
-void Input::FeedTouchDown(int id, Vector2 p) {
+void Input::FeedTouchDown(int id, Vector2 p, InputKind source) {
   State& s = S();
   if (FindRaw(id)) return;  // already down
   if (s.raw.size() >= kMaxTouches) return;
+  Used(source);
   s.raw.push_back(RawTouch{id, p, p, p, true, true, false, false});
 }
 
@@ -154,7 +173,10 @@ void Input::FeedMousePosition(Vector2 p) { S().mouse = p; }
 void Input::FeedMouseButton(int b, bool down) {
   if (b < 0 || b >= 3) return;
   State& s = S();
-  if (down && !s.mouseHeld[b]) s.mousePressedSince[b] = true;
+  if (down && !s.mouseHeld[b]) {
+    s.mousePressedSince[b] = true;
+    Used(InputKind::Mouse);
+  }
   if (!down && s.mouseHeld[b]) s.mouseReleasedSince[b] = true;
   s.mouseHeld[b] = down;
 }
@@ -164,7 +186,10 @@ void Input::FeedScroll(Vector2 d) { S().scrollAcc += d; }
 void Input::FeedKey(KeyCode k, bool down) {
   State& s = S();
   size_t i = K(k);
-  if (down && !s.keysHeld[i]) s.keysPressedSince[i] = true;
+  if (down && !s.keysHeld[i]) {
+    s.keysPressedSince[i] = true;
+    Used(IsGamepadKey(k) ? InputKind::Gamepad : InputKind::Keyboard);
+  }
   if (!down && s.keysHeld[i]) s.keysReleasedSince[i] = true;
   s.keysHeld[i] = down;
 }
@@ -172,6 +197,7 @@ void Input::FeedKey(KeyCode k, bool down) {
 void Input::FeedText(std::string_view utf8) { S().textAcc.append(utf8); }
 
 void Input::FeedAxis(std::string_view name, float value) {
+  if (std::fabs(value) > 0.5f) Used(InputKind::Gamepad);
   auto& axes = S().deviceAxes;
   auto it = axes.find(std::string(name));
   if (it == axes.end())
@@ -270,6 +296,8 @@ void Input::Reset() {
   s.deviceAxes.clear();
   s.acceleration = Vector3(0);
   s.anyDown = false;
+  s.anyInput = false;
+  s.lastKind = InputKind::Touch;
 }
 
 // ---- screen ----

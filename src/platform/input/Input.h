@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/InputKind.h"
 #include "platform/input/KeyCode.h"
 
 namespace engine {
@@ -56,8 +57,14 @@ class Input {
   static float GetAxis(std::string_view name);
   static Vector3 acceleration();
 
+  // The kind of device that was last pressed (a touch, a mouse button, a key, a gamepad
+  // button) or pushed (a gamepad stick past half way). Before any input: Touch where the
+  // platform has a touch screen, else Keyboard.
+  static InputKind lastInputKind();
+
   // ---- feed side (backend or test) ----
-  static void FeedTouchDown(int fingerId, Vector2 position);
+  // `source` is the device behind the touch (Mouse for a mouse button acting as a finger).
+  static void FeedTouchDown(int fingerId, Vector2 position, InputKind source = InputKind::Touch);
   static void FeedTouchMove(int fingerId, Vector2 position);
   static void FeedTouchUp(int fingerId, Vector2 position);
   static void FeedTouchCancel(int fingerId);
@@ -66,7 +73,7 @@ class Input {
   static void FeedScroll(Vector2 delta);
   static void FeedKey(KeyCode key, bool down);
   static void FeedText(std::string_view utf8);
-  // Axis values from a device (stick); keys feed "Horizontal"/"Vertical" themselves.
+  // Axis values from a device (a gamepad stick); keys feed "Horizontal"/"Vertical" themselves.
   static void FeedAxis(std::string_view name, float value);
   static void FeedAcceleration(Vector3 a);
   // Forgets everything held (a lost focus); touches become Cancelled.

@@ -1,6 +1,8 @@
 #pragma once
 // A scene load or unload waiting for the scene activation point at the end of a frame.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ struct SceneLoadRequest {
   LoadSceneMode mode = LoadSceneMode::Single;
   bool async = false;
   int32_t requestFrame = 0;      // frame in which it was asked for
+  size_t prepared = 0;           // preparation steps run so far (asynchronous loads)
   std::shared_ptr<AsyncOperation> op;
 };
 

@@ -46,6 +46,13 @@ const std::string& SceneManager::NameOfBuildIndex(int index) {
   static const std::string empty;
   return Valid(index) ? B().entries[static_cast<size_t>(index)].name : empty;
 }
+const std::string& SceneManager::CaptionOfBuildIndex(int index) {
+  static const std::string empty;
+  if (!Valid(index)) return empty;
+  const SceneEntry& e = B().entries[static_cast<size_t>(index)];
+  return e.caption.empty() ? e.name : e.caption;
+}
+int SceneManager::BuildIndexOf(std::string_view name) { return IndexOf(name); }
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   int index = IndexOf(name);
@@ -158,15 +165,25 @@ void Engine::RunSceneActivation() {
       req->op->Complete(AsyncStatus::Succeeded);
       continue;
     }
+    const SceneEntry& entry = B().entries[static_cast<size_t>(req->buildIndex)];
+    const size_t steps = entry.preparation.size();
     if (req->async) {
-      // An asynchronous load takes at least one frame, and waits at 0.9 for activation.
+      // One preparation step per activation point, then at least one frame after the
+      // request, then a wait at 0.9 for activation.
+      if (req->prepared < steps) {
+        entry.preparation[req->prepared++]();
+        req->op->SetProgress(0.9f * static_cast<float>(req->prepared) / static_cast<float>(steps));
+        waiting.push_back(std::move(req));
+        continue;
+      }
       if (req->requestFrame >= m_Time.frameCount || !req->op->allowSceneActivation) {
         req->op->SetProgress(0.9f);
         waiting.push_back(std::move(req));
         continue;
       }
+    } else {
+      for (const auto& step : entry.preparation) step();
     }
-    const SceneEntry& entry = B().entries[static_cast<size_t>(req->buildIndex)];
     if (req->mode == LoadSceneMode::Single) {
       while (!m_Scenes.empty()) UnloadSceneNow(m_Scenes.back().get());
     }

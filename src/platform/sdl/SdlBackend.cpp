@@ -12,7 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/detail/GlesRenderer.h"
-#include "platform/sdl/detail/ScreenshotWriter.h"
+#include "platform/sdl/ScreenshotWriter.h"
 #include "platform/sdl/detail/SdlAudioDevice.h"
 #include "platform/sdl/detail/SdlGameControllers.h"
 #include "platform/sdl/detail/SdlInputRouter.h"
@@ -29,6 +29,32 @@ void MixCallback(void* user, float* out, int frames, int channels) {
 
 // ---- start-up and shutdown ----
 
+namespace {
+
+// Without an X display SDL goes on to Wayland, whose client library prints an error of its
+// own when there is no XDG_RUNTIME_DIR to find a compositor in. With neither that nor a
+// WAYLAND_DISPLAY or WAYLAND_SOCKET there is no compositor to reach: the other drivers are
+// tried in SDL's order, and the game reports the missing display itself. SDL_VIDEODRIVER
+// in the environment is left to decide.
+void SkipUnreachableWayland() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("XDG_RUNTIME_DIR") || SDL_getenv("WAYLAND_DISPLAY") ||
+      SDL_getenv("WAYLAND_SOCKET"))
+    return;
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string d = SDL_GetVideoDriver(i);
+    // The silent drivers are only ever used when named on their own.
+    if (d == "wayland" || d == "dummy" || d == "evdev") continue;
+    if (!list.empty()) list += ',';
+    list += d;
+  }
+  if (!list.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+#endif
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
     : m_Engine(engine),
       m_Options(std::move(options)),
@@ -44,6 +70,7 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   // The mouse acts as a touch by itself (SdlInputRouter); SDL must not add touches of its own.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SkipUnreachableWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     m_Error = std::string("no display: ") + SDL_GetError();
     m_NoDisplay = true;
@@ -70,6 +97,9 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
     Debug::LogWarning(std::string("No display: SDL's ") + driver + " video driver draws off screen.");
   SDL_StopTextInput();  // desktop SDL starts with text input on; only a focused field wants it
+  // Screens name the controls by the device last used; before any input, by whether there is
+  // a touch screen at all.
+  Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
   RefreshSize();
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();

@@ -3,6 +3,12 @@
 // (times the canvas scale), aligned in its rectangle, wrapped at word boundaries when
 // `wrap` is set, else overflowing. Lines break at '\n'.
 //
+// An outline makes a label read over any background (white over clouds, dark over a
+// street): the glyphs are drawn again in `outlineColor`, shifted by `outlineWidth` canvas
+// units in eight directions, under the glyphs themselves. Its alpha is multiplied by the
+// text colour's, so a fading label fades its outline too. No outline while the width is 0
+// or the colour clear.
+//
 // Layout measures text without the font: every glyph advances kGlyphAdvance × fontSize and
 // a line is kLineHeight × fontSize × lineSpacing tall, close to DejaVu Sans's averages.
 
@@ -28,6 +34,8 @@ class Text final : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1;
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;  // canvas units
 
   Kind kind() const override { return Kind::Text; }
 

@@ -37,6 +37,10 @@ struct UiDrawItem {
   bool wrap = false;
   float lineSpacing = 1;
   int caret = -1;         // byte offset in `text` of the caret of a focused field, else -1
+  // Drawn first, the glyphs shifted by `outlineWidth` pixels in eight directions; none
+  // when the width is 0 or the colour clear (its alpha already includes the text's).
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;  // pixels
 };
 
 }  // namespace engine

@@ -186,6 +186,7 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
     it.uvMax = uv1;
     it.text.clear();
     it.caret = -1;
+    it.outlineWidth = 0;
     return;
   }
   const auto* txt = static_cast<const Text*>(g);
@@ -208,6 +209,9 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   it.wrap = txt->wrap;
   it.lineSpacing = txt->lineSpacing;
   it.caret = caret ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
+  it.outlineColor = txt->outlineColor;
+  it.outlineColor.a *= it.color.a;
+  it.outlineWidth = it.outlineColor.a > 0 ? std::max(0.0f, txt->outlineWidth * std::fabs(f.scale.y)) : 0.0f;
 }
 
 // ---- raycasts ----

@@ -5,7 +5,10 @@
 // held here.
 //
 // No device (a CI machine, no sound server) is not an error for the game: Open logs one line
-// and returns false, and the game runs on in silence.
+// and returns false, and the game runs on in silence. On a Linux desktop without a sound card
+// ALSA is not tried (unless SDL_AUDIODRIVER names it or an ALSA configuration of the user's
+// or the machine's is there): opening its default device there fills the terminal with
+// ALSA's own error lines, which say no more than that one line.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/sdl/detail/SdlAudioDevice.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
@@ -14,6 +17,8 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +46,14 @@ class SdlAudioDevice {
   int channels() const { return m_Channels; }
   int bufferFrames() const { return m_Frames; }
   const std::string& driverName() const { return m_Driver; }
+
+  // Whether the text of /proc/asound/cards lists a card (a line starting with its number).
+  static bool ListsASoundCard(std::string_view procAsoundCards);
+  // The audio drivers for SDL to try, as its SDL_AUDIODRIVER list, from the ones it was
+  // built with (`compiled`, in its order): "" keeps SDL's own choice; without a usable ALSA
+  // every driver but ALSA, sndio (which plays through ALSA on Linux) and the file and silent
+  // ones ("disk", "dummy").
+  static std::string DriversToTry(const std::vector<std::string>& compiled, bool alsaUsable);
 
  private:
   static void SDLCALL Callback(void* self, Uint8* stream, int len);

@@ -76,7 +76,7 @@ bool SdlInputRouter::Handle(const SDL_Event& e) {
       Input::FeedMouseButton(b, down);
       if (b == 0) {
         if (down && !m_MouseTouch) {
-          Input::FeedTouchDown(kMouseFingerId, p);
+          Input::FeedTouchDown(kMouseFingerId, p, InputKind::Mouse);
           m_MouseTouch = true;
         } else if (!down && m_MouseTouch) {
           Input::FeedTouchUp(kMouseFingerId, p);

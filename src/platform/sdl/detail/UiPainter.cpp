@@ -39,6 +39,8 @@ int UiPainter::Paint(const UiSystem& ui, int width, int height, GlProgram& progr
       st.wrap = item.wrap;
       st.lineSpacing = item.lineSpacing;
       st.caret = item.caret;
+      st.outlineColor = item.outlineColor;
+      st.outlineWidth = item.outlineWidth;
       AddText(font, item.text, item.rect, st, item.color, item.clip, white, caretOn);
     }
   }
@@ -163,21 +165,40 @@ Rect UiPainter::AddText(FontAtlas& font, std::string_view text, const Rect& rect
   if (!font.loaded() || style.fontSize <= 0) return box;
   const int px = FontAtlas::NormaliseSize(style.fontSize);
   BreakLines(font, px, text, rect.width, style.wrap);
+  if (style.outlineWidth > 0 && style.outlineColor.a > 0) {
+    // Whole pixels, at least one, so the outline is as crisp as the glyphs.
+    const float w = std::max(1.0f, std::round(style.outlineWidth));
+    const float d = std::round(w * 0.7071f);
+    const Vector2 offsets[8] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    for (const Vector2& o : offsets) AddGlyphs(font, px, text, rect, style, o, style.outlineColor, clip, white, -1, box);
+  }
+  AddGlyphs(font, px, text, rect, style, {0, 0}, color, clip, white, showCaret ? style.caret : -1, box);
+  return box;
+}
+
+void UiPainter::AddGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
+                          Vector2 offset, const Color& color, const Rect& clip, GLuint white, int caret, Rect& box) {
   const float lineH = static_cast<float>(px) * Text::kLineHeight * style.lineSpacing;
   const float ascent = font.Ascent(px), descent = font.Descent(px);
   const float totalH = lineH * static_cast<float>(m_Lines.size());
   const Vector2 f = TextAnchorFactors(style.alignment);
   const float top = rect.y + rect.height - f.y * (rect.height - totalH);
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  const bool caret = style.caret >= 0 && showCaret;
+  if (box.width > 0) {
+    minX = box.x;
+    minY = box.y;
+    maxX = box.x + box.width;
+    maxY = box.y + box.height;
+  }
+  const bool showCaret = caret >= 0;
   for (size_t li = 0; li < m_Lines.size(); ++li) {
     const Line& line = m_Lines[li];
     const float lineTop = top - lineH * static_cast<float>(li);
-    const float baseline = std::round(lineTop - (lineH - (ascent - descent)) * 0.5f - ascent);
-    float pen = std::round(rect.x + f.x * (rect.width - line.width));
+    const float baseline = std::round(lineTop - (lineH - (ascent - descent)) * 0.5f - ascent) + offset.y;
+    float pen = std::round(rect.x + f.x * (rect.width - line.width)) + offset.x;
     uint32_t prev = 0;
-    for (size_t i = line.begin; i < line.end || (caret && i == line.end);) {
-      if (caret && i == static_cast<size_t>(style.caret))
+    for (size_t i = line.begin; i < line.end || (showCaret && i == line.end);) {
+      if (showCaret && i == static_cast<size_t>(caret))
         Quad(Rect(pen, baseline + descent, 2.0f, ascent - descent), {0, 0}, {1, 1}, color, white, clip);
       if (i >= line.end) break;
       const uint32_t cp = FontAtlas::DecodeUtf8(text, i);
@@ -197,7 +218,6 @@ Rect UiPainter::AddText(FontAtlas& font, std::string_view text, const Rect& rect
     }
   }
   if (maxX > minX) box = Rect(minX, minY, maxX - minX, maxY - minY);
-  return box;
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 // out here with the font's real metrics inside the item's rectangle: lines break at '\n'
 // and, when wrapping, at the last space that fits (a word longer than the line is cut);
 // each line is Text::kLineHeight x size x lineSpacing tall, as the layout measures it.
-// The caret of a focused input field is a 2-pixel bar that blinks twice a second.
+// The caret of a focused input field is a 2-pixel bar that blinks twice a second. A text's
+// outline is its glyphs drawn first in the outline colour, shifted by the outline width to
+// the eight compass points, so neighbouring glyphs never cover each other's fill.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/sdl/detail/UiPainter.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
@@ -38,6 +40,8 @@ class UiPainter {
     bool wrap = false;
     float lineSpacing = 1;
     int caret = -1;       // byte offset, -1 none
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;  // pixels; 0 draws no outline
   };
 
   // Builds and draws the UI; returns the draw calls made. `time` (seconds) blinks the caret.
@@ -62,6 +66,10 @@ class UiPainter {
   void Quad(const Rect& r, Vector2 uv0, Vector2 uv1, const Color& c, GLuint texture, const Rect& clip);
   void BreakLines(FontAtlas& font, int px, std::string_view text, float maxWidth, bool wrap);
   float Advance(FontAtlas& font, int px, uint32_t cp, uint32_t prev);
+  // Appends the glyph quads of the broken lines, shifted by `offset` (and the caret when
+  // `caret` is a byte offset); grows `box` by the glyphs placed.
+  void AddGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
+                 Vector2 offset, const Color& color, const Rect& clip, GLuint white, int caret, Rect& box);
 
   GlDynamicBuffer* m_Buffer = nullptr;
   int m_Width = 1, m_Height = 1;

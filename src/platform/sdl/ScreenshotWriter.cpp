@@ -1,7 +1,9 @@
-#include "platform/sdl/detail/ScreenshotWriter.h"
+#include "platform/sdl/ScreenshotWriter.h"
 
 #include <GLES3/gl3.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -38,15 +40,31 @@ void ScreenshotWriter::ReadFramebuffer(int w, int h, std::vector<uint8_t>& rgba)
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 
-bool ScreenshotWriter::WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-  if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
-    Debug::LogError("Screenshot: no pixels to write to " + path);
+bool ScreenshotWriter::WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
+                                std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    Debug::LogError("Screenshot: could not write " + path + ": " + why);
+    if (error) *error = why;
     return false;
+  };
+  if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+    return fail("no pixels");
+  // Encoded in memory first: stb's own file writer does not check its writes.
+  std::vector<uint8_t> png;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) return fail("the picture could not be encoded");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  int e = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    e = errno;
   }
-  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-    Debug::LogError("Screenshot: could not write " + path);
-    return false;
-  }
+  if (!ok) return fail(std::strerror(e));
   return true;
 }
 

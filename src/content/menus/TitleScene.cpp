@@ -1,0 +1,74 @@
+#include "content/menus/TitleScene.h"
+
+#include "content/menus/LoadingScene.h"
+#include "content/menus/MenuScene.h"
+#include "content/menus/MenuWidgets.h"
+#include "minis/BackOnEscape.h"
+#include "minis/ButtonNavigator.h"
+#include "minis/LevelLoader.h"
+#include "minis/MainMenu.h"
+#include "minis/StartButton.h"
+#include "platform/app/Application.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+
+using namespace engine;
+using W = MenuWidgets;
+
+namespace {
+template <class T>
+std::function<void()> On(T* behaviour, void (*op)(T&)) {
+  Handle<T> h(behaviour);
+  return [h, op] {
+    if (T* b = h.get()) op(*b);
+  };
+}
+}  // namespace
+
+void TitleScene::Build() {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->setTag("MainCamera");
+  Camera* camera = cam->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = W::kBackdrop;
+
+  GameObject* controls = GameObject::Create("Title");
+  StartButton* start = controls->AddComponent<StartButton>();
+  LevelLoader* loader = controls->AddComponent<LevelLoader>();
+  MainMenu* menu = controls->AddComponent<MainMenu>();
+  controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
+
+  Transform* c = W::Canvas("TitleCanvas", 10);
+  W::Panel(W::Fill("Backdrop", c), W::kBackdrop)->raycastTarget = false;
+  W::ShadowLabel(W::Box("Name", c, {0.5f, 1}, {0, -40}, {700, 110}), "ALLEY RUNNER", 84, TextAnchor::MiddleCenter,
+                 W::kAccent);
+  Text* tagline = W::Label(W::Box("Tagline", c, {0.5f, 1}, {0, -150}, {680, 80}),
+                           "Run the alleys, play snake, try the little scenes", 28, TextAnchor::UpperCenter,
+                           W::kSoftText);
+  tagline->wrap = true;
+
+  RectTransform* column = W::Box("Buttons", c, {0.5f, 0.42f}, {0, 0}, {460, 342});
+  column->pivot = {0.5f, 0.5f};
+  Transform* col = column->transform();
+  Button* play = W::MakeButton("Play", col, {0.5f, 1}, {0, 0}, {440, 84}, "Play",
+                               On<StartButton>(start, [](StartButton& s) { s.StartGame(); }));
+  W::CaptionOf(play)->fontSize = 38;
+  Button* snakeButton = W::MakeButton("Snake", col, {0.5f, 1}, {0, -98}, {440, 72}, "Snake",
+                                      On<LevelLoader>(loader, [](LevelLoader& l) { l.LoadLevel(LoadingScene::kSceneName); }),
+                                      W::Style::Secondary);
+  Button* scenes = W::MakeButton("Scenes", col, {0.5f, 1}, {0, -184}, {440, 72}, "All scenes",
+                                 On<MainMenu>(menu, [](MainMenu& m) { m.LoadScene(MenuScene::kSceneName); }),
+                                 W::Style::Secondary);
+  Button* quit = W::MakeButton("Quit", col, {0.5f, 1}, {0, -270}, {440, 72}, "Quit", [] { Application::Quit(); },
+                               W::Style::Secondary);
+
+  Text* keys = W::Label(W::Box("Keys", c, {0.5f, 0}, {0, 20}, {680, 70}),
+                       "Enter or A: choose  ·  arrows or d-pad: move  ·  Esc: quit", 22, TextAnchor::LowerCenter,
+                       W::kSoftText);
+  keys->wrap = true;
+
+  ButtonNavigator* nav = controls->AddComponent<ButtonNavigator>();
+  nav->buttons = {play, snakeButton, scenes, quit};
+  nav->highlight = W::Highlight(col);
+}

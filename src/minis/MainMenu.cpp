@@ -1,0 +1,5 @@
+#include "minis/MainMenu.h"
+
+#include "minis/SceneSwitch.h"
+
+void MainMenu::LoadScene(std::string_view name) { SceneSwitch::ByName(name, m_SwitchFrame); }

@@ -1,0 +1,198 @@
+// The alley-sim tool as people run it: a wrong command line or input file is refused with
+// the reason and status 2 before anything runs (folders, FIFOs and bad script lines
+// included, without waiting on a FIFO); a failing script line gives status 1 with the line;
+// a trace or standard output that cannot be written gives status 1; a script's dumps and
+// the summary are JSON lines; --window runs a script in a real window and writes its shots.
+// It runs the binary built beside this test program (CTest runs tests in the build folder),
+// writing only into a scratch folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameScenes.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+class AlleySimTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    tool = std::filesystem::absolute("alley-sim").string();
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "alley-sim is not built beside the tests";
+    ASSERT_FALSE(scratch.path().empty());
+  }
+  std::string Path(const std::string& name) const { return scratch.path() + "/" + name; }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs the tool with `args` (shell words) after `prefix` (shell commands); the status, or
+  // -1 when it did not exit by itself. A run that hangs is ended after a minute.
+  int Run(const std::string& args, const std::string& prefix = "") {
+    const std::string cmd = "cd '" + scratch.path() + "' && " + prefix + " timeout 60 '" + tool + "' " + args +
+                            " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
+    const int status = std::system(("sh -c \"" + cmd + "\"").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Out() const { return Read(Path("out.txt")); }
+  std::string Err() const { return Read(Path("err.txt")); }
+  std::vector<nlohmann::json> OutLines() const {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(Out());
+    for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+  }
+
+  std::string tool;
+  testing_support::ScratchFolder scratch{"alley-sim-tool"};
+};
+
+}  // namespace
+
+TEST_F(AlleySimTool, WrongCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns) {
+  std::filesystem::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  Write("bad.script", "wait-for state Game\nfly away\ndump\ntap Run\n");
+  Write("gestures.txt", "1.0 left\n");
+  struct Case {
+    const char* args;
+    const char* reason;  // a part of the message on stderr
+  };
+  const Case cases[] = {
+      {"--scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are:\n  Title\n  MenuScene\n  main\n"},
+      {"--input folder", "the input file folder is a folder, not a regular file"},
+      {"--input fifo", "the input file fifo is a FIFO, not a regular file"},
+      {"--input /dev/null", "the input file /dev/null is a device, not a regular file"},
+      {"--input missing.txt", "cannot read the input file missing.txt: No such file or directory"},
+      {"--script folder", "the script folder is a folder, not a regular file"},
+      {"--script fifo", "the script fifo is a FIFO, not a regular file"},
+      {"--script bad.script", "bad.script:2: unknown command fly"},
+      {"--script bad.script", "bad.script:4: tap takes a quoted \"LABEL\""},
+      {"--input gestures.txt --script bad.script", "give --input or --script, not both"},
+      {"--trace folder", "cannot write the trace file folder: Is a directory"},
+      {"--trace fifo", "cannot write the trace file fifo: a FIFO with no reader"},
+      {"--size 10x10", "--size takes WIDTHxHEIGHT"},
+      {"--frames 10 --seconds 1", "give --seconds or --frames, not both"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.args << ": " << Err();
+    EXPECT_NE(Err().find(c.reason), std::string::npos) << c.args << " gave: " << Err();
+    EXPECT_EQ(Out(), "") << c.args << ": nothing ran";
+  }
+}
+
+TEST_F(AlleySimTool, EveryBuiltSceneRunsHeadlessWithItsTraceAndSummary) {
+  for (const engine::SceneEntry& scene : GameScenes::BuildList()) {
+    const bool runner = scene.name == "main";
+    ASSERT_EQ(Run("--scene '" + scene.name + "' --seed 3 --frames 30 --trace trace.jsonl"), 0) << scene.name << Err();
+    const auto lines = OutLines();
+    ASSERT_EQ(lines.size(), 1u) << Out();
+    EXPECT_EQ(lines[0]["frames"], 30) << scene.name;
+    EXPECT_TRUE(lines[0].contains("scene")) << scene.name;
+    EXPECT_EQ(lines[0].contains("livesLost"), runner) << scene.name << ": the runner's fields in the runner only";
+    std::istringstream trace(Read(Path("trace.jsonl")));
+    int frames = 0;
+    for (std::string l; std::getline(trace, l); ++frames) {
+      const auto j = nlohmann::json::parse(l);
+      EXPECT_EQ(j["frame"], frames) << scene.name;
+      EXPECT_TRUE(j.contains("workMs")) << scene.name;
+    }
+    EXPECT_EQ(frames, 30) << scene.name;
+  }
+}
+
+TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithStatusOne) {
+  Write("run.script",
+        "wait-for state Game\n"
+        "wait 0.5\n"
+        "dump\n"
+        "shot skipped.png\n");
+  ASSERT_EQ(Run("--seed 7 --tutorial-done --script run.script"), 0) << Err();
+  auto lines = OutLines();
+  ASSERT_EQ(lines.size(), 2u) << Out();
+  EXPECT_EQ(lines[0]["scene"], "main");
+  EXPECT_EQ(lines[0]["state"], "Game");
+  EXPECT_FALSE(lines[0]["texts"].empty());
+  EXPECT_EQ(lines[1]["scene"], "main");
+  EXPECT_EQ(lines[1]["frames"], 15) << "the script decides the length";
+  EXPECT_TRUE(lines[1].contains("livesLost")) << "the runner's fields";
+  EXPECT_NE(Err().find("run.script:4: shot skipped.png skipped: there is no window"), std::string::npos) << Err();
+  EXPECT_FALSE(std::filesystem::exists(Path("skipped.png")));
+
+  Write("fail.script", "wait 0.2\n# a comment\nexpect state Loadout\ndump\n");
+  EXPECT_EQ(Run("--seed 7 --script fail.script"), 1);
+  EXPECT_NE(Err().find("fail.script:3: expected state \"Loadout\"; the top state is \"Game\""), std::string::npos)
+      << Err();
+  lines = OutLines();
+  ASSERT_EQ(lines.size(), 1u) << "no dump after the failed line: " << Out();
+  EXPECT_EQ(lines[0]["frames"], 6);
+
+  // --frames bounds a script: one still running when they are spent fails.
+  EXPECT_EQ(Run("--frames 10 --script run.script"), 1);
+  EXPECT_NE(Err().find("run.script:2: the run stopped before this line ended: the run reached its 10 frames"),
+            std::string::npos)
+      << Err();
+}
+
+TEST_F(AlleySimTool, OutputThatCannotBeWrittenEndsWithStatusOne) {
+  // Files may grow to one block only (and going past that is an error, not a signal).
+  const std::string small = "trap '' XFSZ; ulimit -f 1;";
+  EXPECT_EQ(Run("--frames 200 --trace trace.jsonl", small), 1);
+  EXPECT_NE(Err().find("writing the trace failed: File too large"), std::string::npos) << Err();
+  EXPECT_EQ(Run("--frames 200 --trace trace.jsonl"), 0) << Err();
+
+  std::string dumps;
+  for (int i = 0; i < 20; ++i) dumps += "dump\nwait 0.1\n";
+  Write("dumps.script", dumps);
+  EXPECT_EQ(Run("--seed 7 --script dumps.script", small), 1);
+  EXPECT_NE(Err().find("writing to standard output failed: File too large"), std::string::npos) << Err();
+}
+
+TEST_F(AlleySimTool, AWindowRunsTheSameScriptAndWritesItsShots) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  Write("shot.script",
+        "wait-for state Game\n"
+        "wait 0.5\n"
+        "shot hud.png\n"
+        "dump\n");
+  ASSERT_EQ(Run("--window --size 270x480 --seed 7 --tutorial-done --script shot.script"), 0) << Err();
+  const std::string png = Read(Path("hud.png"));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 270u);
+  EXPECT_EQ(be32(20), 480u);
+  const auto lines = OutLines();
+  ASSERT_EQ(lines.size(), 2u) << Out();
+  ASSERT_FALSE(lines[0]["texts"].empty());
+  for (const auto& t : lines[0]["texts"]) {
+    EXPECT_LE(t["rect"][0].get<int>() + t["rect"][2].get<int>(), 270) << t.dump();
+    EXPECT_LE(t["rect"][1].get<int>() + t["rect"][3].get<int>(), 480) << t.dump();
+  }
+
+  // A shot that cannot be written fails its line: no folder, or no room for the picture.
+  Write("badshot.script", "wait 0.1\nshot folder/none/x.png\n");
+  EXPECT_EQ(Run("--window --size 270x480 --script badshot.script"), 1);
+  EXPECT_NE(Err().find("badshot.script:2: cannot write the screenshot folder/none/x.png: No such file or directory"),
+            std::string::npos)
+      << Err();
+  Write("bigshot.script", "wait 0.5\nshot big.png\n");
+  EXPECT_EQ(Run("--window --size 270x480 --seed 7 --script bigshot.script", "trap '' XFSZ; ulimit -f 1;"), 1);
+  EXPECT_NE(Err().find("bigshot.script:2: cannot write the screenshot big.png: File too large"), std::string::npos)
+      << Err();
+}

@@ -1,0 +1,81 @@
+// alley-runner as players and scripts start it: the scene list, a scene by name, wrong
+// arguments refused with the usage and status 2, and a headless run of the snake game to
+// its end. It runs the binary built beside this test program (CTest runs tests in the
+// build folder); its scratch files go into this test's folder.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/scenes/GameScenes.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+class AlleyRunnerTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool = std::filesystem::absolute("alley-runner").string();
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "alley-runner is not built beside the tests";
+    ASSERT_FALSE(scratch.path().empty());
+  }
+  int Run(const std::string& args) {
+    const std::string cmd = "TMPDIR='" + scratch.path() + "' '" + tool + "' " + args + " >'" + scratch.path() +
+                            "/out.txt' 2>'" + scratch.path() + "/err.txt' </dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Read(const char* name) const {
+    std::ifstream in(scratch.path() + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string SceneList() {
+    std::string out;
+    for (const engine::SceneEntry& e : GameScenes::BuildList()) out += e.name + "\n";
+    return out;
+  }
+  std::string tool;
+  testing_support::ScratchFolder scratch;
+};
+
+TEST_F(AlleyRunnerTool, ListsTheBuildListOneNamePerLine) {
+  ASSERT_EQ(Run("--list-scenes"), 0);
+  EXPECT_EQ(Read("out.txt"), SceneList());
+  EXPECT_EQ(SceneList().substr(0, 6), "Title\n") << "the game starts on the title";
+}
+
+TEST_F(AlleyRunnerTool, RefusesWrongArgumentsWithTheUsage) {
+  const char* bad[] = {"--seconds x", "--seconds", "--seconds 1e40", "--seconds -1", "--seconds nan",
+                       "--bogus", "--headless extra", "--scene", "--size 10x10", "--size 800"};
+  for (const char* args : bad) {
+    EXPECT_EQ(Run(args), 2) << args;
+    EXPECT_NE(Read("err.txt").find("usage: alley-runner"), std::string::npos) << args;
+    EXPECT_EQ(Read("out.txt"), "") << args;
+  }
+}
+
+TEST_F(AlleyRunnerTool, AnUnknownSceneIsNamedAndTheListGoesToStandardError) {
+  EXPECT_EQ(Run("--headless --scene Nowhere"), 2);
+  const std::string err = Read("err.txt");
+  EXPECT_NE(err.find("no scene named 'Nowhere'"), std::string::npos) << err;
+  EXPECT_NE(err.find(SceneList()), std::string::npos) << err;
+}
+
+TEST_F(AlleyRunnerTool, RunsTheSnakeGameHeadlessToItsEndAndBackToTheMenu) {
+  ASSERT_EQ(Run("--headless --scene SnakeScene --seconds 12"), 0) << Read("err.txt");
+  EXPECT_NE(Read("out.txt").find("the scene at the end: MenuScene"), std::string::npos) << Read("out.txt");
+  ASSERT_EQ(Run("--headless --seconds 0.5"), 0) << Read("err.txt");
+  EXPECT_NE(Read("out.txt").find("the scene at the end: Title"), std::string::npos) << Read("out.txt");
+  std::filesystem::remove(scratch.path() + "/out.txt");
+  std::filesystem::remove(scratch.path() + "/err.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "the headless data folder was removed";
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The game's own scenes played through the screen, headless, frame by frame: the title, the
+// scene menu made from the build list, the loading screens, the snake game to its end and
+// back, and Escape going back one level at a time.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/menus/MenuWidgets.h"
+#include "content/scenes/GameScenes.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "support/ScratchFolder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class GameNavigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(data.path().empty());
+    Application::SetPersistentDataPath(data.path());
+    Application::ClearQuitRequest();
+    Debug::SetEchoToStderr(false);
+    Input::Reset();
+    Screen::SetSize(1080, 1920);
+    GameScenes::RegisterContent();
+  }
+  void TearDown() override {
+    PlayerData::DestroyInstance();
+    Application::ClearQuitRequest();
+    Debug::SetEchoToStderr(true);
+  }
+  void Start(std::vector<SceneEntry> list) {
+    SceneManager::SetBuildList(std::move(list));
+    SceneManager::LoadScene(0);
+    Frames(1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) e.Frame(kDt);
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) e.Frame(kDt);
+    return done();
+  }
+  static std::string Active() {
+    Scene* s = SceneManager::GetActiveScene();
+    return s ? s->name() : "";
+  }
+  // Every visible button of the loaded scenes with this caption.
+  static std::vector<Button*> ButtonsCaptioned(const std::string& caption) {
+    std::vector<Button*> out;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+      Scene* s = SceneManager::GetSceneAt(i);
+      for (size_t k = 0; k < s->objectCount(); ++k) {
+        Button* b = s->objectAt(k)->GetComponent<Button>();
+        Text* t = b ? MenuWidgets::CaptionOf(b) : nullptr;
+        if (t && t->text == caption && b->gameObject()->activeInHierarchy()) out.push_back(b);
+      }
+    }
+    return out;
+  }
+  static bool Shows(const std::string& text) {
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+      Scene* s = SceneManager::GetSceneAt(i);
+      for (size_t k = 0; k < s->objectCount(); ++k) {
+        Text* t = s->objectAt(k)->GetComponent<Text>();
+        if (t && t->text == text && t->gameObject()->activeInHierarchy()) return true;
+      }
+    }
+    return false;
+  }
+  // A finger down and up on the middle of the button captioned `caption` (after a frame, so
+  // that a scene just loaded has been laid out).
+  void Tap(const std::string& caption) {
+    e.Frame(kDt);
+    const std::vector<Button*> found = ButtonsCaptioned(caption);
+    ASSERT_EQ(found.size(), 1u) << "one button \"" << caption << "\" in " << Active();
+    const Vector2 at = found[0]->GetComponent<RectTransform>()->worldRect().center();
+    Input::FeedTouchDown(0, at);
+    e.Frame(kDt);
+    Input::FeedTouchUp(0, at);
+    e.Frame(kDt);
+  }
+  void Key(KeyCode k) {
+    Input::FeedKey(k, true);
+    e.Frame(kDt);
+    Input::FeedKey(k, false);
+    e.Frame(kDt);
+  }
+  static Slider* LoadingBar() {
+    GameObject* screen = GameObject::Find("LoadingScreen");
+    return screen ? screen->GetComponentInChildren<Slider>() : nullptr;
+  }
+
+  testing_support::ScratchFolder data;
+  Engine e;
+};
+
+TEST_F(GameNavigation, TitleToMenuToSnakeThreeLivesLostAndBackAtTheMenu) {
+  Start(GameScenes::BuildList());
+  ASSERT_EQ(Active(), "Title");
+  EXPECT_TRUE(Shows("ALLEY RUNNER"));
+
+  Tap("All scenes");
+  ASSERT_EQ(Active(), "MenuScene");
+  Tap("Snake");
+  // The loading screen shows the scene's name and a bar that fills frame by frame.
+  GameObject* screen = GameObject::Find("LoadingScreen");
+  ASSERT_NE(screen, nullptr) << "the loading screen shows";
+  EXPECT_EQ(screen->transform()->Find("SceneName")->gameObject()->GetComponent<Text>()->text, "Snake");
+  std::vector<float> bar;
+  ASSERT_TRUE(RunUntil([&] {
+    if (Slider* s = LoadingBar(); s && Active() == "MenuScene") bar.push_back(s->value());
+    return Active() == "SnakeScene";
+  }, 60));
+  ASSERT_GE(bar.size(), 3u) << "the bar was seen filling";
+  for (size_t i = 1; i < bar.size(); ++i) EXPECT_GE(bar[i], bar[i - 1]);
+  EXPECT_GT(bar.back(), bar.front());
+
+  // Left alone, the snake runs into the wall three times.
+  Frames(1);
+  ASSERT_TRUE(Shows("3 LIVES LEFT"));
+  ASSERT_TRUE(RunUntil([] { return Shows("0 LIVES LEFT"); }, 60 * 30));
+  EXPECT_TRUE(Shows("GAME OVER"));
+  Frames(60 * 2);
+  EXPECT_EQ(Active(), "SnakeScene") << "the menu comes back 3 s after the last life";
+  ASSERT_TRUE(RunUntil([] { return Active() == "MenuScene"; }, 75));
+  EXPECT_TRUE(Shows("SCENES"));
+}
+
+TEST_F(GameNavigation, TheMenuOffersEveryOtherSceneOfTheBuildListAndLoadsOncePerPress) {
+  int extraBuilt = 0;
+  std::vector<SceneEntry> list = GameScenes::BuildList();
+  list.push_back({"ExtraScene", [&extraBuilt] {
+                    ++extraBuilt;
+                    GameObject::Create("extra");
+                  },
+                  "A scene added later"});
+  SceneManager::SetBuildList(list);
+  SceneManager::LoadScene("MenuScene");
+  Frames(1);
+  for (const SceneEntry& entry : list) {
+    const std::string caption = entry.caption.empty() ? entry.name : entry.caption;
+    const bool listed = entry.name != "Title" && entry.name != "MenuScene" && entry.name != "Loading";
+    EXPECT_EQ(ButtonsCaptioned(caption).size(), listed ? 1u : 0u) << entry.name;
+  }
+  ASSERT_EQ(ButtonsCaptioned("A scene added later").size(), 1u);
+  Button* extra = ButtonsCaptioned("A scene added later")[0];
+  extra->Press();
+  extra->Press();
+  GameObject* screen = GameObject::Find("LoadingScreen");
+  ASSERT_NE(screen, nullptr);
+  Text* name = screen->transform()->Find("SceneName")->gameObject()->GetComponent<Text>();
+  EXPECT_EQ(name->text, "A scene added later") << "on the loading screen";
+  ASSERT_TRUE(RunUntil([] { return Active() == "ExtraScene"; }, 30));
+  Frames(5);
+  EXPECT_EQ(extraBuilt, 1);
+}
+
+TEST_F(GameNavigation, PlayRecordsTheFirstStartAndEntersTheRunner) {
+  Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
+  Tap("Play");
+  EXPECT_EQ(Active(), "main");
+  ASSERT_NE(PlayerData::instance(), nullptr);
+  EXPECT_EQ(PlayerData::instance()->ftueLevel, 1);
+  PlayerData saved;
+  saved.saveFile = data.path() + "/save.bin";
+  saved.Read();
+  EXPECT_EQ(saved.ftueLevel, 1);
+}
+
+TEST_F(GameNavigation, TheTitlesSnakeButtonGoesThroughTheLoadingScene) {
+  Start(GameScenes::BuildList());
+  Tap("Snake");
+  EXPECT_EQ(Active(), "Loading");
+  ASSERT_TRUE(RunUntil([] { return Active() == "SnakeScene"; }, 30));
+}
+
+TEST_F(GameNavigation, EscapeGoesFromASceneToTheMenuToTheTitleAndThenQuits) {
+  const char* scenes[] = {"SnakeScene", "SnakeTailScene", "PathSnakeScene", "BreadcrumbScene"};
+  for (const char* scene : scenes) {
+    Application::ClearQuitRequest();
+    SceneManager::SetBuildList(GameScenes::BuildList());
+    SceneManager::LoadScene(scene);
+    Frames(2);
+    ASSERT_EQ(Active(), scene);
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Active(), "MenuScene") << scene;
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Active(), "Title") << scene;
+    EXPECT_FALSE(Application::quitRequested());
+    Key(KeyCode::Escape);
+    EXPECT_TRUE(Application::quitRequested()) << scene;
+  }
+}
+
+TEST_F(GameNavigation, EverySnakeSceneHasAWayBackOnScreen) {
+  const char* scenes[] = {"SnakeScene", "SnakeTailScene", "PathSnakeScene", "BreadcrumbScene"};
+  for (const char* scene : scenes) {
+    SceneManager::SetBuildList(GameScenes::BuildList());
+    SceneManager::LoadScene(scene);
+    Frames(30);
+    Tap("Menu");
+    EXPECT_EQ(Active(), "MenuScene") << scene;
+  }
+}
+
+}  // namespace
