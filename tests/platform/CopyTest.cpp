@@ -501,8 +501,12 @@ std::vector<Kind> Kinds() {
         t.alignment = TextAnchor::MiddleCenter;
         t.wrap = false;
         t.lineSpacing = 1.5f;
+        t.outlineColor = Color(0, 0, 0, 1);
+        t.outlineWidth = 2;
       },
-      [](const Text& t) { return std::tuple(t.text, t.fontSize, t.alignment, t.wrap, t.lineSpacing); }));
+      [](const Text& t) {
+        return std::tuple(t.text, t.fontSize, t.alignment, t.wrap, t.lineSpacing, t.outlineColor, t.outlineWidth);
+      }));
   k.push_back(Of<Button>(
       "Button",
       [](Button& b, GameObject* go) {
