@@ -28,13 +28,6 @@ BulletInternals::BulletInternals(btDbvtBroadphase& broadphase) : m_Broadphase(br
 
 namespace {
 
-// Hands each leaf's proxy to the visitor.
-struct LeafWalk final : btDbvt::ICollide {
-  BulletInternals::ProxyVisitor& visitor;
-  explicit LeafWalk(BulletInternals::ProxyVisitor& v) : visitor(v) {}
-  void Process(const btDbvtNode* leaf) override { visitor.Visit(static_cast<btBroadphaseProxy*>(leaf->data)); }
-};
-
 // Adds every pair the filter allows between one proxy and the leaves it overlaps.
 struct PairSearch final : btDbvt::ICollide {
   btBroadphaseProxy* self;
@@ -48,8 +41,7 @@ struct PairSearch final : btDbvt::ICollide {
 
 }  // namespace
 
-void BulletInternals::Collide(const btVector3& lo, const btVector3& hi, ProxyVisitor& visitor) {
-  LeafWalk walk(visitor);
+void BulletInternals::Collide(const btVector3& lo, const btVector3& hi, btDbvt::ICollide& walk) {
   const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
   for (btDbvt& tree : m_Broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, m_Stack, walk);
 }

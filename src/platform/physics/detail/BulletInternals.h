@@ -29,19 +29,14 @@ namespace engine {
 
 class BulletInternals {
  public:
-  // Called for each broadphase proxy a walk reaches.
-  struct ProxyVisitor {
-    virtual ~ProxyVisitor() = default;
-    virtual void Visit(btBroadphaseProxy* proxy) = 0;
-  };
-
   explicit BulletInternals(btDbvtBroadphase& broadphase);
   BulletInternals(const BulletInternals&) = delete;
   BulletInternals& operator=(const BulletInternals&) = delete;
 
   // ---- walks ----
-  // Every proxy whose box overlaps the box lo..hi, in both trees.
-  void Collide(const btVector3& lo, const btVector3& hi, ProxyVisitor& visitor);
+  // Every leaf whose box overlaps the box lo..hi, in both trees, to `walk` (Bullet's tree
+  // callback: a leaf's data is its broadphase proxy).
+  void Collide(const btVector3& lo, const btVector3& hi, btDbvt::ICollide& walk);
   // Adds to `cache` every pair (its filter allowing) between obj's proxy and the proxies
   // whose boxes overlap it. Nothing for an object without a leaf.
   void SearchPairs(btCollisionObject* obj, btOverlappingPairCache* cache);

@@ -200,7 +200,7 @@ struct QueryVolume {
 };
 
 // Walks the broadphase's trees for one query and writes the matching volumes.
-struct OverlapWalk final : BulletInternals::ProxyVisitor {
+struct OverlapWalk final : btDbvt::ICollide {
   const QueryVolume& q;
   btCollisionDispatcher& dispatcher;
   const btDispatcherInfo& info;
@@ -242,7 +242,8 @@ struct OverlapWalk final : BulletInternals::ProxyVisitor {
     if (Touches(shape, pose, obj, child)) results[count++] = c;
   }
 
-  void Visit(btBroadphaseProxy* proxy) override {
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
     if (count >= maxResults || !ProxyMayMatch(proxy, layerMask, hitTriggers)) return;
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const btCollisionShape* shape = obj->getCollisionShape();
