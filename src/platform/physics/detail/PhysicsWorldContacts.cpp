@@ -138,7 +138,9 @@ bool PhysicsWorld::Gone(const Collider* c) {
 
 void PhysicsWorld::DeliverEvents() {
   for (size_t i = 0; i < m_Events.size(); ++i) {
-    const Event& e = m_Events[i];
+    // A copy: a moment that adds volumes grows the event list (ReserveForVolumes), which may
+    // move it while this event is being delivered.
+    const Event e = m_Events[i];
     for (int side = 0; side < 2; ++side) {
       bool toA = side == 0;
       ObjectId self = toA ? e.a : e.b, other = toA ? e.b : e.a;
