@@ -11,9 +11,19 @@
 // broadphase adds a few node allocations when it re-sorts moved volumes); spawn_frames, the
 // frames that requested or received segments or obstacles or made a cloud; save_frames, the
 // frames in which a new rank was saved to the save file (left out of the others).
+//
+// BM_FullTrackFrame is the whole runner scene of the game (run state, run screen, track, rig,
+// character) on the Day theme with everything a track carries: ten segments with their
+// fishbone lines, power-ups and premium items, barricades, walls, patrols and rolling
+// barrels, and a magnet running the whole time (catching and pulling fishbones from every
+// lane). The rig runs invincible down the middle. Counters: median_us (the median frame,
+// measured per frame with the steady clock), quiet_frames (frames that made no object and
+// no request through the loader, as alley-sim counts them) and quiet_frames_with_allocs /
+// allocs_per_quiet_frame, caught (fishbones the magnet took).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +35,14 @@
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterDatabase.h"
+#include "character/ConsumableDatabase.h"
 #include "character/CharacterInputController.h"
+#include "character/CoinMagnet.h"
+#include "content/runner/PowerupTemplates.h"
+#include "content/runner/RunnerScene.h"
+#include "content/scenes/GameScenes.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
@@ -33,6 +50,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
+#include "flow/RegistryLoader.h"
+#include "flow/RunSetup.h"
 #include "progress/PlayerData.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
@@ -109,12 +128,12 @@ struct Runner {
       BuildBare();
     }
 
-    PlayerData::Create();
+    RegistryLoader::CreatePlayerData();
     Engine& e = Engine::current();
     for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1 / 30.f);
     track->setTrackSeed(1234);
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
-    host->StartCoroutine(track->Begin());
+    host->StartCoroutine(RunSetup::Begin(track));
     for (int i = 0; i < 400 && !track->isMoving(); ++i) e.Frame(1 / 30.f);
   }
 
@@ -242,6 +261,86 @@ void BM_StoppedTrackFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_StoppedTrackFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the whole runner scene on a full track ----
+
+void BM_FullTrackFrame(benchmark::State& state) {
+  Engine e;
+  Debug::SetEchoToStderr(false);
+  std::string dataDir = (std::filesystem::temp_directory_path() / "alley-bench-full-XXXXXX").string();
+  if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
+  Application::SetPersistentDataPath(dataDir);
+  Screen::SetSize(1080, 1920);
+  ThemeDatabase::Reset();
+  CharacterDatabase::Reset();
+  ConsumableDatabase::Reset();
+  PlayerData::DestroyInstance();
+  PlayerData::Create();
+  PlayerData::instance()->tutorialDone = true;
+  PlayerData::instance()->Save();
+  GameScenes::RegisterContent();
+  SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [] {
+    RunnerScene::Parts parts = RunnerScene::Build();
+    parts.track->setTrackSeed(4321);
+    parts.track->invincible = true;
+  }));
+  SceneManager::LoadScene(RunnerScene::kSceneName);
+  TrackManager* track = TrackManager::instance();
+  for (int i = 0; i < 400 && track && !track->isMoving(); ++i) e.Frame(1 / 30.f);
+  if (!track || !track->isMoving()) {
+    state.SkipWithError("the run did not start");
+    return;
+  }
+  // A minute of running for the pools, lists and the physics world to reach their sizes,
+  // then a magnet that lasts the whole measurement.
+  for (int i = 0; i < 30 * 60; ++i) e.Frame(1 / 30.f);
+  CharacterInputController* controller = CharacterInputController::Of(track);
+  auto* magnetTemplate = static_cast<GameObject*>(Addressables::Peek(PowerupTemplates::kMagnet));
+  auto* magnet = Instantiate(magnetTemplate)->GetComponent<CoinMagnet>();
+  magnet->duration = 1e6f;
+  controller->UseConsumable(magnet);
+  for (int i = 0; i < 30 * 10; ++i) e.Frame(1 / 30.f);
+
+  std::vector<double> us;
+  us.reserve(20000);
+  int64_t quietFrames = 0, quietWithAllocs = 0;
+  uint64_t quietAllocs = 0;
+  const int32_t coinsBefore = controller->coins();
+  for (auto _ : state) {
+    const uint64_t created = ObjectRegistry::createdCount();
+    const uint64_t requests = Addressables::requestCount();
+    const uint64_t allocs = AllocationCounter::threadCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    e.Frame(1 / 30.f);
+    const auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    const uint64_t made = AllocationCounter::threadCount() - allocs;
+    if (ObjectRegistry::createdCount() == created && Addressables::requestCount() == requests) {
+      ++quietFrames;
+      quietAllocs += made;
+      if (made > 0) ++quietWithAllocs;
+    }
+  }
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us.empty() ? 0.0 : us[us.size() / 2];
+  state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+  state.counters["quiet_frames_with_allocs"] = static_cast<double>(quietWithAllocs);
+  state.counters["allocs_per_quiet_frame"] =
+      quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
+  state.counters["caught"] = static_cast<double>(controller->coins() - coinsBefore);
+  state.counters["segments"] = static_cast<double>(track->segments().size());
+  state.counters["magnet_on"] = magnet && magnet->active() ? 1.0 : 0.0;
+
+  SceneManager::SetBuildList({});
+  Coin::coinPool.reset();
+  PlayerData::DestroyInstance();
+  ThemeDatabase::Reset();
+  CharacterDatabase::Reset();
+  ConsumableDatabase::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_FullTrackFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000);
 
 }  // namespace
 

@@ -4,8 +4,9 @@
 # with the distance (one point per unit at least, five at most with the top multiplier),
 # the trace holds a line per frame and shows the swipes, frames that create no object
 # allocate nothing, the same seed gives the same run (the whole summary, allocation counts
-# included, apart from the wall-clock timings: fields whose names end in "Ms"), and wrong
-# arguments are refused with status 2. The JSON is read with python3's json module.
+# included, apart from the wall-clock timings: fields whose names end in "Ms"), the
+# autopilot plays a minute without a hit, and wrong arguments are refused with status 2.
+# The JSON is read with python3's json module.
 # Builds alley-sim into build/ first (configuring it when needed; ALLEY_BUILD_DIR names
 # another build folder).
 set -euo pipefail
@@ -88,6 +89,28 @@ if not any(t.get("lane") == 0 for t in trace):
     fail("the scripted left swipe never changed lane")
 if not any(t.get("jumping") is True for t in trace):
     fail("the scripted up swipe never jumped")
+CHECK
+
+# The autopilot plays a minute of a normal run through the touch screen without a hit.
+"$build/alley-sim" --seed 3 --seconds 60 --tutorial-done --bot > "$work/bot.json"
+echo "ci-sim: bot: $(cat "$work/bot.json")"
+python3 - "$work/bot.json" <<'CHECK'
+import json
+import sys
+
+def fail(why):
+    print("ci-sim: FAILED: " + why, file=sys.stderr)
+    sys.exit(1)
+
+try:
+    with open(sys.argv[1]) as f:
+        bot = json.load(f)
+except ValueError as e:
+    fail("the autopilot's summary is not one JSON object: %s" % e)
+if bot.get("livesLost") != 0:
+    fail("the autopilot lost lives in a minute of play (%r)" % bot.get("livesLost"))
+if not bot.get("distance", 0) > 500:
+    fail("the autopilot's run stayed short (%r)" % bot.get("distance"))
 CHECK
 
 set +e

@@ -13,10 +13,12 @@ packages=(
   nlohmann-json3-dev fonts-dejavu-core
   # the save file's checksum (CRC-32)
   zlib1g-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (CGAL only for bench_mesh's comparison; header-only)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev
   # real-window tests on a machine without a display
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
+  # installing and packaging: the desktop entry's check, the .deb's library dependencies
+  desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -17,11 +17,19 @@
 // Exit status: 0 done, 1 the window or the data folder could not be had, 2 wrong arguments
 // (the usage on standard error).
 //
+// The game's own files (the font) come from share/alley-runner beside the program's bin
+// folder when installed, or from share/alley-runner in the build folder; the game can be
+// started from any folder.
+//
+// The entry point is main as SDL wants it: SDL_main.h turns it into SDL_main where SDL's own
+// start-up calls the game (Android's activity), and leaves it main on the desktop.
+//
 // Controls: on the title and the menus the mouse, touches, the arrow keys or d-pad with
 // Return / A; Escape (or a gamepad's B) goes back one screen and quits from the title. In
 // the runner: swipes or a mouse drag, the arrow keys or WASD, a gamepad; Escape or P pauses.
 
 #include <SDL.h>
+#include <SDL_main.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +52,7 @@
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/Input.h"
+#include "platform/io/FileSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
@@ -204,7 +213,7 @@ int RunHeadless(const std::string& scene, double seconds) {
   if (TrackManager* track = TrackManager::instance())
     std::printf("alley-runner: the run covered %.1f m for %d points with %d lives left\n",
                 static_cast<double>(track->worldDistance()), track->score(),
-                track->characterController ? track->characterController->currentLife() : 0);
+                CharacterInputController::Of(track) ? CharacterInputController::Of(track)->currentLife() : 0);
   return 0;
 }
 
@@ -277,12 +286,24 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
   }
   std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
+  const std::string font = backend.fontPath();
+  std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
   return backend.Run();
+}
+
+// Says where the game's own files are read from.
+void ReportDataFolder() {
+  const std::string& folder = FileSystem::dataFolder();
+  if (folder.empty())
+    std::printf("alley-runner: no share/%s folder beside the program; the game's files are looked up by name\n",
+                SdlBackend::kDataName);
+  else
+    std::printf("alley-runner: the game's files are in %s\n", folder.c_str());
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
   const auto start = std::chrono::steady_clock::now();
   // The status lines are read as the game runs, from a terminal, a pipe or a log file: line
   // by line, never held back until the exit.
@@ -293,6 +314,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string scene = StartScene(o);
+  SdlBackend::LocateDataFolder();
+  ReportDataFolder();
   if (o.headless) return RunHeadless(scene, o.seconds < 0 ? 3.0 : o.seconds);
   return RunWindow(scene, o, start);
 }

@@ -171,7 +171,7 @@ int New(const std::string& dir) {
                                SaveFile::BackupTempPath(path)})
     if (SaveFile::Look(f) != SaveFile::Entry::None)
       return Fail(f + " already exists; a first start would read it (move it away first)");
-  // A first start, as the game makes it: the engine hosts the registry loads it begins.
+  // A first start, as the game makes it.
   engine::Engine engine;
   engine::Application::SetPersistentDataPath(dir);
   engine::Debug::ClearLines();

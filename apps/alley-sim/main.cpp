@@ -3,8 +3,8 @@
 // engine::Input as the window backend feeds SDL's events), and reports the run: a JSON
 // object per frame on request (--trace) and a JSON summary on stdout at the end.
 //
-// Sections: options; input files; gesture file; trace; the frames; the script host; summary;
-// main.
+// Sections: options; input files; gesture file; trace; the autopilot and the track log; the
+// frames; the script host; summary; main.
 //
 // The frame clock: frame i begins at i / fps seconds; a gesture scripted at time T starts
 // (finger down) at the first frame that begins at or after T, moves past the swipe threshold
@@ -47,17 +47,25 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "automation/ScriptParser.h"
 #include "automation/ScriptRunner.h"
+#include "bot/RunTally.h"
+#include "bot/RunnerBot.h"
+#include "bot/TrackAhead.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
+#include "character/ConsumableDatabase.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
+#include "flow/RegistryLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "platform/io/FileSystem.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -70,6 +78,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "progress/PlayerData.h"
 #include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace engine;
 
@@ -80,7 +89,8 @@ namespace {
 const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
     "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
-    "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log] [--help]\n";
+    "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
+    "                 [--bot] [--track-log FILE] [--help]\n";
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
@@ -109,6 +119,11 @@ const char* const kHelp =
     "                    it created an object or made an asset request: creating; in the\n"
     "                    runner scene also the run's state, track, character and counters)\n"
     "  --log             echo the game's log lines to standard error\n"
+    "  --bot             the autopilot plays the run through the touch screen\n"
+    "  --track-log FILE  write one JSON object per line per segment of the run (as the\n"
+    "                    character comes near it, the rest at the end): its template, length,\n"
+    "                    whether it is mirrored, its obstacles and pickups by kind, lane (0\n"
+    "                    left to 2 right as the player sees them) and distance along it\n"
     "  --help            show this help\n"
     "\n"
     "Summary fields: scene (the active one at the end), frames, medianFrameMs, worstFrameMs,\n"
@@ -116,7 +131,9 @@ const char* const kHelp =
     "framesWithAllocations, and among those frames the quiet ones (that neither make an object\n"
     "nor request one through the asset loader): quietFrames, quietFramesWithAllocations,\n"
     "quietAllocations. Started in the runner scene also: score, distance, coins, premium,\n"
-    "livesLost.\n"
+    "livesLost, and what the character met: pickups (kind -> count: fishbone, premium, each\n"
+    "power-up), powerupsUsed (name -> count), hits (obstacle kind -> count) and death (the\n"
+    "record of the hit that took the last life, or null).\n"
     "\n"
     "Exit status: 0 done, 1 the run failed (a script line, the window, writing output),\n"
     "2 a wrong command line or input file (nothing ran).\n";
@@ -137,6 +154,8 @@ struct Options {
   bool window = false;
   std::string traceFile;
   bool log = false;
+  bool bot = false;
+  std::string trackLogFile;
 };
 
 bool ParseInt(const char* s, int64_t lo, int64_t hi, int64_t& out) {
@@ -228,6 +247,11 @@ Options ParseOptions(int argc, char** argv) {
       if (o.traceFile.empty()) Fail("--trace needs a file");
     } else if (a == "--log") {
       o.log = true;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--track-log") {
+      o.trackLogFile = value(i);
+      if (o.trackLogFile.empty()) Fail("--track-log needs a file");
     } else {
       Fail("unknown argument " + a);
     }
@@ -249,7 +273,7 @@ void CheckScene(const std::string& name) {
 
 // ---- input files ----
 
-constexpr off_t kMaxInputBytes = 1 << 20;  // scripts and gesture files are a few kilobytes
+constexpr size_t kMaxInputBytes = 1 << 20;  // scripts and gesture files are a few kilobytes
 
 const char* FileKind(mode_t m) {
   if (S_ISDIR(m)) return "a folder";
@@ -263,38 +287,17 @@ const char* FileKind(mode_t m) {
 // device) is refused before reading: the open does not wait for a FIFO's writer, and the
 // kind is checked on what was opened.
 std::string ReadInputFile(const std::string& path, const std::string& what) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) Fail("cannot read the " + what + " " + path + ": " + std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const std::string kind = S_ISREG(st.st_mode) ? std::strerror(errno) : FileKind(st.st_mode);
-    ::close(fd);
-    Fail("the " + what + " " + path + " is " + kind + ", not a regular file");
-  }
-  if (st.st_size > kMaxInputBytes) {
-    ::close(fd);
-    Fail("the " + what + " " + path + " is larger than 1 MiB");
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string text;
-  char buf[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      Fail("cannot read the " + what + " " + path + ": " + why);
-    }
-    if (got == 0) break;
-    text.append(buf, static_cast<size_t>(got));
-    if (static_cast<off_t>(text.size()) > kMaxInputBytes) {
-      ::close(fd);
-      Fail("the " + what + " " + path + " is larger than 1 MiB");
+  using Status = FileSystem::ReadStatus;
+  std::vector<uint8_t> bytes;
+  FileSystem::ReadError e;
+  if (!FileSystem::ReadAll(path, bytes, e, kMaxInputBytes)) {
+    switch (e.status) {
+      case Status::NotAFile: Fail("the " + what + " " + path + " is " + e.detail + ", not a regular file");
+      case Status::TooLarge: Fail("the " + what + " " + path + " is larger than 1 MiB");
+      default: Fail("cannot read the " + what + " " + path + ": " + e.detail);
     }
   }
-  ::close(fd);
-  return text;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 automation::Script ReadScript(const std::string& path) {
@@ -422,7 +425,7 @@ void WriteRunnerTrace(std::FILE* f, int64_t frame, double clock, const FrameCost
   GameManager* gm = GameManager::instance();
   AState* top = gm ? gm->topState() : nullptr;
   TrackManager* tm = TrackManager::instance();
-  CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+  CharacterInputController* c = CharacterInputController::Of(tm);
   CharacterCollider* cc = c ? c->characterCollider.get() : nullptr;
   const Vector3 body = cc ? cc->transform()->localPosition() : Vector3(0.0f);
   const Vector3 rig = c ? c->transform()->position() : Vector3(0.0f);
@@ -456,6 +459,80 @@ void WriteSceneTrace(std::FILE* f, int64_t frame, double clock, const FrameCost&
                static_cast<long long>(frame), clock, scene ? scene->name().c_str() : "",
                top ? top->GetName().c_str() : "", cost.ms, static_cast<unsigned long long>(cost.allocations),
                cost.liveObjects, cost.creating ? "true" : "false");
+}
+
+// ---- the autopilot and the track log ----
+
+// Writes each segment once: when it is among the first three ahead of the moving character
+// (its obstacles and pickups have long arrived, and the barrels on it have not started
+// rolling), or at the end for the ones never come near.
+class TrackLog {
+ public:
+  explicit TrackLog(std::FILE* f) : m_File(f) {}
+
+  void AfterFrame(bool everything) {
+    const TrackManager* tm = TrackManager::instance();
+    if (!m_File || !tm) return;
+    const auto& segments = tm->segments();
+    const size_t upTo = everything ? segments.size() : std::min<size_t>(segments.size(), tm->isMoving() ? 3 : 0);
+    for (size_t i = 0; i < upTo; ++i)
+      if (const TrackSegment* seg = segments[i].get()) Write(*seg, tm->laneOffset);
+  }
+
+ private:
+  void Write(const TrackSegment& seg, float laneOffset) {
+    if (std::find(m_Written.begin(), m_Written.end(), seg.id()) != m_Written.end()) return;
+    m_Written.push_back(seg.id());
+    TrackAhead::Survey(seg, laneOffset, m_Obstacles, m_Pickups);
+    auto list = [](const std::vector<TrackAhead::Item>& items) {
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      for (const auto& it : items) out.push_back({{"kind", it.kind}, {"lane", it.lane}, {"distance", it.distance}});
+      return out;
+    };
+    const nlohmann::ordered_json line = {{"segment", seg.gameObject()->name()},
+                                         {"worldLength", seg.worldLength()},
+                                         {"mirrored", seg.transform()->localScale().x < 0},
+                                         {"obstacles", list(m_Obstacles)},
+                                         {"pickups", list(m_Pickups)}};
+    std::fprintf(m_File, "%s\n", line.dump().c_str());
+  }
+
+  std::FILE* m_File;
+  std::vector<ObjectId> m_Written;
+  std::vector<TrackAhead::Item> m_Obstacles, m_Pickups;
+};
+
+// The summary's fields on what the character met, each with its leading comma.
+std::string PlayFields() {
+  const TrackManager* tm = TrackManager::instance();
+  const CharacterInputController* c = CharacterInputController::Of(tm);
+  const CharacterCollider* body = c ? c->characterCollider.get() : nullptr;
+  const RunTally* tally = body ? body->gameObject()->GetComponent<RunTally>() : nullptr;
+  using Json = nlohmann::ordered_json;
+  Json pickups = Json::object(), used = Json::object(), hits = Json::object();
+  if (tally) {
+    const RunTally::Counts& n = tally->counts();
+    pickups["fishbone"] = n.fishbones;
+    pickups["premium"] = n.premium;
+    // Every power-up of the registry, met or not.
+    for (size_t k = 1; k < RunTally::kKinds; ++k) {
+      const Consumable* kind = ConsumableDatabase::GetConsumbale(static_cast<ConsumableType>(k));
+      const std::string name = kind ? kind->GetConsumableName() : n.powerupNames[k];
+      if (name.empty()) continue;
+      pickups[name] = n.powerupsPicked[k];
+      used[name] = n.powerupsUsed[k];
+    }
+    for (const RunTally::Hit& h : n.hits) hits[h.kind.empty() ? h.name : std::string(h.kind)] = h.count;
+  }
+  Json death = nullptr;
+  if (c && body && c->currentLife() <= 0) {
+    const CharacterCollider::DeathEvent d = body->deathData();
+    death = {{"character", d.character}, {"obstacleType", d.obstacleType}, {"themeUsed", d.themeUsed},
+             {"coins", d.coins},         {"premium", d.premium},           {"score", d.score},
+             {"worldDistance", d.worldDistance}};
+  }
+  return ",\"pickups\":" + pickups.dump() + ",\"powerupsUsed\":" + used.dump() + ",\"hits\":" + hits.dump() +
+         ",\"death\":" + death.dump();
 }
 
 // A fresh data folder, removed when the run is over.
@@ -509,6 +586,8 @@ class Simulation {
     m_Figures.workMs.reserve(static_cast<size_t>(std::clamp<int64_t>(limit, 1024, 10000000)));
   }
 
+  TrackLog* trackLog = nullptr;  // may be null
+
   double frameSeconds() const { return 1.0 / m_Fps; }
   int64_t frames() const { return m_Frame; }
   double clock() const { return static_cast<double>(m_Frame) / m_Fps; }
@@ -556,7 +635,7 @@ class Simulation {
       }
     }
     TrackManager* tm = TrackManager::instance();
-    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+    CharacterInputController* c = CharacterInputController::Of(tm);
     if (c && tm->isLoaded()) {
       if (m_LastLives >= 0 && c->currentLife() < m_LastLives) f.livesLost += m_LastLives - c->currentLife();
       m_LastLives = c->currentLife();
@@ -572,6 +651,7 @@ class Simulation {
         return Stop(std::string("writing the trace failed: ") + std::strerror(errno));
       }
     }
+    if (trackLog && m_Runner) trackLog->AfterFrame(false);
     ++m_Frame;
     return true;
   }
@@ -643,10 +723,10 @@ void PrintSummary(const Simulation& sim, bool runner) {
   std::printf("{\"scene\":\"%s\",\"frames\":%zu,", scene ? scene->name().c_str() : "", f.workMs.size());
   if (runner) {
     TrackManager* tm = TrackManager::instance();
-    CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
-    std::printf("\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d,",
+    CharacterInputController* c = CharacterInputController::Of(tm);
+    std::printf("\"score\":%d,\"distance\":%.3f,\"coins\":%d,\"premium\":%d,\"livesLost\":%d%s,",
                 tm ? tm->score() : 0, tm ? static_cast<double>(tm->worldDistance()) : 0.0, c ? c->coins() : 0,
-                c ? c->premium() : 0, f.livesLost);
+                c ? c->premium() : 0, f.livesLost, PlayFields().c_str());
   }
   std::printf(
       "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
@@ -672,6 +752,9 @@ int main(int argc, char** argv) {
   std::optional<automation::Script> script;
   if (!opt.scriptFile.empty()) script = ReadScript(opt.scriptFile);
   std::FILE* trace = opt.traceFile.empty() ? nullptr : OpenTrace(opt.traceFile);
+  std::FILE* trackLogFile = opt.trackLogFile.empty() ? nullptr : std::fopen(opt.trackLogFile.c_str(), "w");
+  if (!opt.trackLogFile.empty() && !trackLogFile)
+    Fail("cannot write the track log " + opt.trackLogFile + ": " + std::strerror(errno));
 
   std::optional<TempFolder> fresh;
   std::string dataDir = opt.dataDir;
@@ -724,7 +807,7 @@ int main(int argc, char** argv) {
     Application::SetPersistentDataPath(dataDir);
 
     if (opt.tutorialDone) {
-      PlayerData::Create();
+      RegistryLoader::CreatePlayerData();  // as the game does at start-up
       PlayerData::instance()->tutorialDone = true;
       if (!PlayerData::instance()->Save()) {
         std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),
@@ -735,16 +818,28 @@ int main(int argc, char** argv) {
     GameScenes::RegisterContent();
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
+    const bool bot = opt.bot;
     // The runner is built seeded wherever the run goes there from.
-    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible] {
+    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
       RunnerScene::Parts parts = RunnerScene::Build();
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
+      // The tally hears the body's contacts; the autopilot plays through the touch screen.
+      if (CharacterCollider* body = parts.controller->characterCollider.get())
+        body->gameObject()->AddComponent<RunTally>()->controller = parts.controller;
+      if (bot) {
+        auto* autopilot = GameObject::Create("Autopilot")->AddComponent<RunnerBot>();
+        autopilot->trackManager = parts.track;
+        autopilot->controller = parts.controller;
+        autopilot->gameState = parts.game;
+      }
     }));
     if (opt.seedGiven) Random::InitState(seed);
     SceneManager::LoadScene(opt.scene);
 
     Simulation sim(engine, window.get(), fps, frames, trace, runner);
+    TrackLog trackLog(trackLogFile);
+    sim.trackLog = &trackLog;
     if (script) {
       SimScriptHost host(sim);
       automation::ScriptRunner run(host);
@@ -772,6 +867,7 @@ int main(int argc, char** argv) {
       traceReported = true;
     }
 
+    if (runner) trackLog.AfterFrame(true);
     PrintSummary(sim, runner);
     Scene* scene = SceneManager::GetActiveScene();
     if (runner && scene && scene->name() == RunnerScene::kSceneName && !TrackManager::instance()) {
@@ -789,6 +885,15 @@ int main(int argc, char** argv) {
     }
     if (failed && !traceReported) {
       std::fprintf(stderr, "alley-sim: writing the trace %s failed: %s\n", opt.traceFile.c_str(), std::strerror(error));
+      exitCode = 1;
+    }
+  }
+  if (trackLogFile) {
+    const bool failed = std::fflush(trackLogFile) != 0 || std::ferror(trackLogFile);
+    const int error = errno;
+    if (std::fclose(trackLogFile) != 0 || failed) {
+      std::fprintf(stderr, "alley-sim: writing the track log %s failed: %s\n", opt.trackLogFile.c_str(),
+                   std::strerror(failed ? error : errno));
       exitCode = 1;
     }
   }

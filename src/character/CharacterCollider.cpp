@@ -28,59 +28,52 @@ using namespace engine;
 
 // ---- identifiers and construction ----
 
-int32_t CharacterCollider::s_HitHash = 0;
+const int32_t CharacterCollider::s_HitHash = Animator::StringToHash("Hit");
 int32_t CharacterCollider::s_BlinkingValueHash = 0;
 
 namespace {
-bool s_HitHashReady = false;
-}
+// Room for the magnet's catch without growing.
+constexpr size_t kMagnetCapacity = 32;
+}  // namespace
 
-void CharacterCollider::ComputeHashes() {
-  if (s_HitHashReady) return;
-  s_HitHash = Animator::StringToHash("Hit");
-  s_HitHashReady = true;
-}
+CharacterCollider::CharacterCollider() { magnetCoins->reserve(kMagnetCapacity); }
 
-CharacterCollider::CharacterCollider() {
-  ComputeHashes();
-  magnetCoins.reserve(32);
-}
-
-CharacterCollider::CharacterCollider(const CharacterCollider& o)
-    : Behaviour(o),
-      controller(o.controller),
-      koParticle(o.koParticle),
-      coinSound(o.coinSound),
-      premiumSound(o.premiumSound) {
-  // A copy starts with no pulled fishbones, no invincibility and an empty death record.
-  ComputeHashes();
-  magnetCoins.reserve(32);
-}
-
-BoxCollider* CharacterCollider::collider() const { return m_Collider.get(); }
-AudioSource* CharacterCollider::audio() const { return m_Audio.get(); }
+BoxCollider* CharacterCollider::collider() const { return m_Run->collider.get(); }
+AudioSource* CharacterCollider::audio() const { return m_Run->audio.get(); }
 
 // ---- engine moments ----
 
 void CharacterCollider::Start() {
-  m_Collider = GetComponent<BoxCollider>();
-  m_Audio = GetComponent<AudioSource>();
+  m_Run->collider = GetComponent<BoxCollider>();
+  m_Run->audio = GetComponent<AudioSource>();
+  magnetCoins->reserve(kMagnetCapacity);  // a copy's list starts without room
 }
 
 void CharacterCollider::Init() {
   if (ParticleSystem* ko = koParticle.get()) ko->gameObject()->SetActive(false);
   s_BlinkingValueHash = Shader::PropertyToID("_BlinkingValue");
-  m_Invincible = false;
+  m_Run->invincible = false;
+  // Fishbones still on their way in when the last run was torn down would appear at the
+  // start of this one: they go back to the pool.
+  for (const auto& h : *magnetCoins)
+    if (GameObject* coin = h.get()) {
+      if (Coin::coinPool)
+        Coin::coinPool->Free(coin);
+      else
+        coin->SetActive(false);
+    }
+  magnetCoins->clear();
 }
 
 void CharacterCollider::Update() {
   // The magnet's catch moves toward the body; entries whose object is gone are dropped.
   const Vector3 target = transform()->position();
   const float step = k_MagnetSpeed * Time::deltaTime();
-  for (size_t i = 0; i < magnetCoins.size();) {
-    GameObject* coin = magnetCoins[i].get();
+  auto& coins = *magnetCoins;
+  for (size_t i = 0; i < coins.size();) {
+    GameObject* coin = coins[i].get();
     if (!coin) {
-      magnetCoins.erase(magnetCoins.begin() + static_cast<std::ptrdiff_t>(i));
+      coins.erase(coins.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
     Transform* t = coin->transform();
@@ -111,9 +104,10 @@ void CharacterCollider::OnTriggerEnter(Collider* c) {
 void CharacterCollider::TakeCollectible(Collider* c) {
   GameObject* obj = c->gameObject();
   CharacterInputController* ctrl = controller.get();
-  auto pulled = std::find_if(magnetCoins.begin(), magnetCoins.end(),
+  auto& pulling = *magnetCoins;
+  auto pulled = std::find_if(pulling.begin(), pulling.end(),
                              [obj](const Handle<GameObject>& h) { return h.get() == obj; });
-  if (pulled != magnetCoins.end()) magnetCoins.erase(pulled);
+  if (pulled != pulling.end()) pulling.erase(pulled);
 
   Coin* coin = obj->GetComponent<Coin>();
   if (!coin || !ctrl) {
@@ -121,7 +115,7 @@ void CharacterCollider::TakeCollectible(Collider* c) {
     return;
   }
   PlayerData* pd = PlayerData::instance();
-  AudioSource* src = m_Audio.get();
+  AudioSource* src = m_Run->audio.get();
   if (coin->isPremium) {
     // Premium items are separate loader instances, never pooled.
     Addressables::ReleaseInstance(obj);
@@ -142,7 +136,12 @@ void CharacterCollider::TakeCollectible(Collider* c) {
 void CharacterCollider::HitObstacle(Collider* c) {
   CharacterInputController* ctrl = controller.get();
   if (!ctrl) return;
-  if (m_Invincible || ctrl->IsCheatInvincible()) return;
+  if (m_Run->invincible || ctrl->IsCheatInvincible()) return;
+  // The invincibility power-up sets the flag again every tick, but a shorter invincibility
+  // ending first clears it until then: while the power-up runs, no contact counts.
+  for (const auto& h : ctrl->consumables())
+    if (const Consumable* p = h.get(); p && p->active() && p->GetConsumableType() == ConsumableType::INVINCIBILITY)
+      return;
 
   GameObject* obj = c->gameObject();
   ctrl->StopMoving();
@@ -159,7 +158,7 @@ void CharacterCollider::HitObstacle(Collider* c) {
 
   TrackManager* tm = TrackManager::instance();
   if (tm && tm->isTutorial())
-    m_TutorialHitObstacle = true;  // the tutorial costs no life
+    m_Run->tutorialHitObstacle = true;  // the tutorial costs no life
   else
     ctrl->setCurrentLife(ctrl->currentLife() - 1);
 
@@ -167,21 +166,22 @@ void CharacterCollider::HitObstacle(Collider* c) {
   if (model)
     if (Animator* a = model->animator.get()) a->SetTrigger(s_HitHash);
 
-  AudioSource* src = m_Audio.get();
+  AudioSource* src = m_Run->audio.get();
   if (ctrl->currentLife() > 0) {
     if (src && model && model->hitSound) src->PlayOneShot(model->hitSound);
     SetInvincible(k_DefaultInvinsibleTime);
   } else {
     if (src && model && model->deathSound) src->PlayOneShot(model->deathSound);
-    m_DeathData.character = model ? model->characterName : std::string();
+    DeathEvent& death = m_Run->deathData;
+    death.character = model ? model->characterName : std::string();
     // Without an Obstacle behaviour there is no kind to name: the object's own name stands in.
-    m_DeathData.obstacleType = ob ? obstacleType : obj->name();
+    death.obstacleType = ob ? obstacleType : obj->name();
     const ThemeData* theme = tm ? tm->currentTheme() : nullptr;
-    m_DeathData.themeUsed = theme ? theme->themeName : std::string();
-    m_DeathData.coins = ctrl->coins();
-    m_DeathData.premium = ctrl->premium();
-    m_DeathData.score = tm ? tm->score() : 0;
-    m_DeathData.worldDistance = tm ? tm->worldDistance() : 0.0f;
+    death.themeUsed = theme ? theme->themeName : std::string();
+    death.coins = ctrl->coins();
+    death.premium = ctrl->premium();
+    death.score = tm ? tm->score() : 0;
+    death.worldDistance = tm ? tm->worldDistance() : 0.0f;
   }
 }
 
@@ -190,12 +190,12 @@ void CharacterCollider::HitObstacle(Collider* c) {
 void CharacterCollider::SetInvincible(float timer) { StartCoroutine(InvincibleTimer(timer)); }
 
 Task CharacterCollider::InvincibleTimer(float timer) {
-  m_Invincible = true;
+  m_Run->invincible = true;
   float time = 0.0f;
   float currentBlink = 1.0f;
   float lastBlink = 0.0f;
   const int blinkId = Shader::PropertyToID("_BlinkingValue");
-  while (time < timer && m_Invincible) {
+  while (time < timer && m_Run->invincible) {
     Shader::SetGlobalFloat(blinkId, currentBlink);
     co_await NextFrame();
     const float dt = Time::deltaTime();
@@ -207,13 +207,13 @@ Task CharacterCollider::InvincibleTimer(float timer) {
     }
   }
   Shader::SetGlobalFloat(blinkId, 0.0f);
-  m_Invincible = false;
+  m_Run->invincible = false;
 }
 
 // ---- slide shape ----
 
 void CharacterCollider::Slide(bool sliding) {
-  BoxCollider* box = m_Collider.get();
+  BoxCollider* box = m_Run->collider.get();
   if (!box) box = GetComponent<BoxCollider>();
   if (!box) return;
   // The bottom edge stays where it is both ways.

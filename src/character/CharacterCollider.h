@@ -12,6 +12,7 @@
 
 #include "character/DeathEvent.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -32,7 +33,7 @@ class CharacterCollider final : public engine::Behaviour {
  public:
   using DeathEvent = ::DeathEvent;
 
-  static int32_t s_HitHash;            // trigger "Hit"; computed when the class is first used
+  static const int32_t s_HitHash;      // trigger "Hit"
   static int32_t s_BlinkingValueHash;  // shader global "_BlinkingValue"; computed in Init
 
   static constexpr float k_MagnetSpeed = 10.0f;  // units/s
@@ -44,28 +45,28 @@ class CharacterCollider final : public engine::Behaviour {
   static inline const engine::Vector3 k_NotSlidingColliderScale{1.0f, 2.0f, 1.0f};
 
   CharacterCollider();
-  CharacterCollider(const CharacterCollider& o);
 
   // ---- scene fields ----
   engine::Handle<CharacterInputController> controller;
   engine::Handle<engine::ParticleSystem> koParticle;  // knock-out effect; may be null
   engine::AudioClipPtr coinSound;     // may be null
   engine::AudioClipPtr premiumSound;  // may be null
-  // Fishbones being pulled toward the body by the magnet; keeps its capacity.
-  std::vector<engine::Handle<engine::GameObject>> magnetCoins;
+  // Fishbones being pulled toward the body by the magnet; keeps its capacity. Run-time
+  // state: a copy starts with none.
+  engine::Fresh<std::vector<engine::Handle<engine::GameObject>>> magnetCoins;
 
   // ---- properties ----
-  bool tutorialHitObstacle() const { return m_TutorialHitObstacle; }
-  void setTutorialHitObstacle(bool v) { m_TutorialHitObstacle = v; }
-  DeathEvent deathData() const { return m_DeathData; }
+  bool tutorialHitObstacle() const { return m_Run->tutorialHitObstacle; }
+  void setTutorialHitObstacle(bool v) { m_Run->tutorialHitObstacle = v; }
+  DeathEvent deathData() const { return m_Run->deathData; }
   engine::BoxCollider* collider() const;  // null before Start or without a box
   engine::AudioSource* audio() const;     // null before Start or without a source
-  bool isInvincible() const { return m_Invincible; }
+  bool isInvincible() const { return m_Run->invincible; }
 
   // ---- operations ----
   void Init();
   void Slide(bool sliding);
-  void SetInvincibleExplicit(bool invincible) { m_Invincible = invincible; }
+  void SetInvincibleExplicit(bool invincible) { m_Run->invincible = invincible; }
   void SetInvincible(float timer = k_DefaultInvinsibleTime);
 
   // ---- engine moments ----
@@ -77,11 +78,15 @@ class CharacterCollider final : public engine::Behaviour {
   engine::Task InvincibleTimer(float timer);
   void TakeCollectible(engine::Collider* c);
   void HitObstacle(engine::Collider* c);
-  static void ComputeHashes();
 
-  bool m_TutorialHitObstacle = false;
-  bool m_Invincible = false;
-  DeathEvent m_DeathData;
-  engine::Handle<engine::BoxCollider> m_Collider;
-  engine::Handle<engine::AudioSource> m_Audio;
+  // What the body builds up over a run; a copy starts with no invincibility and an empty
+  // death record.
+  struct RunState {
+    bool tutorialHitObstacle = false;
+    bool invincible = false;
+    DeathEvent deathData;
+    engine::Handle<engine::BoxCollider> collider;  // taken in Start
+    engine::Handle<engine::AudioSource> audio;     // taken in Start
+  };
+  engine::Fresh<RunState> m_Run;
 };

@@ -34,6 +34,15 @@ engine::Task CharacterDatabase::LoadDatabase() {
   m_Loaded = true;
 }
 
+bool CharacterDatabase::ChooseRunCharacter(std::string& name) {
+  // Until the registry has loaded, the loader is asked for the name as it stands.
+  if (!m_Loaded || GetCharacter(name)) return true;
+  engine::Debug::LogWarning("The saved character \"" + name + "\" is not in the game; the run uses " +
+                            k_DefaultCharacter + ".");
+  name = k_DefaultCharacter;
+  return false;
+}
+
 void CharacterDatabase::Reset() {
   m_CharactersDict.reset();
   m_Loaded = false;

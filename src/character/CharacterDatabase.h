@@ -17,6 +17,8 @@ class CharacterDatabase {
  public:
   using Dictionary = std::vector<std::pair<std::string, engine::Handle<Character>>>;
 
+  static constexpr const char* k_DefaultCharacter = "Alley Tom";
+
   // The registry, or null before loading starts. It may hold only part of the characters
   // until `loaded` is true.
   static const Dictionary* dictionary() { return m_CharactersDict.get(); }
@@ -25,6 +27,11 @@ class CharacterDatabase {
   static Character* GetCharacter(const std::string& type);
   // Loads the registry; ends at once when a load has already started.
   static engine::Task LoadDatabase();
+  // The character a run is to load for the saved name. Once the registry has loaded, a name
+  // it does not hold (a character removed from the game, an empty or broken list in the
+  // save) becomes the default character, with a warning, and false comes back: the run
+  // then wears no accessory. The save itself is left as it is.
+  static bool ChooseRunCharacter(std::string& name);
 
   // Tests only: forgets the registry, so the next load fills it again.
   static void Reset();

@@ -26,60 +26,20 @@ using namespace engine;
 
 // ---- identifiers and construction ----
 
-int32_t CharacterInputController::s_DeadHash = 0;
-int32_t CharacterInputController::s_RunStartHash = 0;
-int32_t CharacterInputController::s_MovingHash = 0;
-int32_t CharacterInputController::s_JumpingHash = 0;
-int32_t CharacterInputController::s_JumpingSpeedHash = 0;
-int32_t CharacterInputController::s_SlidingHash = 0;
+const int32_t CharacterInputController::s_DeadHash = Animator::StringToHash("Dead");
+const int32_t CharacterInputController::s_RunStartHash = Animator::StringToHash("runStart");
+const int32_t CharacterInputController::s_MovingHash = Animator::StringToHash("Moving");
+const int32_t CharacterInputController::s_JumpingHash = Animator::StringToHash("Jumping");
+const int32_t CharacterInputController::s_JumpingSpeedHash = Animator::StringToHash("JumpSpeed");
+const int32_t CharacterInputController::s_SlidingHash = Animator::StringToHash("Sliding");
 
 namespace {
-bool s_HashesReady = false;
-
 // The model's animation controller; null without a model or without an animator.
 Animator* AnimatorOf(const Handle<Character>& character) {
   Character* c = character.get();
   return c ? c->animator.get() : nullptr;
 }
 }  // namespace
-
-void CharacterInputController::ComputeHashes() {
-  if (s_HashesReady) return;
-  s_DeadHash = Animator::StringToHash("Dead");
-  s_RunStartHash = Animator::StringToHash("runStart");
-  s_MovingHash = Animator::StringToHash("Moving");
-  s_JumpingHash = Animator::StringToHash("Jumping");
-  s_JumpingSpeedHash = Animator::StringToHash("JumpSpeed");
-  s_SlidingHash = Animator::StringToHash("Sliding");
-  s_HashesReady = true;
-}
-
-CharacterInputController::CharacterInputController() {
-  ComputeHashes();
-  m_ActiveConsumables.reserve(8);
-}
-
-CharacterInputController::CharacterInputController(const CharacterInputController& o)
-    : Behaviour(o),
-      trackManager(o.trackManager),
-      character(o.character),
-      characterCollider(o.characterCollider),
-      blobShadow(o.blobShadow),
-      laneChangeSpeed(o.laneChangeSpeed),
-      maxLife(o.maxLife),
-      inventory(o.inventory),
-      jumpLength(o.jumpLength),
-      jumpHeight(o.jumpHeight),
-      slideLength(o.slideLength),
-      slideSound(o.slideSound),
-      powerUpUseSound(o.powerUpUseSound),
-      powerupSource(o.powerupSource),
-      currentTutorialLevel(o.currentTutorialLevel),
-      tutorialWaitingForValidation(o.tutorialWaitingForValidation) {
-  // A copy starts as a new controller: no counters, not running, centre lane.
-  ComputeHashes();
-  m_ActiveConsumables.reserve(8);
-}
 
 Transform* CharacterInputController::body() const {
   CharacterCollider* cc = characterCollider.get();
@@ -90,55 +50,65 @@ Transform* CharacterInputController::body() const {
 
 void CharacterInputController::Init() {
   transform()->setPosition(k_StartingPosition);
-  m_TargetPosition = Vector3(0.0f);
-  m_CurrentLane = k_StartingLane;
+  m_Run->targetPosition = Vector3(0.0f);
+  m_Run->currentLane = k_StartingLane;
   if (Transform* b = body()) b->setLocalPosition(Vector3(0.0f));
-  m_CurrentLife = maxLife;
-  m_Audio = GetComponent<AudioSource>();
+  m_Run->currentLife = maxLife;
+  m_Run->audio = GetComponent<AudioSource>();
   const int obstacleLayer = LayerMask::NameToLayer("Obstacle");
   if (obstacleLayer < 0) {
     Debug::LogWarning("No physics layer is named Obstacle; the blob shadow stays at ground level.",
                       this);
-    m_ObstacleLayer = 0;
+    m_Run->obstacleLayer = 0;
   } else {
-    m_ObstacleLayer = 1 << obstacleLayer;
+    m_Run->obstacleLayer = 1 << obstacleLayer;
   }
 }
 
 void CharacterInputController::Begin() {
-  m_IsRunning = false;
+  m_Run->isRunning = false;
   if (Animator* a = AnimatorOf(character)) a->SetBool(s_DeadHash, false);
   if (CharacterCollider* cc = characterCollider.get()) cc->Init();
   // Not ended or released: whoever cleared the list before (CleanConsumable) did that.
-  m_ActiveConsumables.clear();
+  m_Run->activeConsumables.clear();
 }
 
 void CharacterInputController::End() { CleanConsumable(); }
 
+CharacterInputController* CharacterInputController::Of(const TrackManager* track) {
+  return track ? dynamic_cast<CharacterInputController*>(track->characterController.get()) : nullptr;
+}
+
+Animator* CharacterInputController::modelAnimator() const { return AnimatorOf(character); }
+
+void CharacterInputController::SetInvincible(float seconds) {
+  if (CharacterCollider* cc = characterCollider.get()) cc->SetInvincible(seconds);
+}
+
 void CharacterInputController::CleanConsumable() {
   // Ended may read the list (it resumes the sound of a power-up still running), so the list
   // is walked by index and emptied only at the end.
-  for (size_t i = 0; i < m_ActiveConsumables.size(); ++i) {
-    Consumable* c = m_ActiveConsumables[i].get();
+  for (size_t i = 0; i < m_Run->activeConsumables.size(); ++i) {
+    Consumable* c = m_Run->activeConsumables[i].get();
     if (!c) continue;
     c->Ended(this);
     Addressables::ReleaseInstance(c->gameObject());
   }
-  m_ActiveConsumables.clear();
+  m_Run->activeConsumables.clear();
 }
 
 void CharacterInputController::StartRunning() {
-  m_IsRunning = true;
+  m_Run->isRunning = true;
   if (Animator* a = AnimatorOf(character)) {
     a->Play(s_RunStartHash);
     a->SetBool(s_MovingHash, true);
   }
 }
 
-void CharacterInputController::StartMoving() { m_IsRunning = true; }
+void CharacterInputController::StartMoving() { m_Run->isRunning = true; }
 
 void CharacterInputController::StopMoving() {
-  m_IsRunning = false;
+  m_Run->isRunning = false;
   if (TrackManager* tm = trackManager.get()) tm->StopMove();
   if (Animator* a = AnimatorOf(character)) a->SetBool(s_MovingHash, false);
 }
@@ -169,26 +139,26 @@ void CharacterInputController::DetectSwipe() {
   // Only one finger makes a gesture: with two or more nothing is detected or recorded.
   if (Input::touchCount() != 1) return;
   const Touch& touch = Input::GetTouch(0);
-  if (m_IsSwiping) {
+  if (m_Run->isSwiping) {
     const float width = static_cast<float>(Screen::width());
     if (width > 0.0f) {
       // Both axes in screen widths, so a gesture is as long either way on a tall screen.
-      const Vector2 diff = (touch.position - m_StartingTouch) / width;
+      const Vector2 diff = (touch.position - m_Run->startingTouch) / width;
       if (glm::length(diff) > 0.01f) {
         if (std::fabs(diff.y) > std::fabs(diff.x))
           VerticalGesture(diff.y < 0.0f);
         else
           HorizontalGesture(diff.x < 0.0f ? -1 : 1);
         // One touch yields at most one gesture, whether or not a command ran.
-        m_IsSwiping = false;
+        m_Run->isSwiping = false;
       }
     }
   }
   if (touch.phase == TouchPhase::Began) {
-    m_StartingTouch = touch.position;
-    m_IsSwiping = true;
+    m_Run->startingTouch = touch.position;
+    m_Run->isSwiping = true;
   } else if (touch.phase == TouchPhase::Ended) {
-    m_IsSwiping = false;
+    m_Run->isSwiping = false;
   }
 }
 
@@ -222,78 +192,78 @@ void CharacterInputController::ReadButtons() {
                             Input::GetKey(KeyCode::JoystickDpadDown);
   const float h = Input::GetAxis("Horizontal");
   const float v = Input::GetAxis("Vertical");
-  if (m_StickXArmed && std::fabs(h) > 0.5f) {
-    m_StickXArmed = false;
+  if (m_Run->stickXArmed && std::fabs(h) > 0.5f) {
+    m_Run->stickXArmed = false;
     if (!horizontalKeys) HorizontalGesture(h < 0.0f ? -1 : 1);
   } else if (std::fabs(h) < 0.3f) {
-    m_StickXArmed = true;
+    m_Run->stickXArmed = true;
   }
-  if (m_StickYArmed && std::fabs(v) > 0.5f) {
-    m_StickYArmed = false;
+  if (m_Run->stickYArmed && std::fabs(v) > 0.5f) {
+    m_Run->stickYArmed = false;
     if (!verticalKeys) VerticalGesture(v < 0.0f);
   } else if (std::fabs(v) < 0.3f) {
-    m_StickYArmed = true;
+    m_Run->stickYArmed = true;
   }
 }
 
 // ---- moves ----
 
 void CharacterInputController::ChangeLane(int32_t direction) {
-  if (!m_IsRunning) return;
-  const int32_t targetLane = m_CurrentLane + direction;
+  if (!m_Run->isRunning) return;
+  const int32_t targetLane = m_Run->currentLane + direction;
   if (targetLane < 0 || targetLane > 2) return;  // no lane beyond the edge ones
-  m_CurrentLane = targetLane;
+  m_Run->currentLane = targetLane;
   const float laneOffset = trackManager ? trackManager->laneOffset : 1.0f;
-  m_TargetPosition = Vector3(static_cast<float>(m_CurrentLane - 1) * laneOffset, 0.0f, 0.0f);
+  m_Run->targetPosition = Vector3(static_cast<float>(m_Run->currentLane - 1) * laneOffset, 0.0f, 0.0f);
 }
 
 void CharacterInputController::Jump() {
-  if (!m_IsRunning || m_Jumping) return;
+  if (!m_Run->isRunning || m_Run->jumping) return;
   TrackManager* tm = trackManager.get();
   if (!tm) return;
-  if (m_Sliding) StopSliding();
+  if (m_Run->sliding) StopSliding();
 
   const float correctJumpLength = jumpLength * (1.0f + tm->speedRatio());
-  m_JumpStart = tm->worldDistance();
+  m_Run->jumpStart = tm->worldDistance();
   const float animSpeed = k_TrackSpeedToJumpAnimSpeedRatio * (tm->speed() / correctJumpLength);
   Character* model = character.get();
   if (Animator* a = AnimatorOf(character)) {
     a->SetFloat(s_JumpingSpeedHash, animSpeed);
     a->SetBool(s_JumpingHash, true);
   }
-  if (AudioSource* src = m_Audio.get(); src && model && model->jumpSound)
+  if (AudioSource* src = m_Run->audio.get(); src && model && model->jumpSound)
     src->PlayOneShot(model->jumpSound);
-  m_Jumping = true;
+  m_Run->jumping = true;
 }
 
 void CharacterInputController::StopJumping() {
-  if (!m_Jumping) return;
+  if (!m_Run->jumping) return;
   if (Animator* a = AnimatorOf(character)) a->SetBool(s_JumpingHash, false);
-  m_Jumping = false;
+  m_Run->jumping = false;
 }
 
 void CharacterInputController::Slide() {
-  if (!m_IsRunning || m_Sliding) return;
+  if (!m_Run->isRunning || m_Run->sliding) return;
   TrackManager* tm = trackManager.get();
   if (!tm) return;
-  if (m_Jumping) StopJumping();
+  if (m_Run->jumping) StopJumping();
 
   const float correctSlideLength = slideLength * (1.0f + tm->speedRatio());
-  m_SlideStart = tm->worldDistance();
+  m_Run->slideStart = tm->worldDistance();
   const float animSpeed = k_TrackSpeedToSlideAnimSpeedRatio * (tm->speed() / correctSlideLength);
   if (Animator* a = AnimatorOf(character)) {
     a->SetFloat(s_JumpingSpeedHash, animSpeed);  // jumps and slides share the parameter
     a->SetBool(s_SlidingHash, true);
   }
-  if (AudioSource* src = m_Audio.get(); src && slideSound) src->PlayOneShot(slideSound);
-  m_Sliding = true;
+  if (AudioSource* src = m_Run->audio.get(); src && slideSound) src->PlayOneShot(slideSound);
+  m_Run->sliding = true;
   if (CharacterCollider* cc = characterCollider.get()) cc->Slide(true);
 }
 
 void CharacterInputController::StopSliding() {
-  if (!m_Sliding) return;
+  if (!m_Run->sliding) return;
   if (Animator* a = AnimatorOf(character)) a->SetBool(s_SlidingHash, false);
-  m_Sliding = false;
+  m_Run->sliding = false;
   if (CharacterCollider* cc = characterCollider.get()) cc->Slide(false);
 }
 
@@ -313,8 +283,8 @@ void CharacterInputController::UseConsumable(Consumable* c) {
     if (AudioSource* src = cc->audio(); src && powerUpUseSound) src->PlayOneShot(powerUpUseSound);
 
   // A kind already active only restarts its clock; the new object is discarded.
-  for (size_t i = 0; i < m_ActiveConsumables.size(); ++i) {
-    Consumable* active = m_ActiveConsumables[i].get();
+  for (size_t i = 0; i < m_Run->activeConsumables.size(); ++i) {
+    Consumable* active = m_Run->activeConsumables[i].get();
     if (active && active != c && typeid(*active) == typeid(*c)) {
       active->ResetTime();
       Addressables::ReleaseInstance(c->gameObject());
@@ -325,7 +295,7 @@ void CharacterInputController::UseConsumable(Consumable* c) {
   // Kept under the controller, hidden, while its effect runs.
   c->transform()->SetParent(transform(), false);
   c->gameObject()->SetActive(false);
-  m_ActiveConsumables.emplace_back(c);
+  m_Run->activeConsumables.emplace_back(c);
   StartCoroutine(c->Started(this));
 }
 
@@ -336,22 +306,22 @@ void CharacterInputController::Update() {
   ReadButtons();
 
   // The height target starts from the lane target, whose y is always 0.
-  Vector3 verticalTargetPosition = m_TargetPosition;
+  Vector3 verticalTargetPosition = m_Run->targetPosition;
   TrackManager* tm = trackManager.get();
 
-  if (tm && m_Sliding) {
+  if (tm && m_Run->sliding) {
     // A slide lasts a stretch of track, longer at higher speed.
     const float correctSlideLength = slideLength * (1.0f + tm->speedRatio());
-    const float ratio = (tm->worldDistance() - m_SlideStart) / correctSlideLength;
+    const float ratio = (tm->worldDistance() - m_Run->slideStart) / correctSlideLength;
     if (ratio >= 1.0f) StopSliding();
   }
 
-  if (tm && m_Jumping) {
+  if (tm && m_Run->jumping) {
     if (tm->isMoving()) {
       const float correctJumpLength = jumpLength * (1.0f + tm->speedRatio());
-      const float ratio = (tm->worldDistance() - m_JumpStart) / correctJumpLength;
+      const float ratio = (tm->worldDistance() - m_Run->jumpStart) / correctJumpLength;
       if (ratio >= 1.0f) {
-        m_Jumping = false;
+        m_Run->jumping = false;
         if (Animator* a = AnimatorOf(character)) a->SetBool(s_JumpingHash, false);
       } else {
         verticalTargetPosition.y = std::sin(ratio * math::kPi) * jumpHeight;
@@ -363,7 +333,7 @@ void CharacterInputController::Update() {
                                                    k_GroundingSpeed * Time::deltaTime());
       if (math::Approximately(verticalTargetPosition.y, 0.0f)) {
         if (Animator* a = AnimatorOf(character)) a->SetBool(s_JumpingHash, false);
-        m_Jumping = false;
+        m_Run->jumping = false;
       }
     }
   }
@@ -383,9 +353,9 @@ void CharacterInputController::LateUpdate() {
   if (!b || !shadow) return;
   const Vector3 bodyPos = b->position();
   RaycastHit hit;
-  if (m_ObstacleLayer != 0 &&
+  if (m_Run->obstacleLayer != 0 &&
       Physics::Raycast(bodyPos + Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit,
-                       k_ShadowRaycastDistance, m_ObstacleLayer))
+                       k_ShadowRaycastDistance, m_Run->obstacleLayer))
     shadow->transform()->setPosition(hit.point + Vector3(0.0f, k_ShadowGroundOffset, 0.0f));
   else
     shadow->transform()->setPosition(Vector3(bodyPos.x, k_ShadowGroundOffset, bodyPos.z));

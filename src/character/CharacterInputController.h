@@ -5,8 +5,12 @@
 // the run's per-character counters (lives, fishbones, premium, the carried power-up and the
 // active ones).
 //
+// It is the runner the track manager carries (TrackRunner): the track moves its object along
+// the path and tells it when the run starts, moves and ends.
+//
 // Sections: animation identifiers; scene fields; counters and properties; run lifecycle
-// (called by the track manager); moves; power-ups; per-frame update; private state.
+// (called by the run set-up and the track manager); moves; power-ups; per-frame update;
+// private state.
 //
 // The rig it relies on:
 //   controller object  this behaviour + an AudioSource (jump and slide sounds); moved and
@@ -14,7 +18,7 @@
 //   body object        child of the controller: CharacterCollider, a trigger BoxCollider and
 //                      a second AudioSource; its local position is the offset from the track
 //                      centre (x lane, y jump height, z 0)
-//   character model    child of the body, attached by the TrackManager (Character)
+//   character model    child of the body, attached at each run start (Character)
 //   blob shadow        a separate object, only positioned here
 //
 // Jumps and slides are measured in track distance (worldDistance), stretched by
@@ -23,14 +27,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 #include "platform/audio/AudioClip.h"
+#include "track/TrackRunner.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 }  // namespace engine
 
@@ -39,11 +45,11 @@ class CharacterCollider;
 class Consumable;
 class TrackManager;
 
-class CharacterInputController final : public engine::Behaviour {
+class CharacterInputController final : public TrackRunner {
   ENGINE_COMPONENT(CharacterInputController)
  public:
   // ---- animation parameter identifiers, computed once when the class is first used ----
-  static int32_t s_DeadHash, s_RunStartHash, s_MovingHash, s_JumpingHash, s_JumpingSpeedHash,
+  static const int32_t s_DeadHash, s_RunStartHash, s_MovingHash, s_JumpingHash, s_JumpingSpeedHash,
       s_SlidingHash;
 
   static constexpr int32_t k_StartingLane = 1;
@@ -54,11 +60,9 @@ class CharacterInputController final : public engine::Behaviour {
   static constexpr float k_TrackSpeedToSlideAnimSpeedRatio = 0.9f;
   static inline const engine::Vector3 k_StartingPosition{0.0f, 0.0f, 2.0f};
 
-  CharacterInputController();
-  CharacterInputController(const CharacterInputController& o);
 
   // ---- scene fields (null until set) ----
-  engine::Handle<TrackManager> trackManager;        // set by the track manager at run start
+  engine::Handle<TrackManager> trackManager;        // set at run start
   engine::Handle<Character> character;              // the model in use; set at run start
   engine::Handle<CharacterCollider> characterCollider;  // on the body object
   engine::Handle<engine::GameObject> blobShadow;
@@ -75,30 +79,36 @@ class CharacterInputController final : public engine::Behaviour {
   bool tutorialWaitingForValidation = false;
 
   // ---- run counters ----
-  int32_t coins() const { return m_Coins; }
-  void setCoins(int32_t v) { m_Coins = v; }
-  int32_t premium() const { return m_Premium; }
-  void setPremium(int32_t v) { m_Premium = v; }
-  int32_t currentLife() const { return m_CurrentLife; }
-  void setCurrentLife(int32_t v) { m_CurrentLife = v; }
+  int32_t coins() const { return m_Run->coins; }
+  void setCoins(int32_t v) { m_Run->coins = v; }
+  int32_t premium() const { return m_Run->premium; }
+  void setPremium(int32_t v) { m_Run->premium = v; }
+  int32_t currentLife() const { return m_Run->currentLife; }
+  void setCurrentLife(int32_t v) { m_Run->currentLife = v; }
   // Active power-ups in activation order; callers change the list in place.
-  std::vector<engine::Handle<Consumable>>& consumables() { return m_ActiveConsumables; }
-  bool isJumping() const { return m_Jumping; }
-  bool isSliding() const { return m_Sliding; }
-  // Not in the original interface; read by the run screen, the simulator and tests.
-  int32_t currentLane() const { return m_CurrentLane; }
-  bool isRunning() const { return m_IsRunning; }
+  std::vector<engine::Handle<Consumable>>& consumables() { return m_Run->activeConsumables; }
+  bool isJumping() const { return m_Run->jumping; }
+  bool isSliding() const { return m_Run->sliding; }
+  // Read by the run screen, the simulator and tests.
+  int32_t currentLane() const { return m_Run->currentLane; }
+  bool isRunning() const { return m_Run->isRunning; }
 
-  // ---- run lifecycle, driven by the track manager ----
+  // The character controller a track manager carries; null when it carries none.
+  static CharacterInputController* Of(const TrackManager* track);
+
+  // ---- run lifecycle, driven by the run set-up and the track manager ----
   void Init();
   void Begin();
-  void End();
+  void End() override;
   void CleanConsumable();
-  void StartRunning();
-  void StartMoving();
+  void StartRunning() override;
+  void StartMoving() override;
   void StopMoving();
-  void CheatInvincible(bool invincible) { m_IsInvincible = invincible; }
-  bool IsCheatInvincible() const { return m_IsInvincible; }
+  engine::Animator* modelAnimator() const override;
+  // The body's blinking invincibility (CharacterCollider::SetInvincible).
+  void SetInvincible(float seconds) override;
+  void CheatInvincible(bool invincible) { m_Run->isInvincible = invincible; }
+  bool IsCheatInvincible() const { return m_Run->isInvincible; }
 
   // ---- moves ----
   void ChangeLane(int32_t direction);  // -1 left, +1 right
@@ -125,25 +135,30 @@ class CharacterInputController final : public engine::Behaviour {
   void VerticalGesture(bool downward);
   void HorizontalGesture(int32_t direction);
   engine::Transform* body() const;  // the body object's transform; null without collider
-  static void ComputeHashes();
 
-  int32_t m_Coins = 0;
-  int32_t m_Premium = 0;
-  int32_t m_CurrentLife = 0;
-  std::vector<engine::Handle<Consumable>> m_ActiveConsumables;
-  int32_t m_ObstacleLayer = 0;  // layer mask with the single bit of the layer "Obstacle"
-  bool m_IsInvincible = false;  // debug: obstacle contacts are ignored
-  bool m_IsRunning = false;     // moves are carried out only while true
-  float m_JumpStart = 0.0f;     // worldDistance where the jump began
-  bool m_Jumping = false;
-  bool m_Sliding = false;
-  float m_SlideStart = 0.0f;    // worldDistance where the slide began
-  engine::Handle<engine::AudioSource> m_Audio;  // the controller object's own source
-  int32_t m_CurrentLane = k_StartingLane;
-  engine::Vector3 m_TargetPosition{0.0f, 0.0f, 0.0f};  // y always 0: jump height added per frame
-  engine::Vector2 m_StartingTouch{0.0f, 0.0f};         // pixels
-  bool m_IsSwiping = false;
-  // Gamepad stick: a direction fires once when pushed past 0.5 and re-arms below 0.3.
-  bool m_StickXArmed = true;
-  bool m_StickYArmed = true;
+  // What the controller builds up over a run; a copy starts as a new controller: no
+  // counters, not running, in the centre lane.
+  struct RunState {
+    RunState() { activeConsumables.reserve(8); }
+    int32_t coins = 0;
+    int32_t premium = 0;
+    int32_t currentLife = 0;
+    std::vector<engine::Handle<Consumable>> activeConsumables;  // keeps its capacity
+    int32_t obstacleLayer = 0;  // layer mask with the single bit of the layer "Obstacle"
+    bool isInvincible = false;  // debug: obstacle contacts are ignored
+    bool isRunning = false;     // moves are carried out only while true
+    float jumpStart = 0.0f;     // worldDistance where the jump began
+    bool jumping = false;
+    bool sliding = false;
+    float slideStart = 0.0f;    // worldDistance where the slide began
+    engine::Handle<engine::AudioSource> audio;  // the controller object's own source
+    int32_t currentLane = k_StartingLane;
+    engine::Vector3 targetPosition{0.0f, 0.0f, 0.0f};  // y always 0: jump height added per frame
+    engine::Vector2 startingTouch{0.0f, 0.0f};         // pixels
+    bool isSwiping = false;
+    // Gamepad stick: a direction fires once when pushed past 0.5 and re-arms below 0.3.
+    bool stickXArmed = true;
+    bool stickYArmed = true;
+  };
+  engine::Fresh<RunState> m_Run;
 };

@@ -12,15 +12,15 @@ using namespace engine;
 
 void Consumable::Tick(CharacterInputController* c) {
   (void)c;
-  m_SinceStart += Time::deltaTime();
-  if (m_SinceStart >= duration) m_Active = false;
+  m_Run->sinceStart += Time::deltaTime();
+  if (m_Run->sinceStart >= duration) m_Run->active = false;
 }
 
 Task Consumable::Started(CharacterInputController* c) {
   // Handles, not pointers, across the wait: either side may be gone when the effect arrives.
   Handle<Consumable> self(this);
   Handle<CharacterInputController> controller(c);
-  m_SinceStart = 0.0f;
+  m_Run->sinceStart = 0.0f;
 
   if (activatedSound)
     if (AudioSource* src = c->powerupSource.get()) {
@@ -40,7 +40,7 @@ Task Consumable::Started(CharacterInputController* c) {
       co_return;
     }
     ParticleSystem* ps = effect->GetComponent<ParticleSystem>();
-    m_ParticleSpawned = ps;
+    m_Run->particleSpawned = ps;
     // A one-shot effect goes away by itself. It is hosted by the controller: this power-up's
     // own object is hidden while it runs, and a hidden object hosts no task.
     if (ps && !ps->main.loop) ctrl->StartCoroutine(TimedRelease(effect, ps->main.duration));
@@ -52,7 +52,7 @@ Task Consumable::Started(CharacterInputController* c) {
 }
 
 void Consumable::Ended(CharacterInputController* c) {
-  if (ParticleSystem* ps = m_ParticleSpawned.get(); ps && ps->main.loop)
+  if (ParticleSystem* ps = m_Run->particleSpawned.get(); ps && ps->main.loop)
     Addressables::ReleaseInstance(ps->gameObject());
 
   AudioSource* src = c->powerupSource.get();

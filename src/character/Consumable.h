@@ -14,10 +14,11 @@
 
 #include <string>
 
-#include "character/ConsumableType.h"
+#include "progress/ConsumableType.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/render/Sprite.h"
@@ -63,12 +64,16 @@ class Consumable : public engine::Behaviour {
   engine::Task TimedRelease(engine::Handle<engine::GameObject> obj, float time);
 
   // Restarts the clock (a second pickup of a kind that is already active).
-  void ResetTime() { m_SinceStart = 0.0f; }
-  bool active() const { return m_Active; }
-  float timeActive() const { return m_SinceStart; }  // seconds
+  void ResetTime() { m_Run->sinceStart = 0.0f; }
+  bool active() const { return m_Run->active; }
+  float timeActive() const { return m_Run->sinceStart; }  // seconds
 
  protected:
-  bool m_Active = true;
-  float m_SinceStart = 0.0f;
-  engine::Handle<engine::ParticleSystem> m_ParticleSpawned;  // the activated effect, if any
+  // What a running power-up builds up; a copy starts fresh: active, its clock at 0.
+  struct RunState {
+    bool active = true;   // false once the duration has passed
+    float sinceStart = 0.0f;  // seconds the effect has been active
+    engine::Handle<engine::ParticleSystem> particleSpawned;  // the activated effect, if any
+  };
+  engine::Fresh<RunState> m_Run;
 };

@@ -29,3 +29,15 @@ Consumable* ConsumableDatabase::GetConsumbale(ConsumableType type) {
 }
 
 void ConsumableDatabase::Reset() { _consumablesDict.reset(); }
+
+engine::GameObject* ConsumableDatabase::PowerupTemplate(int32_t index) const {
+  if (index < 0 || index >= PowerupCount()) return nullptr;
+  Consumable* c = consumbales[static_cast<size_t>(index)].get();
+  return c ? c->gameObject() : nullptr;
+}
+
+bool ConsumableDatabase::PowerupCanBeSpawned(int32_t index) const {
+  if (index < 0 || index >= PowerupCount()) return false;
+  Consumable* c = consumbales[static_cast<size_t>(index)].get();
+  return c && c->canBeSpawned;
+}

@@ -1,19 +1,20 @@
 #pragma once
 // The power-up registry: a data asset listing one template per kind (`consumbales`), and the
-// process-wide map from kind to template that Load builds once.
+// process-wide map from kind to template that Load builds once. The track spawner picks
+// from the same list (as a PowerupCatalog).
 
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "character/Consumable.h"
-#include "platform/assets/Asset.h"
 #include "platform/core/Handle.h"
+#include "track/PowerupCatalog.h"
 
-class ConsumableDatabase : public engine::Asset {
+class ConsumableDatabase : public PowerupCatalog {
  public:
   ConsumableDatabase() = default;
-  explicit ConsumableDatabase(std::string assetName) : engine::Asset(std::move(assetName)) {}
+  explicit ConsumableDatabase(std::string assetName) : PowerupCatalog(std::move(assetName)) {}
 
   // One template per kind, authored. A kind listed twice keeps its first template.
   std::vector<engine::Handle<Consumable>> consumbales;
@@ -23,6 +24,11 @@ class ConsumableDatabase : public engine::Asset {
   // The template registered for `type`; null when the kind is not registered or Load has
   // not run.
   static Consumable* GetConsumbale(ConsumableType type);
+
+  // ---- PowerupCatalog: `consumbales` in order ----
+  int32_t PowerupCount() const override { return static_cast<int32_t>(consumbales.size()); }
+  engine::GameObject* PowerupTemplate(int32_t index) const override;
+  bool PowerupCanBeSpawned(int32_t index) const override;
 
   // Tests only: forgets the map, so the next Load builds it again.
   static void Reset();

@@ -3,11 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "track/TrackManager.h"
 
-int32_t RestartRunning::s_DeadHash = 0;
-
-RestartRunning::RestartRunning() {
-  if (s_DeadHash == 0) s_DeadHash = engine::Animator::StringToHash("Dead");
-}
+const int32_t RestartRunning::s_DeadHash = engine::Animator::StringToHash("Dead");
 
 void RestartRunning::OnStateExit(engine::Animator& animator,
                                  const engine::AnimatorStateInfo& stateInfo, int layerIndex) {

@@ -9,9 +9,7 @@
 
 class RestartRunning final : public engine::StateMachineBehaviour {
  public:
-  static int32_t s_DeadHash;  // animation bool "Dead"
-
-  RestartRunning();
+  static const int32_t s_DeadHash;  // animation bool "Dead"
 
   void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                    int layerIndex) override;

@@ -1,24 +1,24 @@
 #include "flow/GameManager.h"
 
+#include "flow/RegistryLoader.h"
 #include "menus/SaveFailureNotice.h"
 #include "platform/app/Debug.h"
-#include "progress/PlayerData.h"
 
 using engine::Debug;
 
 engine::Handle<GameManager> GameManager::s_Instance;
 
 AState* GameManager::topState() const {
-  return m_StateStack.empty() ? nullptr : m_StateStack.back().get();
+  return m_StateStack->empty() ? nullptr : m_StateStack->back().get();
 }
 
 AState* GameManager::FindState(const std::string& stateName) const {
-  auto it = m_StateDict.find(stateName);
-  return it == m_StateDict.end() ? nullptr : it->second.get();
+  auto it = m_StateDict->find(stateName);
+  return it == m_StateDict->end() ? nullptr : it->second.get();
 }
 
 void GameManager::OnEnable() {
-  PlayerData::Create();
+  RegistryLoader::CreatePlayerData();
   SaveFailureNotice::Ensure();  // shows over every screen when a save fails
   s_Instance = this;
 
@@ -28,7 +28,7 @@ void GameManager::OnEnable() {
     Debug::LogWarning("The game manager has no power-up registry; no power-up can be used.",
                       this);
 
-  m_StateDict.clear();
+  m_StateDict->clear();
   if (states.empty()) return;
 
   for (size_t i = 0; i < states.size(); ++i) {
@@ -40,11 +40,11 @@ void GameManager::OnEnable() {
     s->manager = this;
     const std::string name = s->GetName();
     // Two states answering one name: the first keeps it, so the flow stays predictable.
-    if (!m_StateDict.emplace(name, states[i]).second)
+    if (!m_StateDict->emplace(name, states[i]).second)
       Debug::LogError("Two states are named " + name + "; the second one is ignored.", this);
   }
 
-  m_StateStack.clear();
+  m_StateStack->clear();
   if (!states[0]) {
     Debug::LogError("The first state of the game manager is missing; no state is entered.",
                     this);
@@ -69,7 +69,7 @@ void GameManager::PushState(const std::string& name) {
   } else {
     state->Enter(nullptr);
   }
-  m_StateStack.emplace_back(state);
+  m_StateStack->emplace_back(state);
 }
 
 void GameManager::SwitchState(const std::string& newState) {
@@ -82,23 +82,23 @@ void GameManager::SwitchState(const std::string& newState) {
   if (!top) {
     // Nothing to leave (no state was ever entered): the switch becomes the first entry.
     state->Enter(nullptr);
-    m_StateStack.emplace_back(state);
+    m_StateStack->emplace_back(state);
     return;
   }
   top->Exit(state);
   state->Enter(top);
-  m_StateStack.pop_back();
-  m_StateStack.emplace_back(state);
+  m_StateStack->pop_back();
+  m_StateStack->emplace_back(state);
 }
 
 void GameManager::PopState() {
-  if (m_StateStack.size() < 2) {
+  if (m_StateStack->size() < 2) {
     Debug::LogError("Can't pop states, only one in stack.");
     return;
   }
-  AState* top = m_StateStack.back().get();
-  AState* below = m_StateStack[m_StateStack.size() - 2].get();
+  AState* top = m_StateStack->back().get();
+  AState* below = (*m_StateStack)[m_StateStack->size() - 2].get();
   if (top) top->Exit(below);
   if (below) below->Enter(top);
-  m_StateStack.pop_back();
+  m_StateStack->pop_back();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The runner's start-up point and its stack of screen states.
 //
-// When the engine enables it: the player's progress is (re)loaded, the manager becomes
-// `instance`, the power-up registry is loaded, every state of `states` is registered under
+// When the engine enables it: the player's progress is (re)loaded and the character and
+// theme registries start loading when they have not yet (RegistryLoader), the manager
+// becomes `instance`, the power-up registry is loaded, every state of `states` is registered under
 // its GetName(), and the first one is entered. Every frame the top state is ticked.
 //
 // Every transition runs in the same order: Exit on the state being left (with the state
@@ -17,6 +18,7 @@
 #include "character/ConsumableDatabase.h"
 #include "flow/AState.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
 
 class GameManager final : public engine::Behaviour {
@@ -46,6 +48,7 @@ class GameManager final : public engine::Behaviour {
 
  private:
   static engine::Handle<GameManager> s_Instance;
-  std::vector<engine::Handle<AState>> m_StateStack;  // the last one is the top
-  std::unordered_map<std::string, engine::Handle<AState>> m_StateDict;
+  // Run-time state: a copy starts with no state entered and none registered.
+  engine::Fresh<std::vector<engine::Handle<AState>>> m_StateStack;  // the last one is the top
+  engine::Fresh<std::unordered_map<std::string, engine::Handle<AState>>> m_StateDict;
 };

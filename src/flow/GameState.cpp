@@ -12,6 +12,7 @@
 #include "character/CharacterInputController.h"
 #include "character/Consumable.h"
 #include "flow/GameManager.h"
+#include "flow/RunSetup.h"
 #include "menus/PowerupIcon.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
@@ -36,11 +37,9 @@ using namespace engine;
 
 // ---- identifiers and construction ----
 
-int32_t GameState::s_DeadHash = 0;
+const int32_t GameState::s_DeadHash = Animator::StringToHash("Dead");
 
 namespace {
-bool s_DeadHashReady = false;
-
 void Show(GameObject* obj, bool shown) {
   if (obj && obj->activeSelf() != shown) obj->SetActive(shown);
 }
@@ -78,76 +77,24 @@ std::string_view Decimal(char (&buf)[32], int64_t v, std::string_view prefix = {
 }
 
 CharacterInputController* ControllerOf(const Handle<TrackManager>& tm) {
-  TrackManager* t = tm.get();
-  return t ? t->characterController.get() : nullptr;
+  return CharacterInputController::Of(tm.get());
 }
 }  // namespace
-
-void GameState::ComputeHashes() {
-  if (s_DeadHashReady) return;
-  s_DeadHash = Animator::StringToHash("Dead");
-  s_DeadHashReady = true;
-}
-
-GameState::GameState() {
-  ComputeHashes();
-  m_PowerupIcons.reserve(8);
-  m_Ended.reserve(8);
-  m_Scratch.reserve(32);
-}
-
-GameState::GameState(const GameState& o)
-    : AState(o),
-      canvas(o.canvas),
-      trackManager(o.trackManager),
-      gameTheme(o.gameTheme),
-      coinText(o.coinText),
-      premiumText(o.premiumText),
-      scoreText(o.scoreText),
-      distanceText(o.distanceText),
-      multiplierText(o.multiplierText),
-      countdownText(o.countdownText),
-      powerupZone(o.powerupZone),
-      lifeRectTransform(o.lifeRectTransform),
-      pauseMenu(o.pauseMenu),
-      wholeUI(o.wholeUI),
-      pauseButton(o.pauseButton),
-      inventoryIcon(o.inventoryIcon),
-      gameOverPopup(o.gameOverPopup),
-      premiumForLifeButton(o.premiumForLifeButton),
-      adsForLifeButton(o.adsForLifeButton),
-      premiumCurrencyOwned(o.premiumCurrencyOwned),
-      PowerupIconPrefab(o.PowerupIconPrefab),
-      tutorialValidatedObstacles(o.tutorialValidatedObstacles),
-      sideSlideTuto(o.sideSlideTuto),
-      upSlideTuto(o.upSlideTuto),
-      downSlideTuto(o.downSlideTuto),
-      finishTuto(o.finishTuto),
-      currentModifier(o.currentModifier) {
-  // A copy starts as a state never entered.
-  ComputeHashes();
-  m_PowerupIcons.reserve(8);
-  m_Ended.reserve(8);
-  m_Scratch.reserve(32);
-}
 
 // ---- entering and leaving ----
 
 void GameState::Enter(AState* from) {
   (void)from;
-  m_CountdownRectTransform = countdownText ? countdownText->rectTransform() : nullptr;
+  m_Run->countdownRectTransform = countdownText ? countdownText->rectTransform() : nullptr;
 
-  m_LifeHearts.clear();
+  m_Run->lifeHearts.clear();
   if (RectTransform* lives = lifeRectTransform.get()) {
     Transform* t = lives->transform();
     for (int i = 0; i < k_MaxLives && i < t->childCount(); ++i)
-      m_LifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
+      m_Run->lifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
   }
 
-  // The layered music player comes with the audio subsystem; without one the run is silent
-  // apart from its effects (gameTheme is kept for it).
-
-  m_GameoverSelectionDone = false;
+  m_Run->gameoverSelectionDone = false;
   StartGame();
 }
 
@@ -169,6 +116,7 @@ void GameState::StartGame() {
   Show(pauseMenu, false);
   Show(wholeUI, true);
   Show(gameOverPopup, false);
+  Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
   Show(upSlideTuto, false);
   Show(downSlideTuto, false);
@@ -180,26 +128,26 @@ void GameState::StartGame() {
   currentModifier->OnRunStart(this);
 
   PlayerData* pd = PlayerData::instance();
-  m_IsTutorial = pd ? !pd->tutorialDone : false;
-  tm->setIsTutorial(m_IsTutorial);
+  m_Run->isTutorial = pd ? !pd->tutorialDone : false;
+  tm->setIsTutorial(m_Run->isTutorial);
 
-  Show(pauseButton, !m_IsTutorial);
+  Show(pauseButton, !m_Run->isTutorial);
 
-  if (m_IsTutorial) {
+  if (m_Run->isTutorial) {
     if (!tm->isRerun()) {
       // A tutorial started afresh (after quitting one half-way) starts its lessons over,
       // as its track does.
       ctrl->currentTutorialLevel = 0;
       ctrl->tutorialWaitingForValidation = false;
-      m_TutorialClearedObstacle = 0;
-      m_CountObstacles = true;
-      m_CurrentSegmentObstacleIndex = 0;
-      m_NextValidSegment = nullptr;
+      m_Run->tutorialClearedObstacle = 0;
+      m_Run->countObstacles = true;
+      m_Run->currentSegmentObstacleIndex = 0;
+      m_Run->nextValidSegment = nullptr;
       if (CharacterCollider* cc = ctrl->characterCollider.get()) cc->setTutorialHitObstacle(false);
     }
     Show(tutorialValidatedObstacles, true);
-    SetText(tutorialValidatedObstacles, Fraction(m_Scratch, 0, k_ObstacleToClear));
-    m_DisplayTutorial = true;
+    SetText(tutorialValidatedObstacles, Fraction(m_Run->scratch, 0, k_ObstacleToClear));
+    m_Run->displayTutorial = true;
 
     // The callbacks hold a handle, so a destroyed state is never called back.
     Handle<GameState> self(this);
@@ -207,8 +155,8 @@ void GameState::StartGame() {
       GameState* s = self.get();
       TrackManager* t = s ? s->trackManager.get() : nullptr;
       if (!t) return;
-      if (t->currentZone() != 0 && !s->m_CountObstacles && !s->m_NextValidSegment)
-        s->m_NextValidSegment = segment;
+      if (t->currentZone() != 0 && !s->m_Run->countObstacles && !s->m_Run->nextValidSegment)
+        s->m_Run->nextValidSegment = segment;
     };
     tm->currentSegementChanged = [self](TrackSegment* segment) {
       (void)segment;
@@ -216,23 +164,23 @@ void GameState::StartGame() {
       TrackManager* t = s ? s->trackManager.get() : nullptr;
       CharacterInputController* c = s ? ControllerOf(s->trackManager) : nullptr;
       if (!t || !c) return;
-      s->m_CurrentSegmentObstacleIndex = 0;
-      if (!s->m_CountObstacles && s->m_NextValidSegment &&
-          t->currentSegment() == s->m_NextValidSegment.get()) {
+      s->m_Run->currentSegmentObstacleIndex = 0;
+      if (!s->m_Run->countObstacles && s->m_Run->nextValidSegment &&
+          t->currentSegment() == s->m_Run->nextValidSegment.get()) {
         c->currentTutorialLevel += 1;
-        s->m_CountObstacles = true;
-        s->m_DisplayTutorial = true;
-        s->m_NextValidSegment = nullptr;
+        s->m_Run->countObstacles = true;
+        s->m_Run->displayTutorial = true;
+        s->m_Run->nextValidSegment = nullptr;
         SetText(s->tutorialValidatedObstacles,
-                Fraction(s->m_Scratch, s->m_TutorialClearedObstacle, k_ObstacleToClear));
+                Fraction(s->m_Run->scratch, s->m_Run->tutorialClearedObstacle, k_ObstacleToClear));
       }
     };
   }
 
-  m_Finished = false;
-  m_PowerupIcons.clear();
+  m_Run->finished = false;
+  m_Run->powerupIcons.clear();
 
-  StartCoroutine(tm->Begin());
+  StartCoroutine(RunSetup::Begin(tm));
 }
 
 // ---- the tick ----
@@ -240,7 +188,7 @@ void GameState::StartGame() {
 void GameState::Tick() {
   ReadPauseKeys();
 
-  if (m_Finished) {
+  if (m_Run->finished) {
     Show(adsForLifeButton, false);
     return;
   }
@@ -249,43 +197,48 @@ void GameState::Tick() {
   CharacterInputController* ctrl = ControllerOf(trackManager);
   if (!tm || !ctrl || !tm->isLoaded()) return;
 
+  if (tm->buildFailed()) {
+    EndUnbuildableRun();
+    return;
+  }
+
   if (ctrl->currentLife() <= 0) {
     Show(pauseButton, false);
     ctrl->CleanConsumable();
     if (Character* model = ctrl->character.get())
       if (Animator* a = model->animator.get()) a->SetBool(s_DeadHash, true);
     if (CharacterCollider* cc = ctrl->characterCollider.get()) Show(cc->koParticle, true);
-    StartCoroutine(WaitForGameOver());  // its first step runs now and sets m_Finished
+    StartCoroutine(WaitForGameOver());  // its first step runs now and sets m_Run->finished
   }
 
   // Power-up pass: tick each one; the ones that ended are removed after the pass.
   auto& active = ctrl->consumables();
-  m_Ended.clear();
+  m_Run->ended.clear();
   for (size_t i = 0; i < active.size(); ++i) {
     Consumable* c = active[i].get();
     if (!c) continue;
     Handle<PowerupIcon> icon;
-    for (const auto& h : m_PowerupIcons)
+    for (const auto& h : m_Run->powerupIcons)
       if (PowerupIcon* p = h.get(); p && p->linkedConsumable.get() == c) {
         icon = h;
         break;
       }
     c->Tick(ctrl);
     if (!c->active()) {
-      m_Ended.emplace_back(active[i], icon);
+      m_Run->ended.emplace_back(active[i], icon);
     } else if (!icon) {
       if (GameObject* prefab = PowerupIconPrefab.get()) {
         GameObject* obj = Instantiate(prefab);
         if (PowerupIcon* p = obj->GetComponent<PowerupIcon>()) {
           p->linkedConsumable = c;
           if (RectTransform* zone = powerupZone.get()) obj->transform()->SetParent(zone->transform(), false);
-          m_PowerupIcons.emplace_back(p);
+          m_Run->powerupIcons.emplace_back(p);
         }
       }
     }
   }
 
-  for (auto& [consumable, icon] : m_Ended) {
+  for (auto& [consumable, icon] : m_Run->ended) {
     Consumable* c = consumable.get();
     if (!c) continue;
     c->Ended(ctrl);
@@ -296,15 +249,15 @@ void GameState::Tick() {
         active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
         break;
       }
-    for (size_t i = 0; i < m_PowerupIcons.size(); ++i)
-      if (m_PowerupIcons[i] == icon) {
-        m_PowerupIcons.erase(m_PowerupIcons.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = 0; i < m_Run->powerupIcons.size(); ++i)
+      if (m_Run->powerupIcons[i] == icon) {
+        m_Run->powerupIcons.erase(m_Run->powerupIcons.begin() + static_cast<std::ptrdiff_t>(i));
         break;
       }
   }
-  m_Ended.clear();
+  m_Run->ended.clear();
 
-  if (m_IsTutorial) TutorialCheckObstacleClear();
+  if (m_Run->isTutorial) TutorialCheckObstacleClear();
 
   UpdateUI();
 
@@ -322,8 +275,8 @@ void GameState::UpdateUI() {
   SetText(coinText, Decimal(buf, ctrl->coins()));
   SetText(premiumText, Decimal(buf, ctrl->premium()));
 
-  for (int i = 0; i < k_MaxLives && i < static_cast<int>(m_LifeHearts.size()); ++i)
-    if (Image* heart = m_LifeHearts[static_cast<size_t>(i)].get())
+  for (int i = 0; i < k_MaxLives && i < static_cast<int>(m_Run->lifeHearts.size()); ++i)
+    if (Image* heart = m_Run->lifeHearts[static_cast<size_t>(i)].get())
       heart->color = ctrl->currentLife() > i ? Color::white() : Color::black();
 
   SetText(scoreText, Decimal(buf, tm->score()));
@@ -332,7 +285,7 @@ void GameState::UpdateUI() {
   SetText(distanceText, Decimal(buf, static_cast<int64_t>(std::floor(tm->worldDistance())), {}, "m"));
 
   const float t = tm->timeToStart();
-  RectTransform* countdown = m_CountdownRectTransform.get();
+  RectTransform* countdown = m_Run->countdownRectTransform.get();
   if (t >= 0.0f) {
     Show(countdownText, true);
     SetText(countdownText, Decimal(buf, static_cast<int64_t>(std::ceil(t))));
@@ -356,17 +309,17 @@ void GameState::UpdateUI() {
 }
 
 void GameState::ClearPowerup() {
-  for (const auto& h : m_PowerupIcons)
+  for (const auto& h : m_Run->powerupIcons)
     if (PowerupIcon* p = h.get()) Object::Destroy(p->gameObject());
   if (CharacterInputController* ctrl = ControllerOf(trackManager))
     if (AudioSource* src = ctrl->powerupSource.get()) src->Stop();
-  m_PowerupIcons.clear();
+  m_Run->powerupIcons.clear();
 }
 
 // ---- the end of the run and the popup ----
 
 Task GameState::WaitForGameOver() {
-  m_Finished = true;
+  m_Run->finished = true;
   if (TrackManager* tm = trackManager.get()) tm->StopMove();
   Shader::SetGlobalFloat("_BlinkingValue", 0.0f);
 
@@ -382,6 +335,19 @@ Task GameState::WaitForGameOver() {
   }
 }
 
+void GameState::EndUnbuildableRun() {
+  // Like the end of the lives, this blocks the ticks and the pause; there is nothing to
+  // continue on, so no second chance is offered.
+  m_Run->finished = true;
+  if (TrackManager* tm = trackManager.get()) tm->StopMove();
+  ClearPowerup();
+  Show(pauseButton, false);
+  Show(wholeUI, false);
+  Show(countdownText, false);
+  Show(tutorialValidatedObstacles, false);
+  Show(trackFailedPopup, true);
+}
+
 void GameState::OpenGameOverPopup() {
   PlayerData* pd = PlayerData::instance();
   const int32_t owned = pd ? pd->premium : 0;
@@ -393,8 +359,8 @@ void GameState::OpenGameOverPopup() {
 }
 
 void GameState::PremiumForLife() {
-  if (m_GameoverSelectionDone) return;
-  m_GameoverSelectionDone = true;
+  if (m_Run->gameoverSelectionDone) return;
+  m_Run->gameoverSelectionDone = true;
   if (PlayerData* pd = PlayerData::instance()) pd->premium -= k_PremiumForLifeCost;
   // Stored by the next save (the game-over screen or the next quit).
   if (CharacterInputController* ctrl = ControllerOf(trackManager))
@@ -403,16 +369,16 @@ void GameState::PremiumForLife() {
 }
 
 void GameState::GameOver() {
-  if (m_GameoverSelectionDone) return;
-  m_GameoverSelectionDone = true;
+  if (m_Run->gameoverSelectionDone) return;
+  m_Run->gameoverSelectionDone = true;
   if (GameManager* m = manager.get()) m->SwitchState("GameOver");
 }
 
 void GameState::ShowRewardedAd() {
   // Ends the run like GameOver; the switch is made here because GameOver would see the
   // choice as already taken.
-  if (m_GameoverSelectionDone) return;
-  m_GameoverSelectionDone = true;
+  if (m_Run->gameoverSelectionDone) return;
+  m_Run->gameoverSelectionDone = true;
   if (GameManager* m = manager.get()) m->SwitchState("GameOver");
 }
 
@@ -428,7 +394,7 @@ void GameState::SecondWind() {
 // ---- pause ----
 
 void GameState::Pause(bool displayMenu) {
-  if (m_Finished || AudioListener::pause()) return;
+  if (m_Run->finished || AudioListener::pause()) return;
   TrackManager* tm = trackManager.get();
 
   AudioListener::setPause(true);
@@ -437,7 +403,7 @@ void GameState::Pause(bool displayMenu) {
   Show(pauseButton, false);
   Show(pauseMenu, displayMenu);
   Show(wholeUI, false);
-  m_WasMoving = tm && tm->isMoving();
+  m_Run->wasMoving = tm && tm->isMoving();
   if (tm) tm->StopMove();
 }
 
@@ -446,7 +412,7 @@ void GameState::Resume() {
   Show(pauseButton, true);
   Show(pauseMenu, false);
   Show(wholeUI, true);
-  if (m_WasMoving)
+  if (m_Run->wasMoving)
     if (TrackManager* tm = trackManager.get()) tm->StartMove(false);
   AudioListener::setPause(false);
 }
@@ -455,7 +421,7 @@ void GameState::QuitToLoadout() {
   Time::setTimeScale(1.0f);
   AudioListener::setPause(false);
   if (TrackManager* tm = trackManager.get()) {
-    tm->End();
+    RunSetup::End(tm);
     tm->setIsRerun(false);
   }
   if (PlayerData* pd = PlayerData::instance()) pd->Save();
@@ -484,7 +450,7 @@ void GameState::TutorialCheckObstacleClear() {
   // lost focus) is the player's to end, not the prompt's.
   const bool menuShown = pauseMenu && pauseMenu->gameObject()->activeSelf();
   if (AudioListener::pause() && !ctrl->tutorialWaitingForValidation && !menuShown) {
-    m_DisplayTutorial = false;
+    m_Run->displayTutorial = false;
     DisplayTutorial(false);
   }
 
@@ -493,25 +459,25 @@ void GameState::TutorialCheckObstacleClear() {
   const float ratio = tm->currentSegmentDistance() / segment->worldLength();
   const auto& positions = segment->obstaclePositions;
   const float nextObstaclePosition =
-      m_CurrentSegmentObstacleIndex >= 0 &&
-              m_CurrentSegmentObstacleIndex < static_cast<int32_t>(positions.size())
-          ? positions[static_cast<size_t>(m_CurrentSegmentObstacleIndex)]
+      m_Run->currentSegmentObstacleIndex >= 0 &&
+              m_Run->currentSegmentObstacleIndex < static_cast<int32_t>(positions.size())
+          ? positions[static_cast<size_t>(m_Run->currentSegmentObstacleIndex)]
           : std::numeric_limits<float>::max();
 
-  if (m_CountObstacles && ratio > nextObstaclePosition + 0.05f) {
-    m_CurrentSegmentObstacleIndex += 1;
+  if (m_Run->countObstacles && ratio > nextObstaclePosition + 0.05f) {
+    m_Run->currentSegmentObstacleIndex += 1;
     CharacterCollider* cc = ctrl->characterCollider.get();
     if (cc && !cc->tutorialHitObstacle()) {
-      m_TutorialClearedObstacle += 1;
+      m_Run->tutorialClearedObstacle += 1;
       SetText(tutorialValidatedObstacles,
-              Fraction(m_Scratch, m_TutorialClearedObstacle, k_ObstacleToClear));
+              Fraction(m_Run->scratch, m_Run->tutorialClearedObstacle, k_ObstacleToClear));
     }
     if (cc) cc->setTutorialHitObstacle(false);
 
-    if (m_TutorialClearedObstacle == k_ObstacleToClear) {
-      m_TutorialClearedObstacle = 0;
-      m_CountObstacles = false;
-      m_NextValidSegment = nullptr;
+    if (m_Run->tutorialClearedObstacle == k_ObstacleToClear) {
+      m_Run->tutorialClearedObstacle = 0;
+      m_Run->countObstacles = false;
+      m_Run->nextValidSegment = nullptr;
       tm->ChangeZone();
       SetText(tutorialValidatedObstacles, "Passed!");
       if (tm->currentZone() == 0) {
@@ -520,7 +486,7 @@ void GameState::TutorialCheckObstacleClear() {
         DisplayTutorial(true);
       }
     }
-  } else if (m_DisplayTutorial && ratio > nextObstaclePosition - 0.1f) {
+  } else if (m_Run->displayTutorial && ratio > nextObstaclePosition - 0.1f) {
     DisplayTutorial(true);
   }
 }
@@ -564,7 +530,7 @@ void GameState::FinishTutorial() {
 // ---- desktop controls ----
 
 void GameState::ReadPauseKeys() {
-  // The keys press whichever control is on screen: the closing prompt's and the popup's
+  // The keys press whichever control is on screen: the closing prompt's and the popups'
   // buttons (Return or the gamepad's A; Escape or B gives up), the resume button of the pause
   // menu, or the pause button.
   const bool confirm = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
@@ -573,6 +539,10 @@ void GameState::ReadPauseKeys() {
                      Input::GetKeyDown(KeyCode::JoystickButton7);
   if (finishTuto && finishTuto->activeInHierarchy()) {
     if (confirm) FinishTutorial();
+    return;
+  }
+  if (trackFailedPopup && trackFailedPopup->activeInHierarchy()) {
+    if (confirm || back) QuitToLoadout();
     return;
   }
   if (gameOverPopup && gameOverPopup->activeInHierarchy()) {

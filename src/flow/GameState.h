@@ -17,6 +17,7 @@
 
 #include "flow/AState.h"
 #include "flow/Modifier.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 
@@ -38,13 +39,10 @@ class TrackSegment;
 class GameState : public AState {
   ENGINE_COMPONENT(GameState)
  public:
-  static int32_t s_DeadHash;  // animation bool "Dead"; computed when the class is first used
+  static const int32_t s_DeadHash;  // animation bool "Dead"
   static constexpr int32_t k_MaxLives = 3;          // heart images
   static constexpr int32_t k_ObstacleToClear = 3;   // clean passes per tutorial lesson
   static constexpr int32_t k_PremiumForLifeCost = 3;
-
-  GameState();
-  GameState(const GameState& o);
 
   // ---- scene fields: the run screen (null where a scene leaves one out) ----
   engine::Handle<engine::GameObject> canvas;  // root of the run screen
@@ -63,6 +61,9 @@ class GameState : public AState {
   engine::Handle<engine::GameObject> adsForLifeButton;
   engine::Handle<engine::Text> premiumCurrencyOwned;
   engine::Handle<engine::GameObject> PowerupIconPrefab;  // template carrying a PowerupIcon
+  // Shown when the track cannot be built (no segment of its theme loads); its button quits
+  // the run.
+  engine::Handle<engine::GameObject> trackFailedPopup;
 
   // ---- scene fields: tutorial prompts and lesson counter ----
   engine::Handle<engine::Text> tutorialValidatedObstacles;
@@ -95,10 +96,10 @@ class GameState : public AState {
   void OnApplicationFocus(bool focusStatus) override;
 
   // Read by the simulator and tests.
-  bool isFinished() const { return m_Finished; }
-  bool isTutorialRun() const { return m_IsTutorial; }
-  int32_t tutorialClearedObstacle() const { return m_TutorialClearedObstacle; }
-  const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_PowerupIcons; }
+  bool isFinished() const { return m_Run->finished; }
+  bool isTutorialRun() const { return m_Run->isTutorial; }
+  int32_t tutorialClearedObstacle() const { return m_Run->tutorialClearedObstacle; }
+  const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_Run->powerupIcons; }
 
  protected:
   void StartGame();
@@ -107,28 +108,35 @@ class GameState : public AState {
   void OpenGameOverPopup();
   void SecondWind();
   engine::Task WaitForGameOver();
+  // The track cannot be built: the run ends where it stands and the popup says so.
+  void EndUnbuildableRun();
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
 
-  bool m_Finished = false;  // the end-of-run sequence has started: no ticks, no pause
-  std::vector<engine::Handle<PowerupIcon>> m_PowerupIcons;
-  std::vector<engine::Handle<engine::Image>> m_LifeHearts;
-  engine::Handle<engine::RectTransform> m_CountdownRectTransform;
-  bool m_WasMoving = false;
-  bool m_GameoverSelectionDone = false;
-
-  // Tutorial bookkeeping.
-  bool m_IsTutorial = false;
-  int32_t m_TutorialClearedObstacle = 0;
-  bool m_CountObstacles = true;
-  bool m_DisplayTutorial = false;
-  int32_t m_CurrentSegmentObstacleIndex = 0;
-  engine::Handle<TrackSegment> m_NextValidSegment;
-
- private:
-  static void ComputeHashes();
-  // Scratch of the power-up pass: ended power-ups with their icons; keeps its capacity.
-  std::vector<std::pair<engine::Handle<Consumable>, engine::Handle<PowerupIcon>>> m_Ended;
-  std::string m_Scratch;  // reused text buffer of the counters
+  // What the state builds up while it runs; a copy starts as a state never entered.
+  struct RunState {
+    RunState() {
+      powerupIcons.reserve(8);
+      ended.reserve(8);
+      scratch.reserve(32);
+    }
+    bool finished = false;  // the end-of-run sequence has started: no ticks, no pause
+    std::vector<engine::Handle<PowerupIcon>> powerupIcons;
+    std::vector<engine::Handle<engine::Image>> lifeHearts;
+    engine::Handle<engine::RectTransform> countdownRectTransform;
+    bool wasMoving = false;
+    bool gameoverSelectionDone = false;
+    // Tutorial bookkeeping.
+    bool isTutorial = false;
+    int32_t tutorialClearedObstacle = 0;
+    bool countObstacles = true;
+    bool displayTutorial = false;
+    int32_t currentSegmentObstacleIndex = 0;
+    engine::Handle<TrackSegment> nextValidSegment;
+    // Scratch of the power-up pass: ended power-ups with their icons; keeps its capacity.
+    std::vector<std::pair<engine::Handle<Consumable>, engine::Handle<PowerupIcon>>> ended;
+    std::string scratch;  // reused text buffer of the counters
+  };
+  engine::Fresh<RunState> m_Run;
 };

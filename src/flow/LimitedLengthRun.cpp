@@ -6,7 +6,7 @@
 
 void LimitedLengthRun::OnRunTick(GameState* state) {
   TrackManager* tm = state->trackManager.get();
-  CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+  CharacterInputController* c = CharacterInputController::Of(tm);
   if (tm && c && tm->worldDistance() >= distance) c->setCurrentLife(0);
 }
 

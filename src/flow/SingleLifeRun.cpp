@@ -6,7 +6,7 @@
 
 void SingleLifeRun::OnRunTick(GameState* state) {
   TrackManager* tm = state->trackManager.get();
-  CharacterInputController* c = tm ? tm->characterController.get() : nullptr;
+  CharacterInputController* c = CharacterInputController::Of(tm);
   if (c && c->currentLife() > 1) c->setCurrentLife(1);
 }
 

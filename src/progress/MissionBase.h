@@ -4,8 +4,8 @@
 // is a fixed 12-byte record (progress float32, max float32, reward int32) after the kind,
 // the same for every kind.
 //
-// The run-time observation of a run (RunStart, Update) is each kind's own; what a kind
-// measures needs the track manager and is added with it.
+// RunStart and Update are where a kind watches a run (the track manager calls them through
+// PlayerData at the run's start and every frame); by default a kind watches nothing.
 
 #include <cstdint>
 #include <memory>

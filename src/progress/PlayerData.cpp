@@ -3,15 +3,12 @@
 // Sections: the singleton and start-up, saving and loading, power-ups and owned items,
 // missions, high scores, the record encoding.
 
-#include "character/CharacterDatabase.h"
-#include "flow/CoroutineHandler.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
 #include "progress/SaveFile.h"
 #include "progress/SaveReader.h"
 #include "progress/SaveTrailer.h"
-#include "track/ThemeDatabase.h"
 
 using engine::Debug;
 
@@ -27,12 +24,7 @@ const char* const kDefaultTheme = "Day";
 PlayerData::PlayerData() = default;
 
 void PlayerData::Create() {
-  if (!m_Instance) {
-    m_Instance = std::make_unique<PlayerData>();
-    // The registries load once per process, with the first record.
-    CoroutineHandler::StartStaticCoroutine(CharacterDatabase::LoadDatabase());
-    CoroutineHandler::StartStaticCoroutine(ThemeDatabase::LoadDatabase());
-  }
+  if (!m_Instance) m_Instance = std::make_unique<PlayerData>();
   PlayerData& self = *m_Instance;
   self.saveFile = engine::Application::persistentDataPath() + "/save.bin";
   self.Read();  // a first start when nothing usable is found

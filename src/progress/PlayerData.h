@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "character/ConsumableType.h"
+#include "progress/ConsumableType.h"
 #include "progress/HighscoreEntry.h"
 #include "progress/MissionBase.h"
 #include "progress/SaveFile.h"
@@ -53,9 +53,9 @@ class PlayerData {
 
   // The singleton; null before the first Create.
   static PlayerData* instance() { return m_Instance.get(); }
-  // Creates the singleton on the first call (and starts the character and theme registry
-  // loads on the persistent task host), then reads "save.bin" or writes a new one, and
-  // tops the missions up to two. Later calls re-read the file into the same object.
+  // Creates the singleton on the first call, then reads "save.bin" or writes a new one, and
+  // tops the missions up to two. Later calls re-read the file into the same object. (The
+  // runner brings the record up through RegistryLoader, which also loads the registries.)
   static void Create();
   // Resets the progress of the singleton to a new game and saves it. High scores, the last
   // typed name, the flags and the volumes are kept.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/app/Debug.h"
+#include "platform/io/FileSystem.h"
 
 namespace {
 
@@ -245,49 +246,18 @@ SaveFile::Entry SaveFile::Look(const std::string& path) {
 // ---- ReadAll ----
 
 bool SaveFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  out.clear();
-  // O_NONBLOCK: a fifo or device put where the save belongs must not hang the game.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    error = Reason("cannot open", path);
-    return false;
+  using Status = engine::FileSystem::ReadStatus;
+  engine::FileSystem::ReadError e;
+  if (engine::FileSystem::ReadAll(path, out, e, k_MaxBytes)) return true;
+  switch (e.status) {
+    case Status::NotAFile: error = path + " is not a regular file"; break;
+    case Status::TooLarge:
+      error = path + " is " + std::to_string(e.size) + " bytes long, more than the " +
+              std::to_string(k_MaxBytes) + " bytes a save can be";
+      break;
+    default: error = e.Describe(path); break;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    error = Reason("cannot read", path);
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = path + " is not a regular file";
-    ::close(fd);
-    return false;
-  }
-  auto tooLarge = [&](uint64_t size) {
-    error = path + " is " + std::to_string(size) + " bytes long, more than the " +
-            std::to_string(k_MaxBytes) + " bytes a save can be";
-    ::close(fd);
-    return false;
-  };
-  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > k_MaxBytes)
-    return tooLarge(static_cast<uint64_t>(st.st_size));
-  out.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buf[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Reason("cannot read", path);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    if (out.size() + static_cast<size_t>(n) > k_MaxBytes)  // grew while we read it
-      return tooLarge(out.size() + static_cast<size_t>(n));
-    out.insert(out.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return true;
+  return false;
 }
 
 // ---- WriteAtomic ----

@@ -6,21 +6,8 @@
 #include "platform/core/Time.h"
 #include "track/TrackManager.h"
 
-int32_t Missile::s_DeathHash = 0;
-int32_t Missile::s_RunHash = 0;
-
-namespace {
-void ComputeHashes() {
-  if (Missile::s_DeathHash != 0) return;
-  Missile::s_DeathHash = engine::Animator::StringToHash("Death");
-  Missile::s_RunHash = engine::Animator::StringToHash("Run");
-}
-}  // namespace
-
-Missile::Missile() { ComputeHashes(); }
-
-// Settings only: a copy starts idle, not ready.
-Missile::Missile(const Missile& o) : Obstacle(o), animator(o.animator), movingSound(o.movingSound) {}
+const int32_t Missile::s_DeathHash = engine::Animator::StringToHash("Death");
+const int32_t Missile::s_RunHash = engine::Animator::StringToHash("Run");
 
 engine::Task Missile::Spawn(engine::Handle<TrackSegment> segment, float t) {
   TrackSegment* seg = segment.get();
@@ -41,33 +28,34 @@ engine::Task Missile::Spawn(engine::Handle<TrackSegment> segment, float t) {
   // Facing the oncoming character.
   tr->setForward(-tr->forward());
   if (auto* missile = obj->GetComponent<Missile>()) {
-    missile->m_OwnSegement = segment;
+    missile->m_Flight->ownSegement = segment;
     missile->Setup();
   }
 }
 
-void Missile::Setup() { m_Ready = true; }
+void Missile::Setup() { m_Flight->ready = true; }
 
-void Missile::Awake() { m_Audio = GetComponent<engine::AudioSource>(); }
+void Missile::Awake() { m_Flight->audio = GetComponent<engine::AudioSource>(); }
 
 void Missile::Update() {
-  if (!m_Ready) return;
-  TrackSegment* own = m_OwnSegement.get();
+  Flight& flight = *m_Flight;
+  if (!flight.ready) return;
+  TrackSegment* own = flight.ownSegement.get();
   const TrackManager* manager = own ? own->manager.get() : nullptr;
   if (!manager || !manager->isMoving()) return;
 
-  if (!m_IsMoving) {
+  if (!flight.isMoving) {
     // Launch once the missile's segment is the next one after the character's.
     const auto& segments = manager->segments();
     if (segments.size() >= 2 && segments[1].get() == own) {
       if (engine::Animator* anim = animator.get()) anim->SetTrigger(s_RunHash);
-      if (engine::AudioSource* source = m_Audio.get(); source && !movingSound.empty()) {
+      if (engine::AudioSource* source = flight.audio.get(); source && !movingSound.empty()) {
         source->clip = movingSound[static_cast<size_t>(
             engine::Random::Range(0, static_cast<int32_t>(movingSound.size())))];
         source->Play();
         source->loop = true;
       }
-      m_IsMoving = true;
+      flight.isMoving = true;
     }
     return;
   }

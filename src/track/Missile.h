@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Fresh.h"
 #include "track/Obstacle.h"
 
 namespace engine {
@@ -16,21 +17,18 @@ class AudioSource;
 class Missile final : public Obstacle {
   ENGINE_COMPONENT(Missile)
  public:
-  static int32_t s_DeathHash;  // animator trigger "Death"
-  static int32_t s_RunHash;    // animator trigger "Run"
+  static const int32_t s_DeathHash;  // animator trigger "Death"
+  static const int32_t s_RunHash;    // animator trigger "Run"
   static constexpr int32_t k_LeftMostLaneIndex = -1;
   static constexpr int32_t k_RightMostLaneIndex = 1;
   static constexpr float k_Speed = 5.0f;  // flight speed, world units per second
 
-  Missile();
-  Missile(const Missile& o);
-
   engine::Handle<engine::Animator> animator;  // may be null
   std::vector<engine::AudioClipPtr> movingSound;  // looping; one is picked
 
-  bool ready() const { return m_Ready; }
-  void setReady(bool r) { m_Ready = r; }
-  bool isMoving() const { return m_IsMoving; }  // flying
+  bool ready() const { return m_Flight->ready; }
+  void setReady(bool r) { m_Flight->ready = r; }
+  bool isMoving() const { return m_Flight->isMoving; }  // flying
 
   engine::Task Spawn(engine::Handle<TrackSegment> segment, float t) override;
   void Setup() override;
@@ -41,8 +39,12 @@ class Missile final : public Obstacle {
   void Update() override;
 
  private:
-  engine::Handle<TrackSegment> m_OwnSegement;  // the segment it was placed on
-  bool m_Ready = false;
-  bool m_IsMoving = false;
-  engine::Handle<engine::AudioSource> m_Audio;  // the object's own source, taken on creation
+  // What one missile builds up; a copy starts idle, not ready.
+  struct Flight {
+    engine::Handle<TrackSegment> ownSegement;  // the segment it was placed on
+    bool ready = false;
+    bool isMoving = false;
+    engine::Handle<engine::AudioSource> audio;  // the object's own source, taken on creation
+  };
+  engine::Fresh<Flight> m_Flight;
 };

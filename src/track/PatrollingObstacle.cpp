@@ -9,24 +9,8 @@
 #include "platform/core/Time.h"
 #include "track/TrackManager.h"
 
-int32_t PatrollingObstacle::s_SpeedRatioHash = 0;
-int32_t PatrollingObstacle::s_DeadHash = 0;
-
-namespace {
-void ComputeHashes() {
-  if (PatrollingObstacle::s_SpeedRatioHash != 0) return;
-  PatrollingObstacle::s_SpeedRatioHash = engine::Animator::StringToHash("SpeedRatio");
-  PatrollingObstacle::s_DeadHash = engine::Animator::StringToHash("Dead");
-}
-
-}  // namespace
-
-PatrollingObstacle::PatrollingObstacle() { ComputeHashes(); }
-
-// Settings only: a copy starts idle.
-PatrollingObstacle::PatrollingObstacle(const PatrollingObstacle& o)
-    : Obstacle(o), minTime(o.minTime), maxTime(o.maxTime), animator(o.animator),
-      patrollingSound(o.patrollingSound) {}
+const int32_t PatrollingObstacle::s_SpeedRatioHash = engine::Animator::StringToHash("SpeedRatio");
+const int32_t PatrollingObstacle::s_DeadHash = engine::Animator::StringToHash("Dead");
 
 engine::Task PatrollingObstacle::Spawn(engine::Handle<TrackSegment> segment, float t) {
   TrackSegment* seg = segment.get();
@@ -39,14 +23,15 @@ engine::Task PatrollingObstacle::Spawn(engine::Handle<TrackSegment> segment, flo
   engine::GameObject* obj = placed.instance.get();
   if (placed.status != Placed::Status::Placed || !obj) co_return;
   if (auto* patrol = obj->GetComponent<PatrollingObstacle>()) {
-    patrol->m_Segement = segment;
+    patrol->m_Sweep->segement = segment;
     patrol->Setup();
   }
 }
 
 void PatrollingObstacle::Setup() {
-  m_Audio = GetComponent<engine::AudioSource>();
-  if (engine::AudioSource* source = m_Audio.get(); source && !patrollingSound.empty()) {
+  Sweep& sweep = *m_Sweep;
+  sweep.audio = GetComponent<engine::AudioSource>();
+  if (engine::AudioSource* source = sweep.audio.get(); source && !patrollingSound.empty()) {
     source->loop = true;
     source->clip = patrollingSound[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int32_t>(patrollingSound.size())))];
@@ -56,33 +41,35 @@ void PatrollingObstacle::Setup() {
   // The sweep runs in the parent's frame, so the right axis is taken there too (the same as
   // the world right axis on an unturned segment).
   engine::Transform* tr = transform();
-  const float laneOffset = LaneOffsetOf(m_Segement.get());
+  const float laneOffset = LaneOffsetOf(sweep.segement.get());
   const engine::Vector3 right = tr->localRotation() * engine::math::Right();
-  m_OriginalPosition = tr->localPosition() + right * laneOffset;
-  tr->setLocalPosition(m_OriginalPosition);
+  sweep.originalPosition = tr->localPosition() + right * laneOffset;
+  tr->setLocalPosition(sweep.originalPosition);
 
   const float time = engine::Random::Range(minTime, maxTime);
-  m_MaxSpeed = time > 0.0f ? (laneOffset * k_LaneOffsetToFullWidth * 2.0f) / time : 0.0f;
+  sweep.maxSpeed = time > 0.0f ? (laneOffset * k_LaneOffsetToFullWidth * 2.0f) / time : 0.0f;
 
   if (engine::Animator* anim = animator.get()) {
     auto clips = anim->GetCurrentAnimatorClipInfo(0);
     if (!clips.empty() && clips[0].clip && time > 0.0f)
       anim->SetFloat(s_SpeedRatioHash, clips[0].clip->length() / time);
   }
-  m_isMoving = true;
+  sweep.isMoving = true;
 }
 
 void PatrollingObstacle::Update() {
-  if (!m_isMoving) return;
-  m_CurrentPos += engine::Time::deltaTime() * m_MaxSpeed;
+  Sweep& sweep = *m_Sweep;
+  if (!sweep.isMoving) return;
+  sweep.currentPos += engine::Time::deltaTime() * sweep.maxSpeed;
   engine::Transform* tr = transform();
-  const float laneOffset = LaneOffsetOf(m_Segement.get());
+  const float laneOffset = LaneOffsetOf(sweep.segement.get());
   const engine::Vector3 right = tr->localRotation() * engine::math::Right();
-  tr->setLocalPosition(m_OriginalPosition - right * engine::math::PingPong(m_CurrentPos, laneOffset * k_LaneOffsetToFullWidth));
+  tr->setLocalPosition(sweep.originalPosition -
+                       right * engine::math::PingPong(sweep.currentPos, laneOffset * k_LaneOffsetToFullWidth));
 }
 
 void PatrollingObstacle::Impacted() {
-  m_isMoving = false;
+  m_Sweep->isMoving = false;
   Obstacle::Impacted();
   if (engine::Animator* anim = animator.get()) anim->SetTrigger(s_DeadHash);
 }

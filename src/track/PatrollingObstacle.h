@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Fresh.h"
 #include "track/Obstacle.h"
 
 namespace engine {
@@ -16,12 +17,9 @@ class AudioSource;
 class PatrollingObstacle final : public Obstacle {
   ENGINE_COMPONENT(PatrollingObstacle)
  public:
-  static int32_t s_SpeedRatioHash;  // animator parameter "SpeedRatio"
-  static int32_t s_DeadHash;        // animator trigger "Dead"
+  static const int32_t s_SpeedRatioHash;  // animator parameter "SpeedRatio"
+  static const int32_t s_DeadHash;        // animator trigger "Dead"
   static constexpr float k_LaneOffsetToFullWidth = 2.0f;  // sweep width in lane offsets
-
-  PatrollingObstacle();
-  PatrollingObstacle(const PatrollingObstacle& o);
 
   float minTime = 2.0f;  // shortest full sweep (there and back), seconds
   float maxTime = 5.0f;  // longest full sweep, seconds
@@ -36,14 +34,18 @@ class PatrollingObstacle final : public Obstacle {
   void Update() override;
 
   // Read by tests and the simulator.
-  bool isMoving() const { return m_isMoving; }
-  float maxSpeed() const { return m_MaxSpeed; }  // local units per second
+  bool isMoving() const { return m_Sweep->isMoving; }
+  float maxSpeed() const { return m_Sweep->maxSpeed; }  // local units per second
 
  private:
-  engine::Handle<TrackSegment> m_Segement;  // the segment it was placed on
-  engine::Vector3 m_OriginalPosition{0, 0, 0};  // local position of the sweep's right end
-  float m_MaxSpeed = 0.0f;   // local units per second
-  float m_CurrentPos = 0.0f; // distance swept so far
-  engine::Handle<engine::AudioSource> m_Audio;
-  bool m_isMoving = false;
+  // What one obstacle builds up; a copy starts idle.
+  struct Sweep {
+    engine::Handle<TrackSegment> segement;       // the segment it was placed on
+    engine::Vector3 originalPosition{0, 0, 0};  // local position of the sweep's right end
+    float maxSpeed = 0.0f;                      // local units per second
+    float currentPos = 0.0f;                    // distance swept so far
+    engine::Handle<engine::AudioSource> audio;
+    bool isMoving = false;
+  };
+  engine::Fresh<Sweep> m_Sweep;
 };

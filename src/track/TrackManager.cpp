@@ -1,24 +1,23 @@
 #include "track/TrackManager.h"
 
-// Sections: multiplier modifiers; construction and moments; run set-up (Begin), countdown,
+// Sections: multiplier modifiers; construction and moments; run set-up, countdown,
 // moving; the per-frame step and its clouds and removals; teardown (End); zones and score;
 // segment spawning; obstacle and collectible spawning.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "character/Character.h"
-#include "character/CharacterCollider.h"
-#include "character/CharacterInputController.h"
-#include "character/Consumable.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSettings.h"
@@ -26,8 +25,10 @@
 #include "track/Coin.h"
 #include "track/Obstacle.h"
 #include "track/PendingInstance.h"
+#include "track/PowerupCatalog.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
+#include "track/TrackRunner.h"
 #include "track/TrackSegment.h"
 
 using engine::GameObject;
@@ -36,7 +37,7 @@ using engine::Transform;
 using engine::Vector3;
 
 engine::Handle<TrackManager> TrackManager::s_Instance;
-int32_t TrackManager::s_StartHash = 0;
+const int32_t TrackManager::s_StartHash = engine::Animator::StringToHash("Start");
 
 namespace {
 // Room for the segments of a run without growing: 10 ahead, a few behind.
@@ -76,7 +77,6 @@ void TrackManager::Awake() {
   // A copy made by Instantiate becomes the instance when it wakes.
   s_Instance = this;
   m_ScoreAccum = 0.0f;
-  if (s_StartHash == 0) s_StartHash = engine::Animator::StringToHash("Start");
   m_Segments.reserve(kSegmentListCapacity);
   m_PastSegments.reserve(kSegmentListCapacity);
 }
@@ -102,119 +102,75 @@ int32_t TrackManager::ClockSeed() {
 
 // ---- run set-up, countdown, moving ----
 
-engine::Task TrackManager::Begin() {
-  // Begin runs as a task of the run state, so this object may be destroyed while it waits.
-  engine::Handle<TrackManager> self(this);
-  if (!m_Rerun) {
-    m_FirstObstacle = true;
-    if (engine::Camera* cam = engine::Camera::main()) m_CameraOriginalPos = cam->transform()->position();
+void TrackManager::StartFreshRun() {
+  m_FirstObstacle = true;
+  if (engine::Camera* cam = engine::Camera::main()) m_CameraOriginalPos = cam->transform()->position();
 
-    const int32_t seed = m_TrackSeed == -1 ? ClockSeed() : m_TrackSeed;
-    engine::Random::InitState(seed);
+  const int32_t seed = m_TrackSeed == -1 ? ClockSeed() : m_TrackSeed;
+  engine::Random::InitState(seed);
 
-    m_CurrentSegmentDistance = k_StartingSegmentDistance;
-    m_TotalWorldDistance = 0.0f;
-    // A run torn down while moving must not move again before its countdown ends.
-    m_IsMoving = false;
+  m_CurrentSegmentDistance = k_StartingSegmentDistance;
+  m_TotalWorldDistance = 0.0f;
+  // A run torn down while moving must not move again before its countdown ends.
+  m_IsMoving = false;
+}
 
-    CharacterInputController* controller = characterController.get();
-    PlayerData* player = PlayerData::instance();
-    if (!controller || !player) {
-      engine::Debug::LogError(!controller ? "The track manager has no character controller; the run cannot start."
-                                          : "There is no player data; the run cannot start.",
-                              this);
-      co_return;
-    }
-    controller->gameObject()->SetActive(true);
-
-    std::string characterName;
-    if (player->usedCharacter >= 0 && player->usedCharacter < static_cast<int32_t>(player->characters.size()))
-      characterName = player->characters[static_cast<size_t>(player->usedCharacter)];
-    auto op = engine::Addressables::InstantiateAsync(characterName, Vector3(0.0f), engine::math::Identity());
-    PendingInstance pending(op);
-    GameObject* model = co_await op;
-    pending.Take();
-    if (!self) {
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    Character* character = model ? model->GetComponent<Character>() : nullptr;
-    if (!character) {
-      engine::Debug::LogWarning("Unable to load character " + characterName + ".");
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    // Both may have gone while the model loaded.
-    player = PlayerData::instance();
-    controller = characterController.get();
-    if (!controller || !player) {
-      engine::Addressables::ReleaseInstance(model);
-      co_return;
-    }
-    character->SetupAccesory(player->usedAccessory);
-    controller->character = character;
-    controller->trackManager = this;
-    controller->Init();
-    controller->CheatInvincible(invincible);
-
-    if (CharacterCollider* body = controller->characterCollider.get())
-      model->transform()->SetParent(body->transform(), false);
-    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetParent(controller->transform(), true);
-
-    ThemeData* theme = m_IsTutorial ? tutorialThemeData.get()
-                                    : ThemeDatabase::GetThemeData(player->usedTheme >= 0 &&
-                                                                          player->usedTheme < static_cast<int32_t>(player->themes.size())
-                                                                      ? player->themes[static_cast<size_t>(player->usedTheme)]
-                                                                      : std::string());
-    if (!theme && !m_IsTutorial && ThemeDatabase::dictionnary() && !ThemeDatabase::dictionnary()->empty()) {
-      // The selected theme is not registered (a save from another build): run on the first.
-      theme = ThemeDatabase::dictionnary()->front().second.get();
-      engine::Debug::LogWarning("The selected theme is not registered; the run uses " +
-                                (theme ? theme->themeName : std::string("none")) + ".");
-    }
-    if (!theme || theme->zones.empty()) {
-      engine::Debug::LogError(!theme ? "No theme to build the track from; the run cannot start."
-                                     : "Theme " + theme->themeName + " has no zones; the run cannot start.",
-                              this);
-      co_return;
-    }
-    m_CurrentThemeData = theme;
-    m_CurrentZone = 0;
-    m_CurrentZoneDistance = 0.0f;
-
-    if (engine::MeshFilter* sky = skyMeshFilter.get()) sky->sharedMesh = theme->skyMesh;
-    engine::RenderSettings::setFogColor(theme->fogColor);
-    engine::RenderSettings::setFog(true);
-
-    gameObject()->SetActive(true);
-    controller->gameObject()->SetActive(true);
-
-    controller->setCoins(0);
-    controller->setPremium(0);
-    m_Score = 0;
-    m_ScoreAccum = 0.0f;
-
-    m_SafeSegementLeft = m_IsTutorial ? 0 : k_StartingSafeSegments;
-
-    // The previous run's pool goes (with the copies it still holds).
-    Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
-
-    player->StartRunMissions(this);
+bool TrackManager::SetUpTrack() {
+  PlayerData* player = PlayerData::instance();
+  ThemeData* theme = nullptr;
+  if (m_IsTutorial) {
+    theme = tutorialThemeData.get();
+  } else if (player) {
+    const bool selected = player->usedTheme >= 0 && player->usedTheme < static_cast<int32_t>(player->themes.size());
+    theme = ThemeDatabase::GetThemeData(selected ? player->themes[static_cast<size_t>(player->usedTheme)]
+                                                 : std::string());
   }
+  if (!theme && !m_IsTutorial && ThemeDatabase::dictionnary() && !ThemeDatabase::dictionnary()->empty()) {
+    // The selected theme is not registered (a save from another build): run on the first.
+    theme = ThemeDatabase::dictionnary()->front().second.get();
+    engine::Debug::LogWarning("The selected theme is not registered; the run uses " +
+                              (theme ? theme->themeName : std::string("none")) + ".");
+  }
+  if (!theme || theme->zones.empty()) {
+    engine::Debug::LogError(!theme ? "No theme to build the track from; the run cannot start."
+                                   : "Theme " + theme->themeName + " has no zones; the run cannot start.",
+                            this);
+    return false;
+  }
+  m_CurrentThemeData = theme;
+  m_CurrentZone = 0;
+  m_CurrentZoneDistance = 0.0f;
+  m_FailedTemplates.clear();
+  m_BuildFailed = false;
 
-  CharacterInputController* controller = characterController.get();
-  if (!controller) co_return;
-  controller->Begin();
+  if (engine::MeshFilter* sky = skyMeshFilter.get()) sky->sharedMesh = theme->skyMesh;
+  engine::RenderSettings::setFogColor(theme->fogColor);
+  engine::RenderSettings::setFog(true);
+
+  // The per-frame step starts, and the runner is back in the world.
+  gameObject()->SetActive(true);
+  if (TrackRunner* runner = characterController.get()) runner->gameObject()->SetActive(true);
+
+  m_Score = 0;
+  m_ScoreAccum = 0.0f;
+
+  m_SafeSegementLeft = m_IsTutorial ? 0 : k_StartingSafeSegments;
+
+  // The previous run's pool goes (with the copies it still holds).
+  Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
+
+  if (player) player->StartRunMissions(this);
+  return true;
+}
+
+void TrackManager::StartCountdown() {
   StartCoroutine(WaitToStart());
   m_IsLoaded = true;
 }
 
 engine::Task TrackManager::WaitToStart() {
-  if (CharacterInputController* controller = characterController.get()) {
-    if (Character* character = controller->character.get()) {
-      if (engine::Animator* animator = character->animator.get()) animator->Play(s_StartHash);
-    }
-  }
+  if (TrackRunner* runner = characterController.get())
+    if (engine::Animator* animator = runner->modelAnimator()) animator->Play(s_StartHash);
   m_TimeToStart = k_CountdownToStartLength;
   co_await engine::NextFrame();
   for (;;) {
@@ -224,17 +180,16 @@ engine::Task TrackManager::WaitToStart() {
   }
   m_TimeToStart = -1.0f;
 
-  CharacterInputController* controller = characterController.get();
-  if (!controller) co_return;
-  if (m_Rerun) {
-    if (CharacterCollider* body = controller->characterCollider.get()) body->SetInvincible(2.0f);
-  }
-  controller->StartRunning();
+  TrackRunner* runner = characterController.get();
+  if (!runner || m_BuildFailed) co_return;  // nothing to run on
+  // After a second chance the runner is spared while the player finds the rhythm again.
+  if (m_Rerun) runner->SetInvincible(2.0f);
+  runner->StartRunning();
   StartMove(true);
 }
 
 void TrackManager::StartMove(bool isRestart) {
-  if (CharacterInputController* controller = characterController.get()) controller->StartMoving();
+  if (TrackRunner* runner = characterController.get()) runner->StartMoving();
   m_IsMoving = true;
   if (isRestart) m_Speed = minSpeed;
 }
@@ -247,17 +202,18 @@ void TrackManager::Update() {
   ThemeData* theme = m_CurrentThemeData.get();
   if (!theme) return;  // no run has been set up on this object
 
-  // 1. Segment top-up, also while stopped: the track is built during the countdown.
+  // Keep the track requested ahead, also while it stands still, so it is built during the
+  // countdown.
   const int32_t desired = m_IsTutorial ? k_TutorialSegmentCount : k_DesiredSegmentCount;
-  while (_spawnedSegments < desired) {
+  while (!m_BuildFailed && _spawnedSegments < desired) {
     StartCoroutine(SpawnNewSegment());
     ++_spawnedSegments;
   }
 
-  // 2. Clouds.
+  // The cloud layer is topped up to the theme's number of clouds.
   TopUpClouds();
 
-  // 3.
+  // Everything below moves the run on; a stopped track (countdown, pause, hit) stays put.
   if (!m_IsMoving) return;
 
   // Segments destroyed from outside are dropped; the step needs a current segment (until
@@ -267,7 +223,8 @@ void TrackManager::Update() {
 
   const float dt = engine::Time::deltaTime();
 
-  // 4. Distance and score; the multiplier is the one computed in the previous frame.
+  // Distance and score: whole units of distance become points at the multiplier computed in
+  // the previous frame; the fraction waits for the next frame.
   const float d = m_Speed * dt;
   m_ScoreAccum += d;
   m_CurrentZoneDistance += d;
@@ -277,8 +234,9 @@ void TrackManager::Update() {
   m_CurrentSegmentDistance += d;
   m_TotalWorldDistance += d;
 
-  // 5. Segment advance, at most one per frame. The last loaded segment is kept as current
-  // until its successor has arrived (the rig then waits at its end).
+  // Passing the end of the current segment makes the next one current, at most one per
+  // frame. The last loaded segment stays current until its successor has arrived (the rig
+  // then waits at its end).
   TrackSegment* current = m_Segments.front().get();
   if (m_CurrentSegmentDistance > current->worldLength() && m_Segments.size() > 1 && m_Segments[1]) {
     m_CurrentSegmentDistance -= current->worldLength();
@@ -289,7 +247,8 @@ void TrackManager::Update() {
     if (currentSegementChanged) currentSegementChanged(current);
   }
 
-  // 6. Track point.
+  // The run's point on the current segment's path, and whether it has gone so far from the
+  // origin that the world is shifted back this frame.
   const float worldLength = current->worldLength();
   const float t = worldLength > 0.0f ? m_CurrentSegmentDistance / worldLength : 0.0f;
   Vector3 p(0.0f);
@@ -298,12 +257,13 @@ void TrackManager::Update() {
   const float q = glm::dot(p, p);
   const bool shift = q > k_FloatingOriginThreshold;
 
-  CharacterInputController* controller = characterController.get();
+  TrackRunner* runner = characterController.get();
 
-  // 7. Parallax (the clouds also take part in the origin shift).
-  if (controller) MoveClouds(p, shift ? p : Vector3(0.0f));
+  // The clouds follow a share of the runner's move (and take part in the origin shift).
+  if (runner) MoveClouds(p, shift ? p : Vector3(0.0f));
 
-  // 8. Origin shift: only segment roots move; everything on the track hangs under them.
+  // Origin shift: only segment roots move, since everything on the track hangs under them;
+  // the point is sampled again on the shifted segment.
   if (shift) {
     for (const auto& seg : m_Segments)
       if (TrackSegment* s = seg.get()) s->transform()->setPosition(s->transform()->position() - p);
@@ -312,19 +272,21 @@ void TrackManager::Update() {
     current->GetPointAt(t, p, r);
   }
 
-  // 9. Character placement.
-  if (controller) controller->transform()->SetPositionAndRotation(p, r);
+  // The runner stands on the point, turned along the path.
+  if (runner) runner->transform()->SetPositionAndRotation(p, r);
 
-  // 10. Cloud removal.
+  // Clouds well behind the runner go.
   RemoveClouds(p);
 
-  // 11. Passed-segment removal.
+  // Segments left behind go once their origin lies more than 30 units behind the runner and
+  // their end is behind the camera, so the road never ends on screen.
   RemovePassedSegments(p);
 
-  // 12. Power-up timers.
+  // The spawner's clocks since the last power-up and premium item.
   PowerupSpawnUpdate();
 
-  // 13. Speed (the last increase may pass maxSpeed slightly; the next frame sets it back).
+  // The run speeds up to maxSpeed (the last increase may pass it slightly; the next frame
+  // sets it back). A tutorial run keeps its speed.
   if (!m_IsTutorial) {
     if (m_Speed < maxSpeed)
       m_Speed += dt * k_Acceleration;
@@ -332,11 +294,13 @@ void TrackManager::Update() {
       m_Speed = maxSpeed;
   }
 
-  // 14. Multiplier.
+  // The multiplier grows in speedStep steps from minSpeed to maxSpeed, then each modifier
+  // (a power-up) applies in the order added.
   m_Multiplier = 1 + static_cast<int32_t>(std::floor(speedRatio() * static_cast<float>(speedStep)));
   if (!modifyMultiply.empty()) m_Multiplier = modifyMultiply.Apply(m_Multiplier);
 
-  // 15. Rank (at most one per frame) and missions.
+  // Every 300 units of a run raise the rank once (at most once per frame, saved at once), and
+  // the missions watch the run; the tutorial counts for neither.
   if (!m_IsTutorial) {
     if (PlayerData* player = PlayerData::instance()) {
       if (m_TotalWorldDistance > static_cast<float>(player->rank) * 300.0f + 300.0f) {
@@ -346,9 +310,6 @@ void TrackManager::Update() {
       player->UpdateMissions(this);
     }
   }
-
-  // 16. The music layers follow speedRatio through the music player, which belongs to the
-  // audio subsystem; that player is not part of the game yet, so there is nothing to update.
 }
 
 void TrackManager::TopUpClouds() {
@@ -390,10 +351,10 @@ void TrackManager::TopUpClouds() {
 
 void TrackManager::MoveClouds(const Vector3& trackPoint, const Vector3& shift) {
   Transform* root = parallaxRoot.get();
-  CharacterInputController* controller = characterController.get();
-  if (!root || !controller) return;
+  TrackRunner* runner = characterController.get();
+  if (!root || !runner) return;
   // The share of the move the character is about to make.
-  const Vector3 delta = (trackPoint - controller->transform()->position()) * parallaxRatio - shift;
+  const Vector3 delta = (trackPoint - runner->transform()->position()) * parallaxRatio - shift;
   for (int i = 0; i < root->childCount(); ++i) {
     Transform* cloud = root->GetChild(i);
     cloud->setPosition(cloud->position() + delta);
@@ -422,8 +383,8 @@ void TrackManager::RemovePassedSegments(const Vector3& trackPoint) {
   // not follow the rig (no run set up) keeps no segment.
   float cameraZ = std::numeric_limits<float>::infinity();
   if (const engine::Camera* cam = engine::Camera::main()) {
-    const CharacterInputController* controller = characterController.get();
-    if (controller && cam->transform()->IsChildOf(controller->transform())) cameraZ = cam->transform()->position().z;
+    const TrackRunner* runner = characterController.get();
+    if (runner && cam->transform()->IsChildOf(runner->transform())) cameraZ = cam->transform()->position().z;
   }
   for (size_t i = 0; i < m_PastSegments.size();) {
     TrackSegment* seg = m_PastSegments[i].get();
@@ -459,26 +420,20 @@ void TrackManager::End() {
   // instances are released on delivery), so they no longer count for the next run.
   _spawnedSegments = 0;
 
-  CharacterInputController* controller = characterController.get();
-  if (controller) controller->End();
+  TrackRunner* runner = characterController.get();
+  if (runner) runner->End();
 
   // Stops the per-frame step and every task hosted here (spawns, the countdown).
   gameObject()->SetActive(false);
 
-  if (controller) {
-    if (Character* character = controller->character.get())
-      engine::Addressables::ReleaseInstance(character->gameObject());
-    controller->character = nullptr;
-  }
-
-  // Only a camera that follows the rig is put back (a second End leaves it alone).
+  // Only a camera that follows the runner is put back (a second End leaves it alone).
   engine::Camera* cam = engine::Camera::main();
-  if (cam && controller && cam->transform()->IsChildOf(controller->transform())) {
+  if (cam && runner && cam->transform()->IsChildOf(runner->transform())) {
     cam->transform()->SetParent(nullptr, true);
     cam->transform()->setPosition(m_CameraOriginalPos);
   }
 
-  if (controller) controller->gameObject()->SetActive(false);
+  if (runner) runner->gameObject()->SetActive(false);
 
   if (Transform* root = parallaxRoot.get()) {
     for (int i = 0; i < root->childCount(); ++i) {
@@ -487,15 +442,6 @@ void TrackManager::End() {
       engine::Object::Destroy(cloud);
       --_parallaxRootChildren;
     }
-  }
-
-  if (controller) {
-    if (Consumable* unused = controller->inventory.get()) {
-      if (PlayerData* player = PlayerData::instance()) player->Add(unused->GetConsumableType());
-      // The carried instance is not needed any more.
-      engine::Addressables::ReleaseInstance(unused->gameObject());
-    }
-    controller->inventory = nullptr;
   }
 }
 
@@ -519,50 +465,65 @@ void TrackManager::PowerupSpawnUpdate() {
 // ---- segment spawning ----
 
 engine::Task TrackManager::SpawnNewSegment() {
+  // The request was counted when this task was started; a request that ends without a
+  // segment gives its count back, so the next frame's top-up asks again.
   ThemeData* theme = m_CurrentThemeData.get();
-  if (!theme || theme->zones.empty()) co_return;
+  if (!theme || theme->zones.empty()) {
+    --_spawnedSegments;
+    co_return;
+  }
 
-  // 1. Zones change when a segment is requested, so a change shows at the far end.
+  // Zones change when a segment is requested, so a change shows at the far end of the track.
   if (!m_IsTutorial &&
       static_cast<float>(theme->zones[static_cast<size_t>(m_CurrentZone)].length) < m_CurrentZoneDistance)
     ChangeZone();
 
-  // 2-4. The template, never the same index twice in a row.
+  // The template: a random one of the zone, never the same index twice in a row (so the road
+  // varies), and never one that has already failed to load in this run.
   const auto& list = theme->zones[static_cast<size_t>(m_CurrentZone)].prefabList;
-  if (list.empty()) {
-    engine::Debug::LogError("Zone " + std::to_string(m_CurrentZone) + " of theme " + theme->themeName +
-                                " has no segments.",
-                            this);
+  const auto count = static_cast<int32_t>(list.size());
+  int32_t i = -1;
+  if (count > 0) {
+    i = engine::Random::Range(0, count);
+    if (i == m_PreviousSegment) i = (i + 1) % count;
+    for (int32_t tried = 0; tried < count && KnownToFail(list[static_cast<size_t>(i)]); ++tried) i = (i + 1) % count;
+    if (KnownToFail(list[static_cast<size_t>(i)])) i = -1;
+  }
+  if (i < 0) {
+    --_spawnedSegments;
+    GiveUpBuilding(count == 0 ? "Zone " + std::to_string(m_CurrentZone) + " of theme " + theme->themeName +
+                                    " has no segments; the run cannot go on."
+                              : "No segment of zone " + std::to_string(m_CurrentZone) + " of theme " +
+                                    theme->themeName + " can be loaded; the run cannot go on.");
     co_return;
   }
-  const auto count = static_cast<int32_t>(list.size());
-  int32_t i = engine::Random::Range(0, count);
-  if (i == m_PreviousSegment) i = (i + 1) % count;
   m_PreviousSegment = i;
   const engine::AssetReference reference = list[static_cast<size_t>(i)];
 
-  // 5. Off screen until it is joined.
+  // Made off screen; it is moved into place once it has loaded.
   auto op = engine::Addressables::InstantiateAsync(reference, _offScreenSpawnPos, engine::math::Identity());
   PendingInstance pending(op);
   GameObject* obj = co_await op;
   pending.Take();
 
-  // 6-7.
+  // A load that gives nothing usable is given back; the next request picks again.
   TrackSegment* seg = obj ? obj->GetComponent<TrackSegment>() : nullptr;
   if (!seg) {
     engine::Debug::LogWarning("Unable to load segment " + reference.displayName() + ".");
     engine::Addressables::ReleaseInstance(obj);
+    --_spawnedSegments;
+    if (!KnownToFail(reference)) m_FailedTemplates.push_back(reference.key);
     co_return;
   }
 
-  // 8. The exit point: the manager's own placement for the first segment, else the end of
+  // The exit point: the manager's own placement for the first segment, else the end of
   // whatever segment is last now (segments join in the order their loads complete).
   while (!m_Segments.empty() && !m_Segments.back()) m_Segments.pop_back();
   Vector3 exitPos = transform()->position();
   Quaternion exitRot = transform()->rotation();
   if (!m_Segments.empty()) m_Segments.back()->GetPointAt(1.0f, exitPos, exitRot);
 
-  // 9-10. Join: the new path starts where the previous one ends, facing the same way.
+  // Join: the new path starts where the previous one ends, facing the same way.
   Transform* st = seg->transform();
   st->setRotation(exitRot);
   Vector3 entry = st->position();
@@ -570,23 +531,35 @@ engine::Task TrackManager::SpawnNewSegment() {
   seg->GetPointAt(0.0f, entry, entryRot);
   st->setPosition(exitPos + (st->position() - entry));
 
-  // 11.
+  // Obstacles placed on the segment read the lane offset through its manager.
   seg->manager = this;
 
-  // 12. Mirroring about the segment's origin; objectRoot cancels it for what hangs below.
+  // Half the segments are mirrored sideways, about the segment's origin, for variety;
+  // objectRoot cancels the mirror for what hangs below it, so obstacles keep their handedness.
   const float mirror = engine::Random::value();
   st->setLocalScale(mirror > 0.5f ? Vector3(-1.0f, 1.0f, 1.0f) : Vector3(1.0f, 1.0f, 1.0f));
   if (Transform* root = seg->objectRoot.get()) root->setLocalScale(Vector3(1.0f / st->localScale().x, 1.0f, 1.0f));
 
-  // 13. The first segments of a normal run stay empty.
+  // The first segments of a normal run stay empty, to give the player a start.
   if (m_SafeSegementLeft <= 0)
     SpawnObstacle(seg);
   else
     --m_SafeSegementLeft;
 
-  // 14-15.
+  // The segment joins the track, and the tutorial hears of it.
   m_Segments.emplace_back(seg);
   if (newSegmentCreated) newSegmentCreated(seg);
+}
+
+bool TrackManager::KnownToFail(const engine::AssetReference& reference) const {
+  return std::find(m_FailedTemplates.begin(), m_FailedTemplates.end(), reference.key) != m_FailedTemplates.end();
+}
+
+void TrackManager::GiveUpBuilding(const std::string& why) {
+  if (m_BuildFailed) return;
+  m_BuildFailed = true;
+  m_IsMoving = false;
+  engine::Debug::LogError(why, this);
 }
 
 // ---- obstacle and collectible spawning ----
@@ -619,11 +592,175 @@ engine::Task TrackManager::SpawnFromAssetReference(engine::AssetReference refere
 engine::Task TrackManager::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segment) {
   // Tutorial segments carry no collectibles.
   if (m_IsTutorial) co_return;
-  // The collectible line of the segment (a fishbone every 1.5 units from Coin::coinPool in
-  // one free lane at a time, now and then a power-up from consumableDatabase or the theme's
-  // premium item in a fishbone's place) is placed here, with its random draws made before
-  // the task's first wait. It comes with the collectible and power-up placement; until then
-  // segments carry obstacles only.
-  (void)segment;
-  co_return;
+  TrackSegment* seg = segment.get();
+  if (!seg) co_return;
+  const float length = seg->worldLength();
+
+  // The start lane and both chances are fixed for the segment (a placement sets its own
+  // chance to 0, so there is at most one power-up and one premium item per segment).
+  int32_t lane = engine::Random::Range(0, 3);
+  float powerupChance =
+      std::clamp(std::floor(m_TimeSincePowerup) * k_PowerupChancePerSecond, 0.0f, 1.0f);
+  float premiumChance =
+      std::clamp(std::floor(m_TimeSinceLastPremium) * k_PremiumChancePerSecond, 0.0f, 1.0f);
+
+  std::vector<LineItem> items;
+  items.reserve(static_cast<size_t>(std::ceil(length / k_CollectibleSpacing)) + 1);
+
+  for (float d = 0.0f; d < length; d += k_CollectibleSpacing) {
+    seg = segment.get();
+    if (!seg) co_return;  // released while an instance loaded
+
+    // The first free lane from the line's own, to the right, wrapping; all three blocked:
+    // nothing here and the line keeps its lane.
+    Vector3 point(0.0f);
+    Quaternion rot = engine::math::Identity();
+    int32_t freeLane = -1;
+    for (int32_t k = 0; k < 3 && freeLane < 0; ++k) {
+      const int32_t candidate = (lane + k) % 3;
+      LanePoint(seg, d, candidate, point, rot);
+      if (LaneIsFree(point)) freeLane = candidate;
+    }
+    if (freeLane < 0) continue;
+    lane = freeLane;
+
+    if (engine::Random::value() < powerupChance) {
+      PowerupCatalog* catalog = consumableDatabase.get();
+      const int32_t count = catalog ? catalog->PowerupCount() : 0;
+      if (count <= 0) {
+        if (!*m_ReportedNoPowerups) {
+          engine::Debug::LogWarning("The track manager has no power-ups to place; the power-up places on the track stay empty.",
+                                    this);
+          *m_ReportedNoPowerups = true;
+        }
+        continue;
+      }
+      const int32_t index = engine::Random::Range(0, count);
+      // A kind that may not be placed loses its turn: the place stays empty and the chance
+      // is not used up.
+      if (!catalog->PowerupCanBeSpawned(index)) continue;
+      GameObject* tmpl = catalog->PowerupTemplate(index);
+      m_TimeSincePowerup = 0.0f;
+      powerupChance = 0.0f;
+      const std::string key = tmpl->name();
+      auto op = engine::Addressables::InstantiateAsync(key, point, rot);
+      PendingInstance pending(op);
+      GameObject* obj = co_await op;
+      pending.Take();
+      if (!obj) {
+        engine::Debug::LogWarning("Unable to load consumable " + key + ".");
+        break;
+      }
+      seg = segment.get();
+      if (!seg) {
+        engine::Addressables::ReleaseInstance(obj);
+        co_return;
+      }
+      // On the segment itself, not among the pooled fishbones: it goes with the segment.
+      obj->transform()->SetParent(seg->transform(), true);
+      items.push_back({d, lane, obj, false});
+    } else if (engine::Random::value() < premiumChance) {
+      m_TimeSinceLastPremium = 0.0f;
+      premiumChance = 0.0f;
+      ThemeData* theme = m_CurrentThemeData.get();
+      GameObject* tmpl = theme ? theme->premiumCollectible.get() : nullptr;
+      const std::string key = tmpl ? tmpl->name() : std::string("(none)");
+      GameObject* obj = nullptr;
+      if (tmpl) {
+        auto op = engine::Addressables::InstantiateAsync(key, point, rot);
+        PendingInstance pending(op);
+        obj = co_await op;
+        pending.Take();
+      }
+      if (!obj) {
+        engine::Debug::LogWarning("Unable to load collectable " + key + ".");
+        break;
+      }
+      seg = segment.get();
+      if (!seg) {
+        engine::Addressables::ReleaseInstance(obj);
+        co_return;
+      }
+      obj->transform()->SetParent(seg->transform(), true);
+      items.push_back({d, lane, obj, false});
+    } else if (Coin::coinPool) {
+      GameObject* fishbone = Coin::coinPool->Get(point, rot);
+      if (!fishbone) continue;
+      if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
+      items.push_back({d, lane, fishbone, true});
+    }
+  }
+
+  // The segment's slot obstacles are loaded after the line was laid, so the line may run
+  // through them: a fishbone inside a barricade cannot be taken without a hit. Once every
+  // request made so far has arrived (or, should the loader never rest, once the segment is
+  // about to come close) the line's lanes are chosen again with the obstacles in place.
+  for (;;) {
+    co_await engine::EndOfFrame();
+    seg = segment.get();
+    if (!seg) co_return;
+    if (engine::Addressables::pendingCount() == 0) break;
+    float ahead = -m_CurrentSegmentDistance;
+    bool found = false;
+    for (const auto& h : m_Segments) {
+      if (h.get() == seg) {
+        found = true;
+        break;
+      }
+      if (const TrackSegment* s = h.get()) ahead += s->worldLength();
+    }
+    if (found && ahead < k_RerouteDistance) break;
+  }
+  RerouteLine(seg, items);
+}
+
+void TrackManager::LanePoint(const TrackSegment* segment, float distance, int32_t lane, Vector3& point,
+                             Quaternion& rotation) const {
+  const float length = segment->worldLength();
+  Vector3 p(0.0f);
+  Quaternion r = engine::math::Identity();
+  segment->GetPointAt(length > 0.0f ? distance / length : 0.0f, p, r);
+  point = p + (r * engine::math::Right()) * (laneOffset * static_cast<float>(lane - 1));
+  rotation = r;
+}
+
+bool TrackManager::LaneIsFree(const Vector3& point) {
+  engine::Collider* hit[1] = {nullptr};
+  // Every volume of the obstacle layer counts, trigger or not.
+  return engine::Physics::OverlapSphereNonAlloc(point, k_LaneTestRadius, hit, k_LaneTestMask,
+                                                engine::QueryTriggerInteraction::Collide) == 0;
+}
+
+void TrackManager::RerouteLine(const TrackSegment* segment, std::vector<LineItem>& items) const {
+  if (items.empty()) return;
+  int32_t lane = items.front().lane;
+  for (LineItem& item : items) {
+    GameObject* obj = item.object.get();
+    // Taken already, pulled in by the magnet, or a pooled fishbone that went back to the
+    // pool (and may be out again elsewhere): not this line's any more.
+    const Transform* owner = item.pooled ? segment->collectibleTransform.get() : segment->transform();
+    if (!obj || !obj->activeSelf() || obj->transform()->parent() != owner) continue;
+    Vector3 point(0.0f);
+    Quaternion rot = engine::math::Identity();
+    int32_t freeLane = -1;
+    for (int32_t k = 0; k < 3 && freeLane < 0; ++k) {
+      const int32_t candidate = (lane + k) % 3;
+      LanePoint(segment, item.distance, candidate, point, rot);
+      if (LaneIsFree(point)) freeLane = candidate;
+    }
+    if (freeLane < 0) {
+      // Every lane is blocked here now: the item goes.
+      if (item.pooled && Coin::coinPool)
+        Coin::coinPool->Free(obj);
+      else
+        engine::Addressables::ReleaseInstance(obj);
+      item.object.reset();
+      continue;
+    }
+    lane = freeLane;
+    if (freeLane != item.lane) {
+      obj->transform()->setPosition(point);
+      item.lane = freeLane;
+    }
+  }
 }

@@ -1,35 +1,41 @@
 #pragma once
-// The runner's track driver (a scene singleton). It sets a run up (seed, character model,
-// camera, theme, fishbone pool), counts the start down, and every frame while the track
-// moves advances distance and score, places the character rig on the current segment's
-// path, removes passed segments, keeps the world near the origin, scrolls the clouds,
-// raises the speed and recomputes the score multiplier. The spawning operations that extend
-// the track at its far end are operations of this class too.
+// The runner's track driver (a scene singleton). It sets the track of a run up (seed,
+// theme, fishbone pool), counts the start down, and every frame while the track moves
+// advances distance and score, places the runner on the current segment's path, removes
+// passed segments, keeps the world near the origin, scrolls the clouds, raises the speed
+// and recomputes the score multiplier. The spawning operations that extend the track at its
+// far end are operations of this class too. The run set-up of the flow (RunSetup) calls the
+// set-up steps in order, with the character's own set-up between them.
 //
-// The track does not scroll toward the character: the rig travels along the segments' paths
-// in world space and the camera, attached under the rig, follows it. Whenever the rig's
-// track point is more than 100 units from the origin the whole track is shifted back.
+// The track does not scroll toward the character: the runner (the character rig) travels
+// along the segments' paths in world space and the camera, attached under it, follows it.
+// Whenever the runner's track point is more than 100 units from the origin the whole track
+// is shifted back.
 //
 // Sections: types and constants; scene fields; callbacks; properties; run lifecycle;
 // spawning; engine moments; private state.
 //
-// Every random draw of a run comes from the one global engine::Random, seeded in Begin; the
-// order of draws is part of the behaviour (the same seed builds the same track):
+// Every random draw of a run comes from the one global engine::Random, seeded at a fresh
+// run start; the order of draws is part of the behaviour (the same seed builds the same
+// track):
 //   per segment, at request time: the template index;
 //   at load completion: the mirroring value, then one obstacle pick per slot in slot order,
-//   then the collectible placement's draws before its first wait;
+//   then the collectible placement's draws before its first wait (the line's lanes chosen
+//   again once the segment's obstacles have arrived draw nothing);
 //   each obstacle's own draws when its template has loaded;
 //   per cloud: the template, then five values (height, gap, side, scale, turn).
 //
-// The object is inactive in the scene until the first Begin activates it: the per-frame
-// step needs a theme.
+// The object is inactive in the scene until the first run set-up activates it: the
+// per-frame step needs a theme.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/assets/AssetReference.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
@@ -38,9 +44,9 @@ namespace engine {
 class MeshFilter;
 }  // namespace engine
 
-class CharacterInputController;
-class ConsumableDatabase;
+class PowerupCatalog;
 class ThemeData;
+class TrackRunner;
 class TrackSegment;
 
 class TrackManager final : public engine::Behaviour {
@@ -90,8 +96,8 @@ class TrackManager final : public engine::Behaviour {
   static constexpr float k_CloudRemovalDistance = -50.0f;
   static inline const engine::Vector3 _offScreenSpawnPos{-100.0f, -100.0f, -100.0f};
 
-  // Animator state "Start" of the character model, computed once.
-  static int32_t s_StartHash;
+  // Animator state "Start" of the character model.
+  static const int32_t s_StartHash;
 
   // The single instance: the last one created; null once it is destroyed.
   static TrackManager* instance() { return s_Instance.get(); }
@@ -100,13 +106,14 @@ class TrackManager final : public engine::Behaviour {
 
   // ---- scene fields ----
   MultiplierModifierList modifyMultiply;
-  engine::Handle<CharacterInputController> characterController;  // the character rig
+  engine::Handle<TrackRunner> characterController;  // the character rig the track carries
   float minSpeed = 5.0f;   // world units per second at the start and after a hit
   float maxSpeed = 10.0f;  // top speed
   int32_t speedStep = 4;   // multiplier steps between minSpeed and maxSpeed
   float laneOffset = 1.0f; // sideways distance between neighbouring lanes
-  bool invincible = false; // debug switch handed to the controller at run start
-  engine::Handle<ConsumableDatabase> consumableDatabase;  // power-ups the spawner picks from
+  bool invincible = false; // debug switch handed to the character at run start
+  // Power-ups the spawner picks from: the power-up registry (ConsumableDatabase); may be null.
+  engine::Handle<PowerupCatalog> consumableDatabase;
   engine::Handle<engine::MeshFilter> skyMeshFilter;       // receives the theme's sky mesh
   engine::Handle<engine::Transform> parallaxRoot;         // parent of the clouds; may be null
   float parallaxRatio = 0.5f;  // share of the character's movement added to the clouds
@@ -144,6 +151,9 @@ class TrackManager final : public engine::Behaviour {
   void setIsRerun(bool v) { m_Rerun = v; }
   bool isTutorial() const { return m_IsTutorial; }
   void setIsTutorial(bool v) { m_IsTutorial = v; }
+  // No template of the current zone can be loaded: the track asks for no more segments and
+  // the run cannot go on (the run state ends it). Cleared by a fresh run start.
+  bool buildFailed() const { return m_BuildFailed; }
 
   // Read by the simulator's trace and by tests.
   size_t pastSegmentCount() const { return m_PastSegments.size(); }
@@ -154,17 +164,26 @@ class TrackManager final : public engine::Behaviour {
   float timeSincePowerup() const { return m_TimeSincePowerup; }          // seconds
   float timeSinceLastPremium() const { return m_TimeSinceLastPremium; }  // seconds
 
-  // ---- run lifecycle (driven by the run state) ----
-  // Sets a fresh run up, or continues a rerun, and starts the countdown. A task of the run
-  // state; ends without setting isLoaded when the character model cannot be loaded.
-  engine::Task Begin();
+  // ---- run lifecycle (driven by the run set-up for the run state) ----
+  // A fresh run's first steps: the first-obstacle flag, where the camera stands (End puts it
+  // back), the seed of the run's one random generator, the distances; the track stands
+  // still until its countdown ends.
+  void StartFreshRun();
+  // The rest of a fresh run's set-up, once the runner carries its character: the theme (the
+  // tutorial theme in a tutorial run, else the selected one), sky and fog, the per-frame
+  // step, the score, the obstacle-free start, the fishbone pool and the missions. False,
+  // with an error line, when there is no theme to build the track from.
+  bool SetUpTrack();
+  // Starts the countdown after every set-up, a second chance's too; from here the run
+  // counts as loaded.
+  void StartCountdown();
   // The start countdown: 5 down to below 0 at 1.5 per second, then the run starts moving.
   engine::Task WaitToStart();
-  // The controller starts moving and so does the track; a restart begins at minSpeed.
+  // The runner starts moving and so does the track; a restart begins at minSpeed.
   void StartMove(bool isRestart);
   void StopMove();
-  // Tears the run down: releases the segments, detaches and puts back the camera, puts an
-  // unused carried power-up back into the player's stock.
+  // Tears the track down: releases the segments, ends the runner's run, stops the per-frame
+  // step, detaches the camera and puts it back, hides the runner and removes the clouds.
   void End();
   // Next zone of the theme, wrapping to 0; the zone distance restarts at 0.
   void ChangeZone();
@@ -180,8 +199,21 @@ class TrackManager final : public engine::Behaviour {
   // Loads one obstacle template and runs its Spawn at slot `posIndex`.
   engine::Task SpawnFromAssetReference(engine::AssetReference reference,
                                        engine::Handle<TrackSegment> segment, int32_t posIndex);
-  // Places the fishbones, power-ups and premium items of one segment.
+  // Places the line of fishbones (with now and then a power-up or a premium item in a
+  // fishbone's place) along one segment, then moves what the segment's own obstacles,
+  // arriving later, would cover.
   engine::Task SpawnCoinAndPowerup(engine::Handle<TrackSegment> segment);
+
+  // The collectible line: one position every k_CollectibleSpacing units; a lane is free
+  // where no obstacle-layer volume touches a sphere of k_LaneTestRadius around its point.
+  static constexpr float k_CollectibleSpacing = 1.5f;
+  static constexpr float k_LaneTestRadius = 0.4f;
+  static constexpr int32_t k_LaneTestMask = 1 << 9;  // the obstacle layer only
+  static constexpr float k_PowerupChancePerSecond = 0.5f * 0.001f;
+  static constexpr float k_PremiumChancePerSecond = 0.5f * 0.0001f;
+  // A line waiting for its segment's obstacles is chosen again anyway once its segment
+  // starts this close ahead of the character (world units).
+  static constexpr float k_RerouteDistance = 40.0f;
 
   // ---- engine moments ----
   void Awake() override;
@@ -194,7 +226,27 @@ class TrackManager final : public engine::Behaviour {
   void MoveClouds(const engine::Vector3& trackPoint, const engine::Vector3& shift);
   void RemoveClouds(const engine::Vector3& trackPoint);
   void RemovePassedSegments(const engine::Vector3& trackPoint);
+  // Whether the template failed to load earlier in this run.
+  bool KnownToFail(const engine::AssetReference& reference) const;
+  // Stops asking for segments and stops the track, with one error line.
+  void GiveUpBuilding(const std::string& why);
   static int32_t ClockSeed();
+
+  // One item of a segment's collectible line, as placed.
+  struct LineItem {
+    float distance;  // along the segment
+    int32_t lane;
+    engine::Handle<engine::GameObject> object;
+    bool pooled;  // a fishbone (back to the pool), else a loader instance (released)
+  };
+  // The point of `lane` at `distance` along `segment`, and the path's rotation there.
+  void LanePoint(const TrackSegment* segment, float distance, int32_t lane, engine::Vector3& point,
+                 engine::Quaternion& rotation) const;
+  static bool LaneIsFree(const engine::Vector3& point);
+  // Runs the line's lane choice again, over what is placed, once the segment's obstacles
+  // have arrived: an item now inside an obstacle moves to the next free lane (the rest of
+  // the line follows), or goes when every lane is blocked there. Draws nothing.
+  void RerouteLine(const TrackSegment* segment, std::vector<LineItem>& items) const;
 
   static engine::Handle<TrackManager> s_Instance;
 
@@ -224,4 +276,8 @@ class TrackManager final : public engine::Behaviour {
   int32_t _parallaxRootChildren = 0;
   // Segments requested and not yet passed; a request counts from the moment its task starts.
   int32_t _spawnedSegments = 0;
+  bool m_BuildFailed = false;
+  std::vector<std::string> m_FailedTemplates;  // keys of the templates that failed this run
+  // The spawner found no power-up to place and said so (once per track manager).
+  engine::Fresh<bool> m_ReportedNoPowerups;
 };

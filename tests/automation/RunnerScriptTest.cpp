@@ -84,8 +84,8 @@ TEST_F(RunnerScriptTest, ARunIsSteeredPausedAndResumedThroughTheScreen) {
       "dump\n");
   ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
   TrackManager* tm = TrackManager::instance();
-  ASSERT_TRUE(tm && tm->characterController);
-  EXPECT_EQ(tm->characterController->currentLane(), 0) << "the swipe moved the runner a lane left";
+  ASSERT_TRUE(CharacterInputController::Of(tm));
+  EXPECT_EQ(CharacterInputController::Of(tm)->currentLane(), 0) << "the swipe moved the runner a lane left";
   EXPECT_TRUE(tm->isMoving());
 
   // The HUD as the dump shows it is the run's own state, inside the screen.

@@ -4,13 +4,18 @@
 
 #include <set>
 
+#include "character/Character.h"
+#include "character/CharacterInputController.h"
 #include "character/RandomAnimation.h"
 #include "character/RestartRunning.h"
-#include "character/RunnerTestSupport.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorState.h"
 #include "platform/app/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/RunnerFixture.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
 

@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "character/RunnerTestSupport.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "support/RunnerFixture.h"
+#include "track/Obstacle.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
 using engine::Input;

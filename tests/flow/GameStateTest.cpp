@@ -5,13 +5,23 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "character/Character.h"
 #include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
 #include "character/Consumable.h"
-#include "character/RunnerTestSupport.h"
-#include "flow/TutorialState.h"
+#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "menus/PowerupIcon.h"
 #include "platform/animation/Animator.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -19,10 +29,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawItem.h"
 #include "platform/ui/UiSystem.h"
+#include "progress/PlayerData.h"
+#include "support/FakeState.h"
+#include "support/RunnerFixture.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
-using engine::Debug;
-using engine::LogLevel;
 using engine::Time;
 
 namespace {
@@ -49,7 +61,6 @@ class GameStateTest : public RunnerFixture {
   }
   const std::string& TextOf(const engine::Handle<engine::Text>& t) const { return t->text; }
   bool Paused() const { return Time::timeScale() == 0.0f && engine::AudioListener::pause(); }
-  bool Logged(const std::string& s) const { return Debug::Logged(LogLevel::Error, s); }
   // Lives to 0, then frames until the end-of-run sequence has begun.
   void Die() {
     controller->setCurrentLife(0);
@@ -302,24 +313,24 @@ TEST_F(GameStateTest, ASecondChanceContinuesTheRunAndTheNextDeathEndsIt) {
     EXPECT_EQ(game->lifeRectTransform->transform()->GetChild(i)->gameObject()->GetComponent<engine::Image>()->color,
               i < 1 ? engine::Color::white() : engine::Color::black());
 
-  Debug::ClearLines();
   Die();
   Frames(static_cast<int>(2.1f / kFrame));
   EXPECT_FALSE(Shown(game->gameOverPopup.get()));
-  EXPECT_TRUE(Logged("Can't find the state named GameOver"));
+  EXPECT_EQ(manager->topState(), gameOver);
+  EXPECT_EQ(gameOver->enteredFrom, "Game");
 }
 
 TEST_F(GameStateTest, OnlyTheFirstPopupChoiceCounts) {
   Start(5);
   Die();
   ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
-  Debug::ClearLines();
   game->PremiumForLife();
   game->GameOver();
   game->ShowRewardedAd();
   game->PremiumForLife();
   EXPECT_EQ(PlayerData::instance()->premium, 2);
-  EXPECT_FALSE(Logged("Can't find the state named GameOver"));
+  EXPECT_EQ(gameOver->entered, 0);
+  EXPECT_EQ(manager->topState(), game);
 }
 
 class PopupChoiceTest : public GameStateTest, public testing::WithParamInterface<bool> {};
@@ -328,12 +339,11 @@ TEST_P(PopupChoiceTest, GivingUpOrTheVideoGoesToGameOver) {
   Start(5);
   Die();
   ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
-  Debug::ClearLines();
   if (GetParam())
     game->ShowRewardedAd();
   else
     game->GameOver();
-  EXPECT_TRUE(Logged("Can't find the state named GameOver"));
+  EXPECT_EQ(manager->topState(), gameOver);
   game->PremiumForLife();
   EXPECT_EQ(PlayerData::instance()->premium, 5);
 }
@@ -341,41 +351,74 @@ TEST_P(PopupChoiceTest, GivingUpOrTheVideoGoesToGameOver) {
 INSTANTIATE_TEST_SUITE_P(Choices, PopupChoiceTest, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Video" : "GiveUp"; });
 
-TEST_F(GameStateTest, QuittingEndsTheRunSavesAndAsksForTheLoadout) {
+TEST_F(GameStateTest, QuittingEndsTheRunSavesAndGoesToTheLoadout) {
   Start();
   game->Pause(true);
-  Debug::ClearLines();
+  PlayerData::instance()->coins = 42;
   game->QuitToLoadout();
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(engine::AudioListener::pause());
   EXPECT_FALSE(track->isRerun());
   EXPECT_FALSE(controller->gameObject()->activeSelf());
   EXPECT_TRUE(track->segments().empty());
-  EXPECT_TRUE(Logged("Can't find the state named Loadout"));
-  EXPECT_EQ(manager->topState(), game);  // the missing state changes nothing
+  EXPECT_EQ(manager->topState(), loadout);
+  EXPECT_FALSE(Shown(game->canvas.get()));
+  PlayerData::instance()->coins = 0;
+  PlayerData::instance()->Read();
+  EXPECT_EQ(PlayerData::instance()->coins, 42);
 }
 
-TEST_F(GameStateTest, OnlyATutorialRunHidesThePauseButton) {
-  Build(false);
-  EXPECT_TRUE(game->isTutorialRun());
-  EXPECT_TRUE(track->isTutorial());
+// No segment of the run's zone loads, in a tutorial run (TutLane) or after it (Road, Road2).
+class UnbuildableRoadTest : public GameStateTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnbuildableRoadTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits) {
+  const bool tutorialDone = GetParam();
+  for (const char* name : tutorialDone ? std::vector<const char*>{"Road", "Road2"} : std::vector<const char*>{"TutLane"})
+    engine::Addressables::SetFailing(name);
+  Build(tutorialDone);
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->trackFailedPopup.get()); }, 10));
+  EXPECT_TRUE(track->buildFailed());
+  EXPECT_TRUE(game->isFinished());
   EXPECT_FALSE(Shown(game->pauseButton.get()));
-  EXPECT_TRUE(Shown(game->tutorialValidatedObstacles.get()));
-  EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
-}
-
-TEST_F(GameStateTest, TheRunAfterTheTutorialShowsThePauseButton) {
-  Build(true);
-  EXPECT_FALSE(game->isTutorialRun());
-  EXPECT_TRUE(Shown(game->pauseButton.get()));
+  EXPECT_FALSE(Shown(game->wholeUI.get()));
+  EXPECT_FALSE(Shown(game->countdownText.get()));
   EXPECT_FALSE(Shown(game->tutorialValidatedObstacles.get()));
+  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
+  // The countdown runs out without starting anything; pausing is refused.
+  Frames(static_cast<int>(4.0f / kFrame));
+  EXPECT_FALSE(track->isMoving());
+  EXPECT_FALSE(controller->isRunning());
+  game->Pause(true);
+  EXPECT_FALSE(Paused());
+  EXPECT_TRUE(Shown(game->trackFailedPopup.get()));
+  EXPECT_FALSE(Shown(game->gameOverPopup.get()));
+  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
+  // Return presses its button: the run is quit.
+  Press(engine::KeyCode::Return);
+  EXPECT_EQ(manager->topState(), loadout);
+  EXPECT_FALSE(track->gameObject()->activeSelf());
+  engine::Addressables::ClearControls();
 }
 
-TEST(TutorialStateTest, AnswersToTheRunStateName) {
-  engine::Engine e;
-  TutorialState* t = GameObject::Create("T")->AddComponent<TutorialState>();
-  EXPECT_EQ(t->GetName(), "Game");
-  EXPECT_NE(dynamic_cast<GameState*>(t), nullptr);
+INSTANTIATE_TEST_SUITE_P(Runs, UnbuildableRoadTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterTheTutorial" : "Tutorial"; });
+
+// Until the tutorial is done every run is a tutorial run: no pause button, a lesson counter.
+class TutorialFlagTest : public GameStateTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TutorialFlagTest, OnlyATutorialRunHidesThePauseButtonAndShowsTheLessonCounter) {
+  const bool tutorialDone = GetParam();
+  Build(tutorialDone);
+  EXPECT_EQ(game->isTutorialRun(), !tutorialDone);
+  EXPECT_EQ(track->isTutorial(), !tutorialDone);
+  EXPECT_EQ(Shown(game->pauseButton.get()), tutorialDone);
+  EXPECT_EQ(Shown(game->tutorialValidatedObstacles.get()), !tutorialDone);
+  if (!tutorialDone) {
+    EXPECT_EQ(TextOf(game->tutorialValidatedObstacles), "0/3");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, TutorialFlagTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterTheTutorial" : "Tutorial"; });
 
 }  // namespace

@@ -3,15 +3,20 @@
 
 #include <memory>
 
-#include "character/RunnerTestSupport.h"
+#include "character/CharacterInputController.h"
+#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/LimitedLengthRun.h"
 #include "flow/SeededRun.h"
 #include "flow/SingleLifeRun.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "support/FakeState.h"
+#include "support/RunnerFixture.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
-using engine::Debug;
-using engine::LogLevel;
 
 namespace {
 
@@ -22,7 +27,7 @@ class ModifierTest : public RunnerFixture {
     beforeEnable = [this, m] { parts.game->currentModifier = m; };
     Build(true, 5);
   }
-  bool AskedForLoadout() const { return Debug::Logged(LogLevel::Error, "Can't find the state named Loadout"); }
+  bool BackInTheLoadout() const { return manager->topState() == loadout; }
   int WhiteHearts() const {
     int n = 0;
     for (int i = 0; i < 3; ++i)
@@ -43,11 +48,11 @@ TEST_F(ModifierTest, ALimitedLengthRunEndsAtItsDistanceAndReturnsToTheLoadout) {
   EXPECT_GE(atDeath, 30.0f);
   EXPECT_LT(atDeath, 30.0f + 2 * track->speed() * kFrame);
   Frames(static_cast<int>(1.9f / kFrame));
-  EXPECT_FALSE(AskedForLoadout());
+  EXPECT_FALSE(BackInTheLoadout());
   Frames(static_cast<int>(0.3f / kFrame));
-  EXPECT_TRUE(AskedForLoadout());
+  EXPECT_TRUE(BackInTheLoadout());
   EXPECT_FALSE(Shown(game->gameOverPopup.get()));
-  EXPECT_FALSE(Debug::Logged(LogLevel::Error, "Can't find the state named GameOver"));
+  EXPECT_EQ(gameOver->entered, 0);
 }
 
 TEST_F(ModifierTest, TheWeeklySeedChangesEverySevenDaysOfTheYear) {
@@ -65,7 +70,7 @@ TEST_F(ModifierTest, ASeededRunFixesTheTrackSeedAndEndsInTheLoadout) {
   RunUntilMoving();
   controller->setCurrentLife(0);
   Frames(static_cast<int>(2.2f / kFrame));
-  EXPECT_TRUE(AskedForLoadout());
+  EXPECT_TRUE(BackInTheLoadout());
   EXPECT_FALSE(Shown(game->gameOverPopup.get()));
 }
 
@@ -86,7 +91,7 @@ TEST_F(ModifierTest, ASingleLifeRunCutsLivesToOneAfterTheFirstTick) {
   EXPECT_EQ(WhiteHearts(), 1);
   controller->setCurrentLife(0);
   Frames(static_cast<int>(2.2f / kFrame));
-  EXPECT_TRUE(AskedForLoadout());
+  EXPECT_TRUE(BackInTheLoadout());
 }
 
 TEST_F(ModifierTest, ThePlainModifierLetsThePopupFollow) {
@@ -95,7 +100,7 @@ TEST_F(ModifierTest, ThePlainModifierLetsThePopupFollow) {
   controller->setCurrentLife(0);
   Frames(static_cast<int>(2.2f / kFrame));
   EXPECT_TRUE(Shown(game->gameOverPopup.get()));
-  EXPECT_FALSE(AskedForLoadout());
+  EXPECT_FALSE(BackInTheLoadout());
 }
 
 }  // namespace

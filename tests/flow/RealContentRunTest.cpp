@@ -2,12 +2,23 @@
 // its end through the touch screen, and each real obstacle is got past by its move (lane
 // change, jump, slide) at the lowest and the top speed; the road stays under the camera.
 
-#include "character/RunnerTestSupport.h"
-#include "content/runner/RunnerContent.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
 #include "content/runner/CharacterRig.h"
+#include "content/runner/RunnerContent.h"
 #include "content/track/ObstacleTemplates.h"
+#include "content/track/SegmentTemplates.h"
+#include "flow/GameState.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "support/RunnerBot.h"
+#include "support/RunnerFixture.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
 
@@ -28,15 +39,16 @@ TEST_F(RealContentRunTest, TheTutorialCanBePlayedToItsClosingPrompt) {
   EXPECT_EQ(controller->currentTutorialLevel, 3);
 }
 
-// What the camera sees in the middle of the screen's bottom edge: the road's volume (or an
-// obstacle standing on it; both on the obstacle layer) must be there in every frame, or the
-// bottom of the screen shows sky. (The corners may look past the road's edge onto the kerb
+// What the camera sees in the middle of the screen's bottom edge: the road's volume (on the
+// road's layer) or an obstacle standing on it must be there in every frame, or the bottom of
+// the screen shows sky. (The corners may look past the road's edge onto the kerb
 // on a bend, which has no volume.)
 bool TrackUnderTheScreensBottom() {
   const engine::Camera* cam = engine::Camera::main();
   if (!cam) return false;
   const engine::Ray ray = cam->ViewportPointToRay({0.5f, 0.0f, 0.0f});
-  return engine::Physics::Raycast(ray.origin, ray.direction, 60.0f, 1 << CharacterCollider::k_ObstacleLayerIndex,
+  return engine::Physics::Raycast(ray.origin, ray.direction, 60.0f,
+                                  1 << CharacterCollider::k_ObstacleLayerIndex | 1 << SegmentTemplates::kRoadLayer,
                                   engine::QueryTriggerInteraction::Ignore);
 }
 

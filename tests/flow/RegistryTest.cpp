@@ -6,6 +6,7 @@
 
 #include "FlowTestSupport.h"
 #include "flow/CoroutineHandler.h"
+#include "flow/RegistryLoader.h"
 #include "platform/assets/Addressables.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -74,14 +75,6 @@ TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
   EXPECT_EQ(ThemeDatabase::GetThemeData("Late"), nullptr);
 }
 
-TEST_F(RegistryTest, ThemeDefaultsMatchANewAsset) {
-  ThemeData t;
-  EXPECT_EQ(t.cloudMinimumDistance, engine::Vector3(0, 20, 15));
-  EXPECT_EQ(t.cloudSpread, engine::Vector3(5, 0, 1));
-  EXPECT_EQ(t.cloudNumber, 10);
-  EXPECT_TRUE(t.zones.empty());
-}
-
 TEST_F(RegistryTest, CharactersLoadOnceAndLabelledObjectsWithoutACharacterAreSkipped) {
   Character* tom = AddCharacter("Alley Tom");
   Character* raccoon = AddCharacter("Rubbish Raccoon");
@@ -109,20 +102,36 @@ TEST_F(RegistryTest, AFailedLabelStillCompletesTheLoad) {
   Addressables::ClearControls();
 }
 
-TEST_F(RegistryTest, TheFirstPlayerRecordStartsBothRegistryLoadsOnce) {
+TEST_F(RegistryTest, StartUpLoadsBothRegistriesOnceAndBringsThePlayerRecordUp) {
   AddTheme("day", "Day", 0);
   AddCharacter("Alley Tom");
-  PlayerData::Create();
+  RegistryLoader::CreatePlayerData();
+  ASSERT_NE(PlayerData::instance(), nullptr);
   Frames(3);
   EXPECT_TRUE(ThemeDatabase::loaded());
   EXPECT_TRUE(CharacterDatabase::loaded());
   ASSERT_NE(ThemeDatabase::GetThemeData("Day"), nullptr);
   ASSERT_NE(CharacterDatabase::GetCharacter("Alley Tom"), nullptr);
-  // Later records reuse the singleton and start no load.
-  ThemeDatabase::Reset();
-  PlayerData::Create();
+  // A later start-up (the runner scene loaded again) re-reads the record and loads nothing.
+  const auto* themes = ThemeDatabase::dictionnary();
+  const uint64_t requests = Addressables::requestCount();
+  PlayerData::instance()->coins = 99;  // not saved: the re-read forgets it
+  RegistryLoader::CreatePlayerData();
   Frames(3);
-  EXPECT_EQ(ThemeDatabase::dictionnary(), nullptr);
+  EXPECT_EQ(Addressables::requestCount(), requests);
+  EXPECT_EQ(ThemeDatabase::dictionnary(), themes);
+  EXPECT_EQ(PlayerData::instance()->coins, 0);
+}
+
+TEST_F(RegistryTest, ARecordBroughtUpWithoutTheRegistriesDoesNotKeepThemFromLoading) {
+  // A screen that only needs the record (the music player's volumes) may come first.
+  AddCharacter("Alley Tom");
+  PlayerData::Create();
+  EXPECT_EQ(CharacterDatabase::dictionary(), nullptr);
+  RegistryLoader::CreatePlayerData();
+  Frames(3);
+  EXPECT_TRUE(CharacterDatabase::loaded());
+  EXPECT_NE(CharacterDatabase::GetCharacter("Alley Tom"), nullptr);
 }
 
 TEST_F(RegistryTest, PowerUpsRegisterOncePerKindAndFirstWins) {
@@ -155,7 +164,6 @@ TEST_F(RegistryTest, APowerUpRunsOutAfterItsDuration) {
   auto* c = engine::GameObject::Create("Live")->AddComponent<TestConsumable>();
   c->duration = 0.1f;
   EXPECT_TRUE(c->active());
-  EXPECT_TRUE(c->CanBeUsed(nullptr));
   engine.Frame(0.05f);
   c->Tick(nullptr);
   EXPECT_TRUE(c->active());

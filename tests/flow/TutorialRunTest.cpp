@@ -10,14 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "character/RunnerTestSupport.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "flow/GameManager.h"
+#include "flow/GameState.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "support/FakeState.h"
+#include "support/RunnerBot.h"
+#include "support/RunnerFixture.h"
+#include "track/Obstacle.h"
+#include "track/TrackManager.h"
 
 using namespace runner_test;
-using engine::Debug;
 using engine::Input;
 
 namespace {
@@ -70,13 +81,12 @@ TEST_P(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) 
   EXPECT_TRUE(engine::AudioListener::pause());  // the closing prompt holds the run
 
   // Its control ends the tutorial for good.
-  Debug::ClearLines();
   everyFrame = nullptr;
   game->finishTuto->GetComponentInChildren<engine::Button>()->Press();
   EXPECT_TRUE(PlayerData::instance()->tutorialDone);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_FALSE(engine::AudioListener::pause());
-  EXPECT_TRUE(Debug::Logged(engine::LogLevel::Error, "Can't find the state named Loadout"));
+  EXPECT_EQ(manager->topState(), loadout);
   PlayerData::instance()->tutorialDone = false;
   PlayerData::instance()->Read();
   EXPECT_TRUE(PlayerData::instance()->tutorialDone);  // saved

@@ -138,3 +138,17 @@ TEST(Input, TheLastDevicePressedOrPushedIsTheLastInputKind) {
   Input::Reset();
   EXPECT_EQ(Input::lastInputKind(), InputKind::Touch);
 }
+
+TEST(Input, TheFirstMousePositionReportedIsNoMovement) {
+  Engine e;
+  Input::Reset();
+  Input::FeedMousePosition({640, 360});  // where the mouse already was when the window opened
+  e.Frame(1 / 30.f);
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+  EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
+  Input::FeedMousePosition({650, 340});
+  e.Frame(1 / 30.f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2.0f);
+  Input::Reset();
+}

@@ -612,3 +612,26 @@ TEST(PhysicsRigidbody, InstantiatedCopiesTakePart) {
   EXPECT_EQ(Log(copy)->enters, Names{"Mover"});
   EXPECT_TRUE(Log(tmpl)->enters.empty());
 }
+
+// A body that came to rest on a static volume sleeps there; switching the volume off (or
+// its object) must let it fall, for both ways of turning the volume off.
+TEST(Physics, ABodyAsleepOnAVolumeFallsWhenTheVolumeIsSwitchedOff) {
+  for (bool wholeObject : {false, true}) {
+    Engine e;
+    GameObject* shelf = GameObject::Create("Shelf");
+    BoxCollider* box = shelf->AddComponent<BoxCollider>(Vector3(0), Vector3(4, 0.2f, 4));
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->setPosition({0, 0.6f, 0});
+    ball->AddComponent<SphereCollider>(Vector3(0), 0.5f);
+    Rigidbody* rb = ball->AddComponent<Rigidbody>();
+    for (int i = 0; i < 400 && !rb->IsSleeping(); ++i) e.Frame(kStep);
+    ASSERT_TRUE(rb->IsSleeping());
+    const float resting = ball->transform()->position().y;
+    if (wholeObject)
+      shelf->SetActive(false);
+    else
+      box->setEnabled(false);
+    for (int i = 0; i < 25; ++i) e.Frame(kStep);
+    EXPECT_LT(ball->transform()->position().y, resting - 1.0f) << (wholeObject ? "object off" : "volume off");
+  }
+}

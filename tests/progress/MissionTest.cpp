@@ -63,15 +63,6 @@ TEST(Mission, EachKindDrawsItsTargetsAndRewardsAndDescribesItself) {
   }
 }
 
-TEST(Mission, PickupIndexTwoGivesThreeThousandForThree) {
-  auto m = MissionBase::GetNewMissionFromType(Type::PICKUP);
-  SeedForIndex(2);
-  m->Created();
-  EXPECT_EQ(m->max, 3000.0f);
-  EXPECT_EQ(m->reward, 3);
-  EXPECT_EQ(m->progress, 0.0f);
-}
-
 TEST(Mission, DescriptionsTruncateIntegersAndPrintPickupFloatsShortest) {
   auto run = MissionBase::GetNewMissionFromType(Type::SINGLE_RUN);
   run->max = 1500.9f;

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "character/CharacterDatabase.h"
-#include "character/ConsumableDatabase.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -22,7 +20,6 @@
 #include "progress/SaveFile.h"
 #include "progress/SaveReader.h"
 #include "progress/SaveWriter.h"
-#include "track/ThemeDatabase.h"
 
 namespace save_test {
 
@@ -170,15 +167,11 @@ inline SaveReadResult ParseFile(const Bytes& bytes, PlayerData& into) {
   return into.DeserializeFile(bytes);
 }
 
-// An engine, a scratch persistent data folder, no player record yet, empty registries and
-// an empty log.
+// An engine, a scratch persistent data folder, no player record yet and an empty log.
 class SaveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     SaveFile::SetStageHook({});
     engine::Application::SetPersistentDataPath(folder.path());
     engine::Debug::SetEchoToStderr(false);

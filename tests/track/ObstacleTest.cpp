@@ -8,13 +8,21 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "platform/assets/Addressables.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
 #include "track/Missile.h"
+#include "track/Obstacle.h"
 #include "track/PatrollingObstacle.h"
 #include "track/SimpleBarricade.h"
-#include "track/TrackTestSupport.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 

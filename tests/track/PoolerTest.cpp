@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/TrackFixture.h"
 #include "track/Coin.h"
 #include "track/Pooler.h"
-#include "track/TrackTestSupport.h"
 
 using namespace track_test;
 

@@ -4,10 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "flow/RunSetup.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
-#include "track/TrackTestSupport.h"
+#include "track/Obstacle.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 
@@ -208,18 +218,72 @@ TEST_F(SegmentSpawnTest, EverySlotGetsItsOwnPick) {
   EXPECT_EQ(kinds.size(), 2u);
 }
 
-TEST_F(SegmentSpawnTest, AFailedSegmentLoadIsLoggedAndStaysCounted) {
-  MakeSegmentTemplate("Good", StraightPath(10.0f));
-  MakeSegmentTemplate("Broken", StraightPath(10.0f));
-  day->zones.push_back({1000, {engine::AssetReference("Good"), engine::AssetReference("Broken")}});
+// A template that does not load (or loads without a TrackSegment) gives its request back and
+// is not asked for again in the run: the next request picks a template again. When no
+// template of the zone loads, the track stops asking, with one error line.
+struct LoadFailure {
+  const char* name;
+  std::vector<std::string> templates;  // the zone's list
+  std::vector<std::string> failing;    // templates the loader fails
+  std::vector<std::string> bare;       // templates without a TrackSegment
+  bool buildable;
+};
+
+void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
+
+class SegmentLoadFailureTest : public RunFixture, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(SegmentLoadFailureTest, AFailedLoadGivesItsRequestBack) {
+  const LoadFailure& c = GetParam();
+  std::vector<engine::AssetReference> list;
+  for (const std::string& t : c.templates) {
+    if (std::find(c.bare.begin(), c.bare.end(), t) != c.bare.end())
+      engine::Addressables::RegisterTemplate(t, GameObject::CreateTemplate(t));
+    else
+      MakeSegmentTemplate(t, StraightPath(10.0f));
+    list.emplace_back(t);
+  }
+  day->zones.push_back({1000, list});
   Build();
-  engine::Addressables::SetFailing("Broken");
+  for (const std::string& t : c.failing) engine::Addressables::SetFailing(t);
   StartRun();
-  Frames(3);
-  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "Unable to load segment Broken."));
-  EXPECT_EQ(track->segments().size(), 5u);
-  EXPECT_EQ(track->spawnedSegments(), 10);
+  Frames(4);
+  for (const auto* names : {&c.failing, &c.bare})
+    for (const std::string& t : *names)
+      EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "Unable to load segment " + t + "."));
+  if (c.buildable) {
+    EXPECT_FALSE(track->buildFailed());
+    EXPECT_EQ(track->segments().size(), 10u);
+    EXPECT_EQ(track->spawnedSegments(), 10);
+    for (const std::string& name : SegmentNames()) EXPECT_EQ(name.rfind("Good", 0), 0u) << name;
+    EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 0);
+    // The run goes on over the good templates.
+    RunUntilMoving();
+    Frames(30 * 5);
+    EXPECT_GT(track->worldDistance(), 20.0f);
+    EXPECT_EQ(track->segments().size(), 10u);
+  } else {
+    EXPECT_TRUE(track->buildFailed());
+    EXPECT_TRUE(track->segments().empty());
+    EXPECT_EQ(track->spawnedSegments(), 0);
+    EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
+    // It stops asking: no request, no line, and the countdown never sets it moving.
+    const uint64_t requests = engine::Addressables::requestCount();
+    const size_t lines = engine::Debug::Lines().size();
+    Frames(30 * 5);
+    EXPECT_EQ(engine::Addressables::requestCount(), requests);
+    EXPECT_EQ(engine::Debug::Lines().size(), lines);
+    EXPECT_FALSE(track->isMoving());
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SegmentLoadFailureTest,
+    ::testing::Values(LoadFailure{"OneBrokenAmongGoodOnes", {"Good", "Broken"}, {"Broken"}, {}, true},
+                      LoadFailure{"OneWithoutASegment", {"Good", "Bare", "Good2"}, {}, {"Bare"}, true},
+                      LoadFailure{"EveryOneBroken", {"BrokenA", "BrokenB"}, {"BrokenA", "BrokenB"}, {}, false},
+                      LoadFailure{"TheOnlyOneBroken", {"Broken"}, {"Broken"}, {}, false}),
+    [](const ::testing::TestParamInfo<LoadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(SegmentSpawnTest, LoadsStillInFlightAtTheEndOfARunAreReleasedWhenTheyArrive) {
   Build();
@@ -229,7 +293,7 @@ TEST_F(SegmentSpawnTest, LoadsStillInFlightAtTheEndOfARunAreReleasedWhenTheyArri
   e.Frame(kFrame);  // the first step requests the segments
   ASSERT_EQ(track->spawnedSegments(), 10);
   ASSERT_TRUE(track->segments().empty());
-  track->End();
+  RunSetup::End(track);
   Frames(6);
   EXPECT_EQ(GameObject::Find("StraightA"), nullptr);
   EXPECT_EQ(GameObject::Find("StraightB"), nullptr);

@@ -8,16 +8,36 @@
 #include <map>
 #include <set>
 
+#include "character/ConsumableDatabase.h"
+#include "character/CharacterDatabase.h"
+#include "character/CharacterInputController.h"
 #include "content/runner/AlleyTom.h"
 #include "content/runner/CharacterRig.h"
+#include "content/runner/PowerupTemplates.h"
+#include "content/runner/RunnerScene.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/TrackContent.h"
+#include "flow/RegistryLoader.h"
+#include "flow/RunSetup.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "progress/PlayerData.h"
+#include "support/ScratchFolder.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
+#include "track/Coin.h"
 #include "track/Missile.h"
+#include "track/Obstacle.h"
 #include "track/PatrollingObstacle.h"
 #include "track/SimpleBarricade.h"
-#include "track/TrackTestSupport.h"
+#include "track/ThemeData.h"
+#include "track/ThemeDatabase.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 
@@ -131,7 +151,7 @@ TEST(TrackContentTest, TheTutorialsZonesTeachLanesThenJumpsThenSlides) {
   const float bottom = CharacterRig::kBoxCenter.y - CharacterRig::kBoxSize.y * 0.5f;
   const float standingTop = bottom + CharacterRig::kBoxSize.y;
   const float slidingTop = bottom + CharacterRig::kBoxSize.y * 0.5f;
-  EXPECT_GT(bottom, 0.0f);  // never touches the road, which is on the obstacle layer
+  EXPECT_GT(bottom, 0.0f);  // clear of the ground
   const auto hurdle = Heights(ObstacleTemplates::kHurdle);
   EXPECT_LT(hurdle.second, bottom + CharacterRig::kJumpHeight * 0.8f);  // cleared by a jump
   EXPECT_GT(hurdle.second, slidingTop * 0.5f);                         // not by running on
@@ -146,7 +166,7 @@ TEST(TrackContentTest, TheTutorialsZonesTeachLanesThenJumpsThenSlides) {
 class DayRunTest : public ::testing::Test {
  protected:
   engine::Engine e;
-  ScratchFolder data;
+  testing_support::ScratchFolder data{"alley-day"};
 };
 
 TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
@@ -157,20 +177,23 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   CharacterDatabase::Reset();
   PlayerData::DestroyInstance();
   TrackContent::Register();
+  PowerupTemplates::Register();
   AlleyTom::Register();
   CharacterRig::Parts rig = CharacterRig::Build();
   GameObject* trackObj = GameObject::Create("TrackManager");
   auto* track = trackObj->AddComponent<TrackManager>();
   track->characterController = rig.controller;
+  track->consumableDatabase =
+      dynamic_cast<ConsumableDatabase*>(engine::Addressables::Peek(RunnerScene::kConsumableDatabaseKey));
   track->tutorialThemeData = Theme(TrackContent::kTutorialThemeKey);
   track->parallaxRoot = GameObject::Create("Clouds")->transform();
   track->invincible = true;
   trackObj->SetActive(false);
   Host* host = GameObject::Create("Host")->AddComponent<Host>();
-  PlayerData::Create();
+  RegistryLoader::CreatePlayerData();
   for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(kFrame);
   track->setTrackSeed(2024);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
 
   std::set<std::string> templates, kinds;
   track->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };

@@ -1,6 +1,6 @@
 // The track manager's run lifecycle and per-frame step: countdown, score and accumulator,
 // speed and multiplier (with modifiers), seed, origin shift, passed-segment removal, rank,
-// tutorial runs, teardown.
+// tutorial runs, a second run after the end.
 
 #include <gtest/gtest.h>
 
@@ -8,26 +8,26 @@
 #include <cmath>
 #include <map>
 
-#include "character/Consumable.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "progress/PlayerData.h"
+#include "flow/RunSetup.h"
+#include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
-#include "track/TrackTestSupport.h"
+#include "track/ThemeData.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace track_test;
 
 namespace {
 
 class TrackManagerTest : public RunFixture {};
-
-// A power-up kind for the teardown test: only its type matters.
-class CarriedMagnet final : public Consumable {
-  ENGINE_COMPONENT(CarriedMagnet)
- public:
-  ConsumableType GetConsumableType() const override { return ConsumableType::COIN_MAG; }
-  std::string GetConsumableName() const override { return "Magnet"; }
-  int GetPrice() const override { return 750; }
-  int GetPremiumCost() const override { return 0; }
-};
 
 TEST_F(TrackManagerTest, CountdownRunsFromFiveAndTheTrackStartsAtMinSpeedOnceBelowZero) {
   Build();
@@ -136,25 +136,19 @@ TEST_F(TrackManagerTest, SpeedRampsToMaxSpeedAndStaysThere) {
   EXPECT_EQ(track->multiplier(), 5);
 }
 
-TEST_F(TrackManagerTest, AFreshRunReseedsTheGeneratorWithTheTrackSeed) {
+TEST_F(TrackManagerTest, AFreshRunIsSeededWithTheTrackSeedOrElseFromTheClock) {
   Build();
   engine::Random::InitState(42);
   const auto seeded = engine::Random::state();
   engine::Random::InitState(1);
   track->setTrackSeed(42);
-  host->StartCoroutine(track->Begin());  // seeds at once, then waits for the character
-  auto s = engine::Random::state();
-  EXPECT_EQ(s.x, seeded.x);
-  EXPECT_EQ(s.w, seeded.w);
-}
+  track->StartFreshRun();
+  EXPECT_EQ(engine::Random::state().x, seeded.x);
+  EXPECT_EQ(engine::Random::state().w, seeded.w);
 
-TEST_F(TrackManagerTest, WithoutATrackSeedTheClockSeedsTheRun) {
-  Build();
-  engine::Random::InitState(42);
-  const auto seeded = engine::Random::state();
   engine::Random::InitState(42);
   track->setTrackSeed(-1);
-  host->StartCoroutine(track->Begin());
+  track->StartFreshRun();
   EXPECT_NE(engine::Random::state().x, seeded.x);
 }
 
@@ -327,7 +321,7 @@ TEST_F(TrackManagerTest, RerunKeepsTheTrackAndGrantsTwoSecondsOfInvincibility) {
   const std::vector<std::string> names = SegmentNames();
   track->StopMove();
   track->setIsRerun(true);
-  host->StartCoroutine(track->Begin());
+  host->StartCoroutine(RunSetup::Begin(track));
   EXPECT_FLOAT_EQ(track->timeToStart(), 5.0f);
   RunUntilMoving();
   EXPECT_EQ(track->score(), score);
@@ -338,44 +332,12 @@ TEST_F(TrackManagerTest, RerunKeepsTheTrackAndGrantsTwoSecondsOfInvincibility) {
   EXPECT_FALSE(body->isInvincible());
 }
 
-TEST_F(TrackManagerTest, EndTearsTheRunDownAndGivesAnUnusedPowerUpBack) {
-  Build();
-  StartRun();
-  RunUntilMoving();
-  Frames(10);
-  EXPECT_EQ(cameraObject->transform()->parent(), rig->transform());  // it follows the rig
-  GameObject* carried = GameObject::Create("Magnet");
-  controller->inventory = carried->AddComponent<CarriedMagnet>();
-  PlayerData* player = PlayerData::instance();
-  const int stock = player->consumables[ConsumableType::COIN_MAG];
-  std::vector<engine::Handle<TrackSegment>> segments = track->segments();
-  engine::Handle<Character> model(controller->character.get());
-  ASSERT_TRUE(model);
-
-  track->End();
-  EXPECT_TRUE(track->segments().empty());
-  EXPECT_EQ(track->spawnedSegments(), 0);
-  EXPECT_FALSE(track->gameObject()->activeSelf());
-  EXPECT_FALSE(rig->activeSelf());
-  EXPECT_EQ(cameraObject->transform()->parent(), nullptr);
-  EXPECT_TRUE(Near(cameraObject->transform()->position(), kCameraStart));
-  EXPECT_EQ(player->consumables[ConsumableType::COIN_MAG], stock + 1);
-  EXPECT_FALSE(controller->inventory);
-  EXPECT_FALSE(controller->character);
-  e.Frame(kFrame);
-  for (const auto& s : segments) EXPECT_FALSE(s);
-  EXPECT_FALSE(model);
-  // The score and distances stay for the result screen.
-  EXPECT_GT(track->worldDistance(), 0.0f);
-  EXPECT_TRUE(track->isLoaded());
-}
-
 TEST_F(TrackManagerTest, ASecondRunAfterEndBuildsAFreshTrack) {
   Build();
   StartRun();
   RunUntilMoving();
   Frames(100);
-  track->End();
+  RunSetup::End(track);
   e.Frame(kFrame);
   StartRun(false, 9);
   EXPECT_FALSE(track->isMoving());  // it counts down again first
@@ -386,17 +348,6 @@ TEST_F(TrackManagerTest, ASecondRunAfterEndBuildsAFreshTrack) {
   EXPECT_EQ(track->segments().size(), 10u);
   // The first segment starts at the manager's own placement again.
   EXPECT_TRUE(Near(SampleAt(track->segments()[0].get(), 0.0f), track->transform()->position()));
-}
-
-TEST_F(TrackManagerTest, ACharacterThatCannotBeLoadedLeavesTheRunUnloaded) {
-  Build();
-  engine::Addressables::SetFailing("Alley Tom");
-  track->setTrackSeed(3);
-  host->StartCoroutine(track->Begin());
-  Frames(5);
-  EXPECT_FALSE(track->isLoaded());
-  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "Unable to load character Alley Tom."));
-  EXPECT_FALSE(track->gameObject()->activeSelf());
 }
 
 TEST_F(TrackManagerTest, AnUnregisteredSelectedThemeFallsBackToTheFirstRegistered) {

@@ -5,10 +5,12 @@
 
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/TrackFixture.h"
 #include "track/Coin.h"
 #include "track/Pooler.h"
 #include "track/TrackSegment.h"
-#include "track/TrackTestSupport.h"
 
 using namespace track_test;
 

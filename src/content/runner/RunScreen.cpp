@@ -244,6 +244,18 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   popup->gameObject()->SetActive(false);
   state->gameOverPopup = popup->gameObject();
 
+  // ---- the popup of a track that cannot be built ----
+  RectTransform* failed = Box("TrackFailedPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  failed->gameObject()->AddComponent<Image>()->color = kPanel;
+  Label(Box("Title", failed->transform(), {0.5f, 1}, {0, -24}, {600, 70}), "The road is closed", 50,
+        TextAnchor::MiddleCenter);
+  Label(Box("Message", failed->transform(), {0.5f, 1}, {0, -100}, {600, 80}), "This road could not be built.", 32,
+        TextAnchor::MiddleCenter);
+  MakeButton("QuitRun", failed->transform(), {0.5f, 0}, {0, 40}, {440, 80}, "Quit the run",
+             On(state, [](GameState& s) { s.QuitToLoadout(); }));
+  failed->gameObject()->SetActive(false);
+  state->trackFailedPopup = failed->gameObject();
+
   // ---- the tutorial ----
   RectTransform* counter = Box("TutorialCounter", root, {0.5f, 1}, {0, -170}, {300, 60});
   state->tutorialValidatedObstacles = HudLabel(counter, "0/3", 44, TextAnchor::MiddleCenter, {0.5f, 1.0f, 0.6f, 1});

@@ -2,7 +2,8 @@
 // The run screen: the canvas the run state shows during a run, with its counters (fishbones,
 // premium, score, multiplier, distance), the three hearts, the countdown digit, the held
 // power-up control, the power-up timer area, the pause button and menu, the second-chance
-// popup and the tutorial prompts and lesson counter. Build() makes it in the scene being
+// popup, the popup of a track that cannot be built, and the tutorial prompts and lesson
+// counter. Build() makes it in the scene being
 // built, fills the run state's screen fields and binds the buttons to its operations.
 //
 // Laid out to fit a canvas 720 units wide: the canvas scales as a 1280 x 720 reference

@@ -18,6 +18,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "track/CurvedWorld.h"
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
 
@@ -32,7 +33,7 @@ RunnerScene::Parts RunnerScene::Build() {
   light->intensity = 1.1f;
   RenderSettings::setAmbientLight({0.45f, 0.48f, 0.58f});
 
-  // The camera follows the rig once a run has begun (the track manager hangs it under the
+  // The camera follows the rig once a run has begun (the run set-up hangs it under the
   // controller); until then it looks at the starting point.
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
@@ -49,6 +50,8 @@ RunnerScene::Parts RunnerScene::Build() {
   skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
   sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
   GameObject* clouds = GameObject::Create("Clouds");
+  // The street bends down and away with distance (the reduced-motion setting flattens it).
+  GameObject::Create("WorldBending")->AddComponent<CurvedWorld>()->Curvature = {0, kCurvature, 0};
 
   CharacterRig::Parts rig = CharacterRig::Build();
 

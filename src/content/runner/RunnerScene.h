@@ -1,8 +1,7 @@
 #pragma once
-// The runner scene ("main"): the state stack with the run state (the loadout and game-over
-// states join it with their screens later), the track manager (inactive until a run is set
-// up), the character rig, the camera that the track manager hangs under the rig, the sun,
-// the sky holder, the cloud layer and the run screen.
+// The runner scene ("main"): the state stack with the run state, the track manager
+// (inactive until a run is set up), the character rig, the camera that the run set-up
+// hangs under the rig, the sun, the sky holder, the cloud layer and the run screen.
 //
 // The content it uses must be in the catalog before the scene is built: the character
 // templates (AlleyTom::Register), the themes and segment templates, and the tutorial theme
@@ -26,6 +25,8 @@ class RunnerScene {
   static constexpr float kMaxSpeed = 12.0f;
   static constexpr int kSpeedStep = 4;
   static constexpr float kLaneOffset = 1.0f;  // world units between lanes
+  // The world's bend: units of drop per squared unit of distance from the camera.
+  static constexpr float kCurvature = 0.0008f;
 
   // The scene's main behaviours, for tools and tests that set something up before the
   // scene's objects wake (the objects exist but have had no Awake or OnEnable yet).

@@ -3,6 +3,13 @@
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/TitleScene.h"
+#include "content/mesh/ShatterScene.h"
+#include "content/minis/ArcheryScene.h"
+#include "content/minis/ChainScene.h"
+#include "content/minis/PlaygroundScene.h"
+#include "content/minis/RiverScene.h"
+#include "content/minis/ScratchScene.h"
+#include "content/mesh/SliceScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
 #include "content/snake/SnakeContent.h"
@@ -25,6 +32,13 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
       {SnakeScenes::kPathScene, SnakeScenes::BuildPathScene, "Long snake", SnakeContent::Preparation()},
       {SnakeScenes::kBreadcrumbScene, SnakeScenes::BuildBreadcrumbScene, "Follow the leader",
        SnakeContent::Preparation()},
+      {SliceScene::kSceneName, SliceScene::BuildScene, "Slicing table"},
+      {ShatterScene::kSceneName, ShatterScene::BuildScene, "Room of crates"},
+      {ScratchScene::kSceneName, ScratchScene::Build, ScratchScene::kCaption},
+      {ArcheryScene::kSceneName, ArcheryScene::Build, ArcheryScene::kCaption},
+      {RiverScene::kSceneName, RiverScene::Build, RiverScene::kCaption},
+      {ChainScene::kSceneName, ChainScene::Build, ChainScene::kCaption},
+      {PlaygroundScene::kSceneName, PlaygroundScene::Build, PlaygroundScene::kCaption},
   };
 }
 

@@ -19,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kObstacleLayer = 9;
-
 struct PathPoint {
   Vector3 position;
   float yaw;  // degrees about up
@@ -118,9 +116,12 @@ void BuildStretch(Transform* parent, const SegmentTemplates::Layout& layout, con
   const float w = SegmentTemplates::kRoadWidth;
   const float overlap = 0.25f;  // hides the seams where stretches meet at an angle
 
+  // The road's volume is on its own layer: on the obstacle layer it would block every lane
+  // of the collectible line's test, which looks for obstacle volumes around points on the
+  // road.
   GameObject* road = ShapeBuilder::Part(parent, "Road", cube, ShapeBuilder::Lit(pal.road), mid + Vector3(0, -0.15f, 0),
                                         {w, 0.3f, len + overlap}, {0.0f, yaw, 0.0f});
-  road->setLayer(kObstacleLayer);
+  road->setLayer(SegmentTemplates::kRoadLayer);
   road->AddComponent<BoxCollider>();
   for (float x : {-0.5f, 0.5f})
     ShapeBuilder::Part(parent, "LaneLine", cube, ShapeBuilder::Unlit(pal.line), mid + right * x + Vector3(0, 0.005f, 0),

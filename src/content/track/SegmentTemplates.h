@@ -7,8 +7,10 @@
 // A segment is straight, or a bend that shifts the road sideways by `sideShift` over its
 // length and ends facing the way it started (so long runs keep heading along +z, which the
 // removal of passed segments measures along). Its first path point sits on the segment's
-// origin, as mirroring about that origin requires. The road is on the obstacle layer, its
-// top at y = 0, so the blob shadow's ray finds it; the character's box never touches it.
+// origin, as mirroring about that origin requires. The road's top is at y = 0; its volume is
+// on the layer "Road" (kRoadLayer), not the obstacle layer, so the collectible line's lane
+// test (obstacle volumes around points on the road) sees only obstacles; the blob shadow,
+// whose ray looks for the obstacle layer, lies at ground level where no obstacle is below.
 
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ class SegmentTemplates {
   };
 
   static constexpr float kPointSpacing = 2.5f;  // world units between path points
+  static constexpr int kRoadLayer = 11;         // named "Road" by TrackContent::Register
   static constexpr float kRoadWidth = 3.4f;
 
   // Builds the template of `layout` and registers it (again) in the catalog.

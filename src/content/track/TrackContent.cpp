@@ -2,16 +2,20 @@
 
 // Sections: collectibles and clouds; segments; themes.
 
+#include <cmath>
 #include <memory>
 
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/SegmentTemplates.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "track/Coin.h"
 #include "track/ThemeData.h"
 
@@ -31,16 +35,34 @@ GameObject* Collectible(const char* name, bool premium) {
   root->AddComponent<Coin>()->isPremium = premium;
   const auto cube = PrimitiveMeshes::Cube();
   if (premium) {
-    ShapeBuilder::Part(root->transform(), "Gem", PrimitiveMeshes::Sphere(), ShapeBuilder::Lit({1.0f, 0.78f, 0.1f}),
-                       {0.0f, 0.5f, 0.0f}, {0.45f, 0.45f, 0.45f});
+    // A cyan gem (a diamond seen from the front) over a glowing disc, turning slowly: the
+    // premium sign of the run screen.
+    const Color cyan{0.35f, 0.85f, 1.0f};
+    ShapeBuilder::Part(root->transform(), "Glow", PrimitiveMeshes::Disc(), ShapeBuilder::Transparent({cyan.r, cyan.g, cyan.b, 0.4f}),
+                       {0.0f, 0.02f, 0.0f}, {0.8f, 1.0f, 0.8f});
+    Transform* spin = ShapeBuilder::Pivot(root->transform(), "Spin", {0.0f, 0.5f, 0.0f})->transform();
+    ShapeBuilder::Part(spin, "Gem", cube, ShapeBuilder::Lit(cyan), {0.0f, 0.0f, 0.0f}, {0.34f, 0.34f, 0.18f}, {0.0f, 0.0f, 45.0f});
+    ShapeBuilder::Part(spin, "Shine", cube, ShapeBuilder::Unlit({0.9f, 1.0f, 1.0f}), {-0.05f, 0.07f, -0.095f},
+                       {0.08f, 0.08f, 0.01f}, {0.0f, 0.0f, 45.0f});
+    auto clip = std::make_shared<AnimationClip>("Spin");
+    clip->SetCurve("Spin", AnimatedProperty::LocalEulerY, AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 360.0f));
+    clip->setLooping(true);
+    auto* player = root->AddComponent<Animation>();
+    player->clip = clip;
+    player->playAutomatically = true;
   } else {
-    // A fish skeleton: spine, ribs, head and tail.
-    const MaterialPtr bone = ShapeBuilder::Lit({0.95f, 0.93f, 0.85f});
-    ShapeBuilder::Part(root->transform(), "Spine", cube, bone, {0.0f, 0.5f, 0.0f}, {0.5f, 0.05f, 0.05f});
-    for (float x : {-0.12f, 0.0f, 0.12f})
-      ShapeBuilder::Part(root->transform(), "Rib", cube, bone, {x, 0.5f, 0.0f}, {0.04f, 0.25f, 0.04f});
-    ShapeBuilder::Part(root->transform(), "Head", PrimitiveMeshes::Sphere(), bone, {0.3f, 0.5f, 0.0f}, {0.16f, 0.16f, 0.1f});
-    ShapeBuilder::Part(root->transform(), "Tail", cube, bone, {-0.3f, 0.5f, 0.0f}, {0.06f, 0.2f, 0.04f}, {0.0f, 0.0f, 0.0f});
+    // A fish skeleton across the lane, facing the character: spine, four ribs, head, tail.
+    // Bold enough to read as a fishbone on a phone from two segments away.
+    const MaterialPtr bone = ShapeBuilder::Lit({0.96f, 0.94f, 0.86f});
+    ShapeBuilder::Part(root->transform(), "Spine", cube, bone, {0.0f, 0.5f, 0.0f}, {0.56f, 0.07f, 0.07f});
+    for (float x : {-0.15f, -0.05f, 0.05f, 0.15f})
+      ShapeBuilder::Part(root->transform(), "Rib", cube, bone, {x, 0.5f, 0.0f}, {0.055f, 0.32f - std::fabs(x) * 0.5f, 0.05f});
+    ShapeBuilder::Part(root->transform(), "Head", PrimitiveMeshes::Sphere(), bone, {0.32f, 0.5f, 0.0f}, {0.2f, 0.2f, 0.12f});
+    ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::Sphere(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
+                       {0.35f, 0.53f, -0.06f}, Vector3(0.05f));
+    for (float side : {-1.0f, 1.0f})
+      ShapeBuilder::Part(root->transform(), "Tail", cube, bone, {-0.33f, 0.5f + side * 0.07f, 0.0f}, {0.06f, 0.18f, 0.05f},
+                         {0.0f, 0.0f, side * 35.0f});
   }
   Addressables::RegisterTemplate(name, root);
   return root;
@@ -92,6 +114,7 @@ ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
 // ---- themes ----
 
 void TrackContent::Register() {
+  LayerMask::SetLayerName(SegmentTemplates::kRoadLayer, "Road");
   ObstacleTemplates::Register();
   Segments();
   GameObject* fishbone = Collectible(kFishbone, false);

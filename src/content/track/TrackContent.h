@@ -11,6 +11,11 @@
 // Obstacles stand about 10 units apart along the track (slots at 6, 16, 26 units of a
 // segment), so there is always room to react at top speed.
 //
+// The road's volumes are on layer 11, which Register() names "Road".
+//
+// Collectibles: "Fishbone", a white fish skeleton across the lane, and "FishGold", the
+// premium item, a turning cyan gem over a glowing disc (both on the collectible layer 8).
+//
 // Tutorial theme: "TutorialLanes" (barricades), "TutorialJumps" (hurdles), "TutorialSlides"
 // (hanging signs), one straight template per zone with two obstacle slots.
 

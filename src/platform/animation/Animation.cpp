@@ -1,5 +1,7 @@
 #include "platform/animation/Animation.h"
 
+#include <algorithm>
+
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/Debug.h"
@@ -68,7 +70,15 @@ void Animation::Start() {
   if (playAutomatically) Play();
 }
 
-void Animation::OnEnable() { Engine::current().System<AnimationSystem>().Add(this); }
+void Animation::OnEnable() {
+  Engine::current().System<AnimationSystem>().Add(this);
+  // The binding is made when a clip first plays (from Start, a frame after the object was
+  // made, or on a hit): its room is made now, with the object.
+  size_t curves = clip ? clip->curves().size() : 0;
+  for (const Entry& e : m_Clips)
+    if (e.clip) curves = std::max(curves, e.clip->curves().size());
+  m_Run->binding.Reserve(curves);
+}
 
 void Animation::OnDisable() {
   if (Engine* e = Engine::currentOrNull())

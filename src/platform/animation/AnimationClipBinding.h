@@ -24,6 +24,8 @@ class AnimationClipBinding {
   // Poses the bound transforms at `clipTime` seconds (already wrapped or clamped).
   void Apply(float clipTime);
   void Clear();
+  // Room for a clip of `curves` curves, so binding one later allocates nothing.
+  void Reserve(size_t curves) { m_Targets.reserve(curves); }
 
  private:
   struct Target {

@@ -64,6 +64,8 @@ class Transform final : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(m_Links->children.size()); }
   Transform* GetChild(int index) const { return m_Links->children[static_cast<size_t>(index)]; }
+  // Room for `count` children, so attaching up to that many later allocates nothing.
+  void ReserveChildren(int count) { m_Links->children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }

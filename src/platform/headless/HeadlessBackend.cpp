@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 
@@ -10,6 +11,8 @@ HeadlessBackend::HeadlessBackend(Engine& engine, float frameTime)
 
 void HeadlessBackend::Step(const std::function<void()>& beforeFrame) {
   if (beforeFrame) beforeFrame();
+  // No window: an asked-for size is the screen's at once (full screen or not).
+  if (Screen::ResolutionRequest r; Screen::TakeResolutionRequest(r)) Screen::SetSize(r.width, r.height);
   m_Engine.Frame(m_FrameTime);
   ++m_Frames;
   m_Clock += m_FrameTime;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
+
+#include "platform/app/Debug.h"
 
 namespace engine {
 namespace {
@@ -26,6 +29,7 @@ struct State {
   std::vector<RawTouch> raw;
   Vector2 mouse{0, 0};
   Vector2 lastMouse{0, 0};
+  bool mouseKnown = false;  // a position has been fed: before it the mouse is nowhere
   std::array<bool, 3> mouseHeld{};
   std::array<bool, 3> mousePressedSince{};   // went down since last frame (held or not)
   std::array<bool, 3> mouseReleasedSince{};
@@ -62,6 +66,8 @@ State& S() {
 
 int W = 1080, H = 1920;
 float g_Dpi = 160.0f;
+bool g_ResolutionAsked = false;
+Screen::ResolutionRequest g_Resolution;
 
 size_t K(KeyCode k) { return std::min(static_cast<size_t>(k), kKeys - 1); }
 
@@ -168,7 +174,14 @@ void Input::FeedTouchCancel(int id) {
   }
 }
 
-void Input::FeedMousePosition(Vector2 p) { S().mouse = p; }
+void Input::FeedMousePosition(Vector2 p) {
+  State& s = S();
+  // The first position the platform reports is where the mouse already was, not a move
+  // from the corner: it moves the "Mouse X" / "Mouse Y" axes by nothing.
+  if (!s.mouseKnown) s.lastMouse = p;
+  s.mouseKnown = true;
+  s.mouse = p;
+}
 
 void Input::FeedMouseButton(int b, bool down) {
   if (b < 0 || b >= 3) return;
@@ -285,6 +298,7 @@ void Input::Reset() {
   s.raw.clear();
   s.touches.clear();
   s.mouse = s.lastMouse = s.mouseDelta = s.scroll = s.scrollAcc = Vector2(0);
+  s.mouseKnown = false;
   s.mouseHeld = s.mousePressedSince = s.mouseReleasedSince = s.mouseDown = s.mouseUp = {};
   s.keysHeld.reset();
   s.keysPressedSince.reset();
@@ -310,5 +324,22 @@ void Screen::SetSize(int w, int h) {
   H = h;
 }
 void Screen::SetDpi(float d) { g_Dpi = d; }
+
+void Screen::SetResolution(int w, int h, bool fullscreen) {
+  if (w < 1 || h < 1) {
+    Debug::LogWarning("Screen::SetResolution: " + std::to_string(w) + "x" + std::to_string(h) +
+                      " is no size; the screen stays as it is.");
+    return;
+  }
+  g_Resolution = ResolutionRequest{w, h, fullscreen};
+  g_ResolutionAsked = true;
+}
+
+bool Screen::TakeResolutionRequest(ResolutionRequest& out) {
+  if (!g_ResolutionAsked) return false;
+  g_ResolutionAsked = false;
+  out = g_Resolution;
+  return true;
+}
 
 }  // namespace engine

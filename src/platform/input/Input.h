@@ -92,6 +92,18 @@ class Screen {
   static float dpi();
   static void SetSize(int width, int height);  // backend
   static void SetDpi(float dpi);
+
+  // Asks for a window of `width` x `height` pixels, full screen when `fullscreen` (the
+  // desktop's own size then; a phone keeps its screen). The backend takes the request
+  // before the next frame: the window backend resizes its window, the headless one sets the
+  // size at once. Sizes below 1 are refused with a warning and change nothing.
+  static void SetResolution(int width, int height, bool fullscreen);
+  struct ResolutionRequest {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+  };
+  // The request not yet taken (backend); false when there is none.
+  static bool TakeResolutionRequest(ResolutionRequest& out);
 };
 
 }  // namespace engine

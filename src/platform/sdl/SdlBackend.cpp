@@ -10,9 +10,11 @@
 #include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/io/FileSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/ScreenshotWriter.h"
+#include "platform/sdl/SdlPackageReader.h"
 #include "platform/sdl/detail/SdlAudioDevice.h"
 #include "platform/sdl/detail/SdlGameControllers.h"
 #include "platform/sdl/detail/SdlInputRouter.h"
@@ -55,6 +57,16 @@ void SkipUnreachableWayland() {
 
 }  // namespace
 
+void SdlBackend::LocateDataFolder() {
+  if (!FileSystem::dataFolder().empty()) return;
+  // Null where SDL cannot tell (Android): the names are then read from the package.
+  char* base = SDL_GetBasePath();
+  if (!base) return;
+  const std::string folder = FileSystem::FindDataFolder(base, kDataName);
+  SDL_free(base);
+  FileSystem::SetDataFolder(folder);
+}
+
 SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
     : m_Engine(engine),
       m_Options(std::move(options)),
@@ -71,6 +83,8 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SkipUnreachableWayland();
+  LocateDataFolder();
+  FileSystem::SetPackageReader(&SdlPackageReader::Read);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     m_Error = std::string("no display: ") + SDL_GetError();
     m_NoDisplay = true;
@@ -140,10 +154,16 @@ SdlBackend::~SdlBackend() {
       if (auto* as = e->FindSystem<AudioSystem>()) as->DetachDevice();
   if (m_TextInput) SDL_StopTextInput();
   Application::SetURLOpener(nullptr);
+  FileSystem::SetPackageReader(nullptr);
   m_Controllers->Close();
   m_Renderer.reset();  // GL objects go while the context lives
   m_Window.Close();
   if (m_SdlInit) SDL_Quit();
+}
+
+std::string SdlBackend::fontPath() const {
+  const FontAtlas& font = m_Renderer->font();
+  return font.loaded() ? font.path() : std::string();
 }
 
 // ---- the loop ----
@@ -173,6 +193,10 @@ bool SdlBackend::Step() {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     return !m_Quit;
+  }
+  if (Screen::ResolutionRequest r; Screen::TakeResolutionRequest(r)) {
+    m_Window.SetResolution(r.width, r.height, r.fullscreen);
+    RefreshSize();
   }
   const float dt = m_Pacer.NextFrame(Application::targetFrameRate());
   RunFrame(dt);

@@ -17,6 +17,9 @@
 //       OnApplicationQuit and Run() returns
 //   [x] the persistent data folder from SDL_GetPrefPath("AlleyRunner", "AlleyRunner");
 //       web addresses opened with SDL_OpenURL (no shell)
+//   [x] the game's own files: FileSystem's data folder found from the program's location
+//       (SDL_GetBasePath), names the file system lacks read through SDL_RWFromFile (the
+//       APK's assets on Android)
 //   [x] F12: a PNG screenshot into the data folder, its path logged
 //   [x] the shared mixer on SDL's audio callback; no device = silence and a log line
 //
@@ -56,6 +59,12 @@ class SdlBackend {
  public:
   explicit SdlBackend(Engine& engine, SdlBackendOptions options = {});
   ~SdlBackend();
+
+  // Sets FileSystem's data folder from where this program is (SDL_GetBasePath), unless one
+  // is set already: share/alley-runner beside an installed program's bin folder, or in the
+  // build folder. The constructor calls it; a program without a window may call it first.
+  static void LocateDataFolder();
+  static constexpr const char* kDataName = "alley-runner";
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -96,6 +105,8 @@ class SdlBackend {
   SdlAudioDevice& audio() { return *m_Audio; }
   SdlGameControllers& controllers() { return *m_Controllers; }
   const std::string& lastScreenshot() const { return m_LastScreenshot; }
+  // The font file text is drawn with, or "" when none could be loaded (no text is drawn).
+  std::string fontPath() const;
   // Seconds the last RunFrame took (engine frame + draw), for the benchmark.
   double lastFrameSeconds() const { return m_LastFrameSeconds; }
 

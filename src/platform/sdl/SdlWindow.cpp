@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
@@ -78,6 +80,20 @@ void SdlWindow::ToggleFullscreen() {
   const bool to = !isFullscreen();
   if (SDL_SetWindowFullscreen(m_Window, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Debug::LogWarning(std::string("Could not change fullscreen: ") + SDL_GetError());
+  RefreshDrawableSize();
+}
+
+void SdlWindow::SetResolution(int width, int height, bool fullscreen) {
+  if (!m_Window) return;
+  if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Debug::LogWarning(std::string("Could not change fullscreen: ") + SDL_GetError());
+  if (!fullscreen) {
+    // Window points carry drawable pixels at the display's scale.
+    const float sx = m_DrawableW > 0 ? static_cast<float>(m_WindowW) / m_DrawableW : 1.0f;
+    const float sy = m_DrawableH > 0 ? static_cast<float>(m_WindowH) / m_DrawableH : 1.0f;
+    SDL_SetWindowSize(m_Window, std::max(1, static_cast<int>(width * sx + 0.5f)),
+                      std::max(1, static_cast<int>(height * sy + 0.5f)));
+  }
   RefreshDrawableSize();
 }
 

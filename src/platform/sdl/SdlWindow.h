@@ -47,6 +47,9 @@ class SdlWindow {
 
   void ToggleFullscreen();
   bool isFullscreen() const;
+  // A drawable of `width` x `height` pixels in a window (or full screen at the desktop's
+  // size), as Screen::SetResolution asks.
+  void SetResolution(int width, int height, bool fullscreen);
 
   // Applies a vSyncCount (see above); remembers it so a repeat is free. Returns the interval
   // SDL accepted (-1 adaptive).

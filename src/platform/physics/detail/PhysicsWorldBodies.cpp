@@ -132,6 +132,19 @@ void PhysicsWorld::Detach(Collider* c) {
     if (rb) RebuildCompound(rb);
   } else if (role != Collider::Role::None && c->m_Run->objectInWorld) {
     SetFilter(c->m_Run->object, 0, false);  // stays in the broadphase, meets nothing
+    // Bodies resting on it went to sleep there: with it gone they must fall (Bullet wakes a
+    // body only when something it touches moves).
+    btVector3 lo, hi;
+    c->m_Run->object->getCollisionShape()->getAabb(c->m_Run->object->getWorldTransform(), lo, hi);
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    lo -= margin;
+    hi += margin;
+    for (Rigidbody* other : m_Bodies) {
+      if (!other->m_Run->body || other->m_Run->body->isActive()) continue;
+      btVector3 blo, bhi;
+      other->m_Run->body->getAabb(blo, bhi);
+      if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) other->m_Run->body->activate(true);
+    }
   }
 }
 

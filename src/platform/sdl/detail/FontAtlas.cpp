@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 // The stb header is third-party code: its own warnings are not ours to fix.
 #pragma GCC diagnostic push
@@ -16,8 +14,35 @@
 #pragma GCC diagnostic pop
 
 #include "platform/app/Debug.h"
+#include "platform/io/FileSystem.h"
 
 namespace engine {
+
+namespace {
+constexpr size_t kMaxFontBytes = 32u << 20;  // DejaVu Sans is 0.7 MB; whole families stay far below
+
+uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
+  return (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) | d[at + 3];
+}
+
+// stb_truetype trusts the file: a truncated or foreign file would have it read past the end.
+// A font whose table directory lies inside the file, and every table too, is one it can
+// open; the offset of the first font, or -1.
+int CheckedFontOffset(const std::vector<unsigned char>& d) {
+  if (d.size() < 16) return -1;  // the longest header stb reads before the checks below
+  const int offset = stbtt_GetFontOffsetForIndex(d.data(), 0);
+  if (offset < 0 || static_cast<size_t>(offset) + 12 > d.size()) return -1;
+  const size_t at = static_cast<size_t>(offset);
+  const size_t tables = (size_t{d[at + 4]} << 8) | d[at + 5];
+  if (tables == 0 || at + 12 + tables * 16 > d.size()) return -1;
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t record = at + 12 + i * 16;
+    const uint64_t start = Be32(d, record + 8), length = Be32(d, record + 12);
+    if (start + length > d.size()) return -1;
+  }
+  return offset;
+}
+}  // namespace
 
 struct FontAtlas::Impl {
   std::vector<unsigned char> data;
@@ -28,22 +53,45 @@ struct FontAtlas::Impl {
 FontAtlas::FontAtlas() : m_Impl(std::make_unique<Impl>()) {}
 FontAtlas::~FontAtlas() { Release(); }
 
-bool FontAtlas::Load(const std::string& path) {
+bool FontAtlas::TryLoad(const std::string& path, std::string& why) {
   Release();
-  std::ifstream in(path, std::ios::binary);
-  if (in) m_Impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (m_Impl->data.empty() ||
-      !stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), stbtt_GetFontOffsetForIndex(m_Impl->data.data(), 0))) {
-    if (!m_ErrorLogged)
-      Debug::LogError("Font not found or unreadable: " + path +
-                      " (install fonts-dejavu-core); the UI is drawn without text.");
-    m_ErrorLogged = true;
+  FileSystem::ReadError error;
+  if (!FileSystem::ReadAll(path, m_Impl->data, error, kMaxFontBytes)) {
+    why = error.Describe(path);
+    m_Impl->data.clear();
+    return false;
+  }
+  const int offset = CheckedFontOffset(m_Impl->data);
+  if (offset < 0 || !stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), offset)) {
+    why = path + " is not a TrueType font";
     m_Impl->data.clear();
     return false;
   }
   stbtt_GetFontVMetrics(&m_Impl->info, &m_Impl->ascent, &m_Impl->descent, &m_Impl->lineGap);
   m_Loaded = true;
+  m_Path = path;
   return true;
+}
+
+void FontAtlas::LogMissing(const std::string& what) {
+  if (!m_ErrorLogged)
+    Debug::LogError("Font not found or unreadable: " + what + " (install fonts-dejavu-core); the UI is drawn without text.");
+  m_ErrorLogged = true;
+}
+
+bool FontAtlas::Load() {
+  std::string first, second;
+  if (TryLoad(FileSystem::DataFile(kDataName), first)) return true;
+  if (TryLoad(kSystemPath, second)) return true;
+  LogMissing(first + "; " + second);
+  return false;
+}
+
+bool FontAtlas::Load(const std::string& path) {
+  std::string why;
+  if (TryLoad(path, why)) return true;
+  LogMissing(why);
+  return false;
 }
 
 void FontAtlas::Release() {
@@ -51,6 +99,7 @@ void FontAtlas::Release() {
     for (Page& p : set.pages) glDeleteTextures(1, &p.texture);
   m_Sizes.clear();
   m_Loaded = false;
+  m_Path.clear();
 }
 
 int FontAtlas::NormaliseSize(float pixels) {

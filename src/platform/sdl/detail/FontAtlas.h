@@ -1,5 +1,5 @@
 #pragma once
-// Glyphs of one TrueType font (DejaVu Sans from fonts-dejavu-core), rasterised with
+// Glyphs of one TrueType font (DejaVu Sans, shipped with the game), rasterised with
 // stb_truetype on demand into atlas textures, one set of pages per pixel size (sizes are
 // rounded to whole pixels and kept within 4..256).
 //
@@ -7,8 +7,10 @@
 // swizzle: rgb = 1, a = coverage), so the UI shader draws glyphs and pictures alike. Glyphs
 // are packed in shelves; a full page opens another. A glyph is rasterised once per size.
 //
-// A missing font is a clear error line (once) and loaded() stays false: callers then draw
-// no text, everything else as usual.
+// The game's copy of the font is "fonts/DejaVuSans.ttf" in the data folder (FileSystem; the
+// package on Android); without it the system's copy from fonts-dejavu-core is used. A missing
+// font is a clear error line (once) and loaded() stays false: callers then draw no text,
+// everything else as usual.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/sdl/detail/FontAtlas.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
@@ -28,7 +30,8 @@ namespace engine {
 class FontAtlas {
  public:
   static constexpr int kPageSize = 512;
-  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kDataName = "fonts/DejaVuSans.ttf";
+  static constexpr const char* kSystemPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   struct Glyph {
     // Quad corners relative to the pen on the baseline, pixels, y up.
@@ -43,9 +46,14 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  // Reads the font file. False (with one error line) when it is missing or not a font.
-  bool Load(const std::string& path = kDefaultPath);
+  // Reads the game's font, else the system's. False (with one error line) when neither is
+  // there or a font.
+  bool Load();
+  // Reads the font file at `path`. False (with one error line) when it is missing or not a font.
+  bool Load(const std::string& path);
   bool loaded() const { return m_Loaded; }
+  // The file the font came from; empty until one loaded.
+  const std::string& path() const { return m_Path; }
   void Release();
 
   static int NormaliseSize(float pixels);
@@ -77,8 +85,12 @@ class FontAtlas {
 
   struct Impl;
   std::unique_ptr<Impl> m_Impl;
+  bool TryLoad(const std::string& path, std::string& why);
+  void LogMissing(const std::string& what);
+
   bool m_Loaded = false;
   bool m_ErrorLogged = false;
+  std::string m_Path;
   std::unordered_map<int, SizeSet> m_Sizes;
   std::vector<uint8_t> m_Bitmap;
   uint64_t m_Rasterised = 0;

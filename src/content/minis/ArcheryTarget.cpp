@@ -1,0 +1,43 @@
+#include "content/minis/ArcheryTarget.h"
+
+#include "minis/arrow.h"
+#include "platform/app/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/physics2d/Collision2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+void Show(GameObject* go, bool on) {
+  if (auto* c = go->GetComponent<Collider2D>()) c->setEnabled(on);
+  if (auto* r = go->GetComponent<SpriteRenderer>()) r->setEnabled(on);
+}
+}  // namespace
+
+void ArcheryTarget::Start() { m_Shown = true; }
+
+void ArcheryTarget::OnCollisionEnter2D(const Collision2D& c) {
+  if (*m_Away > 0 || !c.gameObject() || !c.gameObject()->GetComponent<arrow>()) return;
+  ++s_Hits;
+  m_Away = respawnSeconds;
+}
+
+void ArcheryTarget::Update() {
+  if (*m_Away <= 0) return;
+  if (*m_Shown) {
+    Show(gameObject(), false);
+    m_Shown = false;
+  }
+  m_Away = *m_Away - Time::deltaTime();
+  if (*m_Away > 0) return;
+  m_Away = 0;
+  Vector3 p = transform()->position();
+  p.y = Random::Range(minY, maxY);
+  transform()->setPosition(p);
+  Show(gameObject(), true);
+  m_Shown = true;
+}

@@ -1,0 +1,17 @@
+#include "minis/drag.h"
+
+#include "minis/PrimaryPointer.h"
+#include "platform/core/Transform.h"
+
+using namespace engine;
+
+void drag::Update() {
+  Vector3 p;
+  if (!PrimaryPointer::WorldPoint(p)) return;
+  transform()->setPosition(Vector3(p.x, p.y, 0.0f));
+  GameObject* dot = baseDot.get();
+  GameObject* tip = obj.get();
+  if (!dot || !tip || !mouseleft.IsHeld() || toolType == "eraser") return;
+  const Vector3 at = tip->transform()->position();
+  Instantiate(dot, Vector3(at.x, at.y, 0.0f), dot->transform()->rotation());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// World bending: every frame the global shader value "_Curvature" becomes
+// (Curvature.x, Curvature.y, Curvature.z, 0), which the world's vertex shaders use to bend
+// the geometry away with distance (the renderer drops a point by Curvature × its squared
+// distance from the camera). The identifier is looked up when the behaviour is enabled.
+//
+// Reduced motion: while the class-wide switch is on, every world bender of the game
+// (CurvedWorld and WorldCurver) writes a flat world instead of its own values, from the next
+// frame on. The settings set it; nothing else does.
+
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+class CurvedWorld final : public engine::Behaviour {
+  ENGINE_COMPONENT(CurvedWorld)
+ public:
+  engine::Vector3 Curvature{0, 0.0005f, 0};  // per axis, per squared world unit
+  int32_t CurvatureID = 0;
+
+  static bool reducedMotion() { return s_ReducedMotion; }
+  static void SetReducedMotion(bool on) { s_ReducedMotion = on; }
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  static inline bool s_ReducedMotion = false;
+};

@@ -1,0 +1,269 @@
+// The mini-scenes played through the screen, headless, frame by frame: each is offered by
+// the scene menu, shows its one-line hint, runs without an error and goes back to the menu
+// by its button and by Escape; and each does what its hint promises when played: the card
+// scratches off under a drag, an arrow shot from the bow scores on a target, the river
+// keeps a handful of tiles however long the ride, the bridge has its ten pieces, and every
+// playground station shows its own hint.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/menus/MenuWidgets.h"
+#include "content/minis/ArcheryScene.h"
+#include "content/minis/ArcheryTarget.h"
+#include "content/minis/ChainScene.h"
+#include "content/minis/PlaygroundScene.h"
+#include "content/minis/RiverScene.h"
+#include "content/minis/ScratchScene.h"
+#include "content/minis/StationTabs.h"
+#include "content/scenes/GameScenes.h"
+#include "minis/drag.h"
+#include "minis/draw.h"
+#include "minis/ground.h"
+#include "minis/paintGA.h"
+#include "minis/water.h"
+#include "platform/app/Application.h"
+#include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "support/ScratchFolder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct MiniScene {
+  const char* name;
+  const char* caption;
+};
+const MiniScene kScenes[] = {
+    {ScratchScene::kSceneName, ScratchScene::kCaption},   {ArcheryScene::kSceneName, ArcheryScene::kCaption},
+    {RiverScene::kSceneName, RiverScene::kCaption},       {ChainScene::kSceneName, ChainScene::kCaption},
+    {PlaygroundScene::kSceneName, PlaygroundScene::kCaption},
+};
+
+class MiniScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(data.path().empty());
+    Application::SetPersistentDataPath(data.path());
+    Application::ClearQuitRequest();
+    Debug::SetEchoToStderr(false);
+    Debug::ClearLines();
+    Input::Reset();
+    Screen::SetSize(1280, 720);
+    GameScenes::RegisterContent();
+    SceneManager::SetBuildList(GameScenes::BuildList());
+  }
+  void TearDown() override {
+    PlayerData::DestroyInstance();
+    Application::ClearQuitRequest();
+    Debug::SetEchoToStderr(true);
+    Input::Reset();
+    paintGA::toolType.clear();
+    drag::toolType.clear();
+  }
+  void Enter(const char* scene) {
+    SceneManager::LoadScene(scene);
+    Frames(2);
+    ASSERT_EQ(Active(), scene);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) e.Frame(kDt);
+  }
+  static std::string Active() {
+    Scene* s = SceneManager::GetActiveScene();
+    return s ? s->name() : "";
+  }
+  static std::vector<Button*> ButtonsCaptioned(const std::string& caption) {
+    std::vector<Button*> out;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+      Scene* s = SceneManager::GetSceneAt(i);
+      for (size_t k = 0; k < s->objectCount(); ++k) {
+        Button* b = s->objectAt(k)->GetComponent<Button>();
+        Text* t = b ? MenuWidgets::CaptionOf(b) : nullptr;
+        if (t && t->text == caption && b->gameObject()->activeInHierarchy()) out.push_back(b);
+      }
+    }
+    return out;
+  }
+  static Text* Named(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<Text>() : nullptr;
+  }
+  void Tap(const std::string& caption) {
+    const std::vector<Button*> found = ButtonsCaptioned(caption);
+    ASSERT_EQ(found.size(), 1u) << "one button \"" << caption << "\" in " << Active();
+    const Vector2 at = found[0]->GetComponent<RectTransform>()->worldRect().center();
+    Input::FeedTouchDown(0, at);
+    Frames(1);
+    Input::FeedTouchUp(0, at);
+    Frames(1);
+  }
+  void Key(KeyCode k) {
+    Input::FeedKey(k, true);
+    Frames(1);
+    Input::FeedKey(k, false);
+    Frames(1);
+  }
+  // The screen pixel over a world point, as the main camera sees it.
+  static Vector2 OnScreen(Vector3 world) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+
+  testing_support::ScratchFolder data;
+  Engine e;
+};
+
+TEST_F(MiniScenes, EachIsInTheMenuShowsItsHintRunsCleanAndGoesBack) {
+  for (const MiniScene& m : kScenes) {
+    SCOPED_TRACE(m.name);
+    Debug::ClearLines();
+    SceneManager::LoadScene("MenuScene");
+    Frames(2);
+    ASSERT_EQ(ButtonsCaptioned(m.caption).size(), 1u) << "offered by the menu";
+    ButtonsCaptioned(m.caption)[0]->Press();  // (the list may need scrolling to show it)
+    for (int i = 0; i < 120 && Active() != m.name; ++i) Frames(1);
+    ASSERT_EQ(Active(), m.name);
+    Frames(120);  // two seconds of it
+    Text* hint = Named("Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GT(hint->text.size(), 20u) << "a one-line hint";
+    EXPECT_EQ(Debug::Count(LogLevel::Error), 0) << (Debug::Lines().empty() ? "" : Debug::Lines().back().message);
+    EXPECT_EQ(Debug::Count(LogLevel::Warning), 0) << (Debug::Lines().empty() ? "" : Debug::Lines().back().message);
+    Tap("Menu");
+    Frames(1);
+    EXPECT_EQ(Active(), "MenuScene") << "the Menu button";
+    SceneManager::LoadScene(m.name);
+    Frames(3);
+    Key(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(Active(), "MenuScene") << "Escape";
+  }
+}
+
+TEST_F(MiniScenes, ADragAcrossTheCardScratchesItOffAndTheStatusSaysHowMuch) {
+  Enter(ScratchScene::kSceneName);
+  draw* card = GameObject::Find("ScratchLayer")->GetComponent<draw>();
+  const Vector3 middle = card->transform()->position();
+  Input::FeedTouchDown(0, OnScreen(middle + Vector3(-3, 0, 0)));
+  Frames(1);
+  for (int i = 0; i <= 12; ++i) {
+    Input::FeedTouchMove(0, OnScreen(middle + Vector3(-3.0f + 0.5f * static_cast<float>(i), 1.2f * ((i % 2) ? 1 : -1), 0)));
+    Frames(1);
+  }
+  Input::FeedTouchUp(0, OnScreen(middle + Vector3(3, 0, 0)));
+  Frames(2);
+  EXPECT_GT(card->erasedPixels(), ScratchScene::kCardWidth * ScratchScene::kCardHeight / 10);
+  EXPECT_NE(Named("Status")->text.find("% scratched"), std::string::npos);
+  EXPECT_NE(Named("Status")->text, "0 % scratched");
+  // With "Dots" chosen the card stays as it is and dots appear instead.
+  const int64_t erased = card->erasedPixels();
+  Tap("Dots");
+  Input::FeedTouchDown(0, OnScreen(middle));
+  Frames(5);
+  Input::FeedTouchUp(0, OnScreen(middle));
+  Frames(1);
+  EXPECT_EQ(card->erasedPixels(), erased);
+  EXPECT_GE(GameObject::FindGameObjectsWithTag("Dot").size(), 5u);
+  Tap("Clear");
+  Frames(1);
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Dot").empty());
+}
+
+TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
+  Enter(ArcheryScene::kSceneName);
+  GameObject* target = GameObject::Find("Target");
+  ASSERT_NE(target, nullptr);
+  // Aim low on a straight line: over a short range the arrow drops little, so aim a
+  // little above by the drop at the target's distance.
+  const Vector3 bow = GameObject::Find("Bow")->transform()->position();
+  const Vector3 at = target->transform()->position();
+  const float t = (at.x - bow.x) / ArcheryScene::kLaunchSpeed;
+  const Vector3 aim = at + Vector3(0, 0.5f * 9.81f * t * t, 0);
+  Input::FeedMousePosition(OnScreen(aim));
+  Frames(2);
+  Input::FeedMouseButton(0, true);
+  Frames(1);
+  Input::FeedMouseButton(0, false);
+  for (int i = 0; i < 120 && ArcheryTarget::hits() == 0; ++i) Frames(1);
+  EXPECT_EQ(ArcheryTarget::hits(), 1);
+  Frames(2);
+  EXPECT_NE(Named("Status")->text.find("Hits: 1"), std::string::npos);
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Arrow").empty()) << "the arrow is gone";
+}
+
+TEST_F(MiniScenes, TheRiverKeepsAHandfulOfTilesOverALongRide) {
+  Enter(RiverScene::kSceneName);
+  water* river = GameObject::Find("River")->GetComponent<water>();
+  ground* banks = GameObject::Find("Banks")->GetComponent<ground>();
+  Transform* raft = GameObject::Find("Raft")->transform();
+  size_t most = 0;
+  for (int s = 0; s < 120; ++s) {  // two minutes, steering now and then
+    Input::FeedKey(s % 20 < 5 ? KeyCode::LeftArrow : KeyCode::RightArrow, s % 10 < 3);
+    Frames(60);
+    most = std::max(most, river->trail().size() + banks->trail().size());
+    ASSERT_GT(river->zSpwan, raft->position().z + RiverScene::kTileLength) << "water ahead of the raft";
+    ASSERT_LE(std::abs(raft->position().x), RiverScene::kRiverHalfWidth - 1 + 1e-3f) << "on the river";
+  }
+  EXPECT_GT(raft->position().z, 600.0f) << "about 8 units a second";
+  EXPECT_LE(most, 2u * (RiverScene::kTilesAhead + 3));
+  EXPECT_EQ(Debug::Count(LogLevel::Warning), 0);
+}
+
+TEST_F(MiniScenes, TheBridgeHasItsTenPiecesAndTheFlyerIsBroughtBack) {
+  Enter(ChainScene::kSceneName);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag(ChainScene::kTileTag).size(), 11u);
+  Transform* cam = Camera::main()->transform();
+  const Vector3 start = cam->position();
+  // Flying straight on for 14 s (1400 units) leaves the bridge's far end behind: the flyer is
+  // brought back to the start, and never strays far from some piece of the bridge.
+  Input::FeedKey(KeyCode::W, true);
+  float farthest = 0;
+  bool backAtStart = false;
+  for (int f = 0; f < 60 * 14; ++f) {
+    Frames(1);
+    float nearest = 1e9f;
+    for (GameObject* tile : GameObject::FindGameObjectsWithTag(ChainScene::kTileTag))
+      nearest = std::min(nearest, glm::distance(cam->position(), tile->transform()->position()));
+    farthest = std::max(farthest, nearest);
+    backAtStart = backAtStart || glm::distance(cam->position(), start) < 2.0f;
+  }
+  Input::FeedKey(KeyCode::W, false);
+  EXPECT_LT(farthest, 165.0f);
+  EXPECT_TRUE(backAtStart);
+}
+
+TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {
+  Enter(PlaygroundScene::kSceneName);
+  StationTabs* tabs = GameObject::Find("Tabs")->GetComponent<StationTabs>();
+  ASSERT_EQ(tabs->stations.size(), 6u);
+  std::vector<std::string> hints;
+  for (const StationTabs::Station& s : tabs->stations) {
+    Tap(s.root->name());
+    Frames(30);
+    EXPECT_EQ(tabs->selected(), static_cast<int>(hints.size()));
+    EXPECT_TRUE(s.root->activeSelf());
+    EXPECT_EQ(Named("Hint")->text, s.hint);
+    for (const std::string& h : hints) EXPECT_NE(h, s.hint);
+    hints.push_back(s.hint);
+  }
+  EXPECT_EQ(Debug::Count(LogLevel::Error), 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The runner scene with the game's own content in a real window: the arrow keys and a mouse
+// drag change lane, a click on the pause button pauses the run and one on Resume goes on,
+// and the road moves under the character all the while.
+
+#include "WindowFixture.h"
+
+#include "character/CharacterInputController.h"
+#include "content/runner/RunnerScene.h"
+#include "content/scenes/GameScenes.h"
+#include "flow/GameState.h"
+#include "flow/RegistryLoader.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "progress/PlayerData.h"
+#include "support/ScratchFolder.h"
+#include "track/TrackManager.h"
+
+using namespace engine;
+using namespace window_test;
+
+namespace {
+
+void PushKey(bool down, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+class RunnerSceneTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Application::SetPersistentDataPath(m_Data.path());
+    GameScenes::RegisterContent();
+    // A player who has finished the tutorial: every move and the pause button are there.
+    RegistryLoader::CreatePlayerData();
+    PlayerData::instance()->tutorialDone = true;
+    ASSERT_TRUE(PlayerData::instance()->Save());
+    SceneManager::SetBuildList(GameScenes::BuildList());
+    SceneManager::LoadScene(RunnerScene::kSceneName);
+    track = TrackManager::instance();
+    ASSERT_NE(track, nullptr);
+    controller = CharacterInputController::Of(track);
+    ASSERT_NE(controller, nullptr);
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    PlayerData::DestroyInstance();
+  }
+
+  // A click at the centre of a control, in window points from the top left.
+  void Click(const Component* control) {
+    const Rect r = control->GetComponent<RectTransform>()->worldRect();
+    const int x = static_cast<int>(r.center().x), y = Screen::height() - static_cast<int>(r.center().y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Frame();
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  testing_support::ScratchFolder m_Data{"alley-window"};
+  TrackManager* track = nullptr;
+  CharacterInputController* controller = nullptr;
+};
+
+TEST_F(RunnerSceneTest, KeysAndTheMouseSteerTheRunAndThePauseButtonPausesIt) {
+  for (int i = 0; i < 300 && !track->isMoving(); ++i) Frame();
+  ASSERT_TRUE(track->isMoving());
+  ASSERT_EQ(controller->currentLane(), 1);
+
+  PushKey(true, SDLK_RIGHT);
+  Frame();
+  PushKey(false, SDLK_RIGHT);
+  Frame();
+  EXPECT_EQ(controller->currentLane(), 2);
+
+  // A drag to the left across a fifth of the window is a swipe.
+  const int y = Screen::height() / 2;
+  PushMouse(SDL_MOUSEBUTTONDOWN, 200, y);
+  Frame();
+  PushMouse(SDL_MOUSEMOTION, 136, y);
+  Frame();
+  PushMouse(SDL_MOUSEBUTTONUP, 136, y);
+  Frame();
+  EXPECT_EQ(controller->currentLane(), 1);
+
+  const float before = track->worldDistance();
+  Frames(10);
+  EXPECT_GT(track->worldDistance(), before + 1.0f);
+
+  auto* game = dynamic_cast<GameState*>(GameObject::Find("Game")->GetComponent<GameState>());
+  ASSERT_NE(game, nullptr);
+  Click(game->pauseButton.get());
+  EXPECT_TRUE(AudioListener::pause());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  ASSERT_TRUE(game->pauseMenu->gameObject()->activeInHierarchy());
+  const float paused = track->worldDistance();
+  Frames(5);
+  EXPECT_FLOAT_EQ(track->worldDistance(), paused);
+
+  Click(GameObject::Find("Resume")->GetComponent<Button>());
+  EXPECT_FALSE(AudioListener::pause());
+  Frames(10);
+  EXPECT_GT(track->worldDistance(), paused + 1.0f);
+}
+
+}  // namespace
