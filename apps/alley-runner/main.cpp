@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "character/CharacterInputController.h"
+#include "content/audio/GameAudio.h"
 #include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
@@ -175,6 +176,8 @@ std::string StartScene(const Options& o) {
 }
 
 void LoadGame(const std::string& scene) {
+  // The music and effects render on worker threads while the first screens come up.
+  GameAudio::PrepareSounds();
   GameScenes::RegisterContent();
   SceneManager::SetBuildList(GameScenes::BuildList());
   SceneManager::LoadScene(scene);
@@ -234,17 +237,27 @@ class TimedQuit : public Behaviour {
   }
 };
 
-// Says once how long the process took to its first frame.
+// Says once how long the process took to its first frame, and once when every sound has
+// been rendered in the background.
 class FirstFrameReport : public Behaviour {
   ENGINE_COMPONENT(FirstFrameReport)
  public:
   std::chrono::steady_clock::time_point start;
   bool done = false;
+  bool soundsDone = false;
   void LateUpdate() override {
-    if (done) return;
-    done = true;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("alley-runner: first frame after %.3f s\n", s);
+    if (!done) {
+      done = true;
+      std::printf("alley-runner: first frame after %.3f s (%.1f ms of it on sounds)\n", s,
+                  GameAudio::FrameThreadSeconds() * 1000.0);
+    }
+    double rendering = 0;
+    if (!soundsDone && GameAudio::SoundsReady(&rendering)) {
+      soundsDone = true;
+      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on worker threads)\n", s,
+                  rendering * 1000.0);
+    }
   }
 };
 
@@ -288,7 +301,12 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
   const std::string font = backend.fontPath();
   std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
-  return backend.Run();
+  const auto shown = std::chrono::steady_clock::now();
+  const int status = backend.Run();
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+  if (s > 0)
+    std::printf("alley-runner: %d frames in %.1f s (%.1f per second)\n", Time::frameCount(), s, Time::frameCount() / s);
+  return status;
 }
 
 // Says where the game's own files are read from.

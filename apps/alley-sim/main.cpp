@@ -49,8 +49,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WavFile.h"
 #include "automation/ScriptParser.h"
 #include "automation/ScriptRunner.h"
+#include "content/audio/GameAudio.h"
 #include "bot/RunTally.h"
 #include "bot/RunnerBot.h"
 #include "bot/TrackAhead.h"
@@ -67,6 +69,7 @@
 #include "platform/app/Random.h"
 #include "platform/io/FileSystem.h"
 #include "platform/assets/Addressables.h"
+#include "platform/audio/AudioCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -90,7 +93,7 @@ const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
     "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
     "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
-    "                 [--bot] [--track-log FILE] [--help]\n";
+    "                 [--bot] [--track-log FILE] [--audio-out FILE] [--help]\n";
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
@@ -118,6 +121,9 @@ const char* const kHelp =
     "                    in ms, its heap allocations, the live object count and whether\n"
     "                    it created an object or made an asset request: creating; in the\n"
     "                    runner scene also the run's state, track, character and counters)\n"
+    "  --audio-out FILE  write what the mixer put out during the run to FILE, a WAV file\n"
+    "                    (16-bit stereo at the mixer's rate), and its length, peak and\n"
+    "                    loudness to standard error\n"
     "  --log             echo the game's log lines to standard error\n"
     "  --bot             the autopilot plays the run through the touch screen\n"
     "  --track-log FILE  write one JSON object per line per segment of the run (as the\n"
@@ -153,6 +159,7 @@ struct Options {
   std::string scriptFile;
   bool window = false;
   std::string traceFile;
+  std::string audioOut;
   bool log = false;
   bool bot = false;
   std::string trackLogFile;
@@ -245,6 +252,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--trace") {
       o.traceFile = value(i);
       if (o.traceFile.empty()) Fail("--trace needs a file");
+    } else if (a == "--audio-out") {
+      o.audioOut = value(i);
+      if (o.audioOut.empty()) Fail("--audio-out needs a file");
     } else if (a == "--log") {
       o.log = true;
     } else if (a == "--bot") {
@@ -821,6 +831,7 @@ int main(int argc, char** argv) {
     const bool bot = opt.bot;
     // The runner is built seeded wherever the run goes there from.
     SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
+      GameAudio::BuildMusicPlayer();  // as the scene's own entry does
       RunnerScene::Parts parts = RunnerScene::Build();
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
@@ -835,6 +846,10 @@ int main(int argc, char** argv) {
       }
     }));
     if (opt.seedGiven) Random::InitState(seed);
+    // The mixer's output is kept from the first frame (room for the whole run up front, so
+    // keeping it adds no allocation to the frames).
+    if (!opt.audioOut.empty())
+      AudioCapture::Start(frames > 0 ? static_cast<float>(static_cast<double>(frames) / fps) + 1.0f : 120.0f);
     SceneManager::LoadScene(opt.scene);
 
     Simulation sim(engine, window.get(), fps, frames, trace, runner);
@@ -869,6 +884,19 @@ int main(int argc, char** argv) {
 
     if (runner) trackLog.AfterFrame(true);
     PrintSummary(sim, runner);
+    if (!opt.audioOut.empty()) {
+      AudioCapture::Stop();
+      const std::span<const float> sound = AudioCapture::samples();
+      std::string error;
+      if (!wav::Write(opt.audioOut, sound, 2, AudioCapture::sampleRate(), error)) {
+        std::fprintf(stderr, "alley-sim: writing the sound %s failed: %s\n", opt.audioOut.c_str(), error.c_str());
+        exitCode = 1;
+      } else {
+        const wav::Levels l = wav::Measure(sound, 2, AudioCapture::sampleRate());
+        std::fprintf(stderr, "alley-sim: %s: %.2f s of sound, peak %.1f dBFS, RMS %.1f dBFS, %ld samples clipped\n",
+                     opt.audioOut.c_str(), l.seconds, l.peakDb, l.rmsDb, l.clipped);
+      }
+    }
     Scene* scene = SceneManager::GetActiveScene();
     if (runner && scene && scene->name() == RunnerScene::kSceneName && !TrackManager::instance()) {
       std::fprintf(stderr, "alley-sim: the runner scene has no track manager\n");

@@ -215,6 +215,7 @@ void CharacterInputController::ChangeLane(int32_t direction) {
   m_Run->currentLane = targetLane;
   const float laneOffset = trackManager ? trackManager->laneOffset : 1.0f;
   m_Run->targetPosition = Vector3(static_cast<float>(m_Run->currentLane - 1) * laneOffset, 0.0f, 0.0f);
+  if (AudioSource* src = m_Run->audio.get(); src && laneChangeSound) src->PlayOneShot(laneChangeSound);
 }
 
 void CharacterInputController::Jump() {

@@ -73,6 +73,7 @@ class CharacterInputController final : public TrackRunner {
   float jumpHeight = 1.2f;   // peak height, local units
   float slideLength = 2.0f;  // track distance at the lowest speed
   engine::AudioClipPtr slideSound;      // may be null
+  engine::AudioClipPtr laneChangeSound;  // at each lane change; may be null
   engine::AudioClipPtr powerUpUseSound;  // may be null
   engine::Handle<engine::AudioSource> powerupSource;  // active power-ups' activation sounds
   int32_t currentTutorialLevel = 0;  // 0 lane change, 1 jump, 2 slide, 3 done

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/MusicPlayer.h"
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
@@ -93,6 +94,9 @@ void GameState::Enter(AState* from) {
     for (int i = 0; i < k_MaxLives && i < t->childCount(); ++i)
       m_Run->lifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
   }
+
+  // The run's theme in the music's first layer (a restart of all layers when it was not).
+  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(gameTheme);
 
   m_Run->gameoverSelectionDone = false;
   StartGame();

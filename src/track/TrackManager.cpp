@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "audio/MusicPlayer.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
@@ -310,6 +311,9 @@ void TrackManager::Update() {
       player->UpdateMissions(this);
     }
   }
+
+  // The music's layers follow the speed.
+  if (MusicPlayer* music = MusicPlayer::instance()) music->UpdateVolumes(speedRatio());
 }
 
 void TrackManager::TopUpClouds() {

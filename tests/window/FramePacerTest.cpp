@@ -1,6 +1,6 @@
-// The frame pacer on a clock of the test's own: the cap waits out the rest of a frame
-// (sleeping, then spinning the last millisecond), never stretches a long frame, and a reset
-// starts the next frame's time afresh; the window loop measures and caps its frames with it.
+// The frame pacer on a clock of the test's own: the cap sleeps out the rest of a frame,
+// never stretches a long frame, and a reset starts the next frame's time afresh; the window
+// loop measures and caps its frames with it.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-// Microsecond ticks. Every reading takes `readCost` ticks (a spin goes forward); a sleep
-// takes exactly what it asks for.
+// Microsecond ticks. Every reading takes `readCost` ticks; a sleep takes exactly what it
+// asks for.
 class FakeClock final : public FramePacer::Clock {
  public:
   uint64_t frequency() const override { return 1000000; }
@@ -24,13 +24,13 @@ class FakeClock final : public FramePacer::Clock {
     t += readCost;
     return t;
   }
-  void Sleep(uint32_t ms) override {
-    t += uint64_t{ms} * 1000;
-    slept += ms;
+  void Sleep(uint64_t us) override {
+    t += us;
+    slept += us;
   }
   uint64_t t = 5000000;
   uint64_t readCost = 20;
-  uint64_t slept = 0;  // milliseconds
+  uint64_t slept = 0;  // microseconds
 };
 
 }  // namespace
@@ -49,7 +49,7 @@ TEST(FramePacer, CapsTheFrameOnItsClock) {
       {"20 fps waits out the frame", 20, 10000, 0.050, 0.0501, true},
       {"60 fps", 60, 2000, 1.0 / 60, 1.0 / 60 + 0.0001, true},
       {"a long frame is not stretched", 20, 80000, 0.080, 0.0801, false},
-      {"less than a millisecond left is spun", 20, 49500, 0.050, 0.0501, false},
+      {"half a millisecond left is slept too", 20, 49500, 0.050, 0.0501, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,7 +57,7 @@ TEST(FramePacer, CapsTheFrameOnItsClock) {
     FramePacer pacer(&clock);
     clock.t += c.workMicros;
     const float dt = pacer.NextFrame(c.fps);
-    EXPECT_GE(dt, c.minSeconds - 1e-6);
+    EXPECT_GE(dt, c.minSeconds - 2e-6);
     EXPECT_LE(dt, c.maxSeconds + 1e-6);
     EXPECT_EQ(clock.slept > 0, c.sleeps);
     // The next frame is measured from where this one ended.

@@ -5,11 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "audio/CountdownSound.h"
 #include "character/CharacterInputController.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/GameSounds.h"
 #include "content/runner/InputPrompt.h"
 #include "content/runner/RunScreenArt.h"
 #include "flow/GameState.h"
 #include "menus/PowerupIcon.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -204,9 +208,18 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
 
   // The countdown digit, scaled by the run state; part of the in-run screen, so a pause
   // hides it with the counters.
-  state->countdownText =
-      HudLabel(Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220, TextAnchor::MiddleCenter,
-               {1.0f, 0.9f, 0.4f, 1}, 6.0f);
+  Text* countdown = HudLabel(Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220,
+                             TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.4f, 1}, 6.0f);
+  state->countdownText = countdown;
+  // Its sound plays each time the run shows it (when a countdown begins); it hides itself
+  // once the sound is done.
+  GameObject* countdownObj = countdown->gameObject();
+  AudioSource* countdownSource = countdownObj->AddComponent<AudioSource>();
+  countdownSource->playOnAwake = false;
+  countdownSource->clip = GameSounds::Countdown();
+  GameAudio::Route(countdownObj, GameAudio::kUiGroup);
+  countdownObj->AddComponent<CountdownSound>();
+  countdownObj->SetActive(false);
 
   Button* pause = MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
                              On(state, [](GameState& s) { s.Pause(true); }));

@@ -4,6 +4,8 @@
 
 #include "character/CharacterInputController.h"
 #include "character/ConsumableDatabase.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/GameMusic.h"
 #include "content/runner/CharacterRig.h"
 #include "content/runner/RunScreen.h"
 #include "content/shapes/ShapeBuilder.h"
@@ -23,6 +25,13 @@
 #include "track/TrackManager.h"
 
 using namespace engine;
+
+void RunnerScene::BuildScene() {
+  // The game's music player comes from the title; started here directly, the scene makes it
+  // (first, so that the sources made below find its mixer).
+  GameAudio::BuildMusicPlayer();
+  Build();
+}
 
 RunnerScene::Parts RunnerScene::Build() {
   // The sun, from high behind the left shoulder.
@@ -79,6 +88,7 @@ RunnerScene::Parts RunnerScene::Build() {
   GameObject* states = GameObject::Create("GameManager");
   GameState* game = GameObject::Create("Game", states->transform())->AddComponent<GameState>();
   game->trackManager = track;
+  game->gameTheme = GameMusic::RunLayer(0);
   RunScreen::Build(game, rig.controller);
   GameManager* manager = states->AddComponent<GameManager>();
   manager->m_ConsumableDatabase = db;

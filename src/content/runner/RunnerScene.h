@@ -37,8 +37,9 @@ class RunnerScene {
     CharacterInputController* controller = nullptr;
   };
 
-  // Builds the scene's objects; call it from a scene builder.
+  // Builds the scene's objects; call it from a scene builder. The music player is not among
+  // them: it comes from the title (or from BuildScene).
   static Parts Build();
-  // The scene builder for the build list.
-  static void BuildScene() { Build(); }
+  // The scene builder for the build list: the music player (when none lives yet), then Build.
+  static void BuildScene();
 };

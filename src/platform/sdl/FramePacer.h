@@ -2,9 +2,8 @@
 // Frame timing for the window loop: measures each frame on its clock (SDL's performance
 // counter unless a test gives its own) and, when engine::Application::targetFrameRate() is
 // above 0, waits out the rest of the frame so the game runs no faster than that (vsync may
-// make it slower; the cap never speeds it up). The wait sleeps in 1 ms steps of the clock
-// until the last millisecond, which it spins, so the cap holds to a fraction of a
-// millisecond without burning a core.
+// make it slower; the cap never speeds it up). The wait sleeps (never spins) until the frame
+// is due; it wakes a fraction of a millisecond late at most.
 
 #include <cstdint>
 
@@ -19,9 +18,9 @@ class FramePacer {
     virtual ~Clock() = default;
     virtual uint64_t frequency() const = 0;  // ticks per second, above 0
     virtual uint64_t Now() = 0;              // ticks, never decreasing
-    virtual void Sleep(uint32_t milliseconds) = 0;
+    virtual void Sleep(uint64_t microseconds) = 0;
   };
-  // SDL's performance counter and SDL_Delay.
+  // SDL's performance counter, and a precise sleep of the thread.
   static Clock& SdlClock();
 
   // `clock` null: SdlClock(). A clock given here must outlive the pacer.
