@@ -103,7 +103,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     t.accumulator -= step;
     t.fixedTime += step;
     t.inFixedStep = true;
-    Phase(&Behaviour::FixedUpdate, Behaviour::kSkipFixedUpdate);
+    Phase<&Behaviour::FixedUpdate>(Behaviour::kSkipFixedUpdate);
     for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
@@ -111,16 +111,16 @@ void Engine::Frame(float unscaledDeltaTime) {
   // 3. start
   StartPending();
   // 4. update
-  Phase(&Behaviour::Update, Behaviour::kSkipUpdate);
+  Phase<&Behaviour::Update>(Behaviour::kSkipUpdate);
   // 5. tasks
   Addressables::ProcessCompletions();
   m_Tasks->ResumeDue();
   // 6. animation
   for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->Animate(t.deltaTime);
   // 7. late update
-  Phase(&Behaviour::LateUpdate, Behaviour::kSkipLateUpdate);
+  Phase<&Behaviour::LateUpdate>(Behaviour::kSkipLateUpdate);
   // 8. render
-  Phase(&Behaviour::OnGUI, Behaviour::kSkipGUI);
+  Phase<&Behaviour::OnGUI>(Behaviour::kSkipGUI);
   for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->Render();
   // 9. end of frame
   m_Tasks->ResumeEndOfFrame();
@@ -137,12 +137,13 @@ void Engine::Frame(float unscaledDeltaTime) {
 // that becomes live during the walk sits beyond it (Live appends; a slot emptied by Unlive is
 // never reused before CompactLive at the end of the frame), so it is not called twice, nor
 // for the first time, by the walk that was under way.
-void Engine::Phase(void (Behaviour::*moment)(), uint8_t skipBit) {
+template <void (Behaviour::*Moment)()>
+void Engine::Phase(uint8_t skipBit) {
   const size_t n = m_LiveList.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = m_LiveList[i];
     if (!b || !b->m_Life->started || (b->m_Life->skip & skipBit)) continue;
-    (b->*moment)();
+    (b->*Moment)();
   }
 }
 

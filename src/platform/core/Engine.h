@@ -127,7 +127,10 @@ class Engine {
   size_t liveBehaviourCount() const;
 
  private:
-  void Phase(void (Behaviour::*moment)(), uint8_t skipBit);
+  // One moment for every started live behaviour (the moment is a template argument, so each
+  // phase calls it straight through the behaviour's table of virtual functions).
+  template <void (Behaviour::*Moment)()>
+  void Phase(uint8_t skipBit);
   void StartPending();
   void Sweep();
   void Live(Behaviour* b);

@@ -98,12 +98,12 @@ class GameObject final : public Object {
   std::string m_Tag = "Untagged";
   int m_Layer = 0;
   bool m_ActiveSelf = true;
-  struct RunState {
-    bool markedForDestroy = false;
+  struct RunState {  // widest first: the object stays as small as it was with plain fields
     Scene* scene = nullptr;        // owner; the template store for templates
-    int32_t sceneIndex = -1;       // slot in the owner's list
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;  // [0] is the Transform
+    int32_t sceneIndex = -1;       // slot in the owner's list
+    bool markedForDestroy = false;
   };
   Fresh<RunState> m_Run;
 };

@@ -82,21 +82,21 @@ class Collider : public Behaviour {
   bool m_IsTrigger = false;
 
   // Run-time state, owned by the physics world's bookkeeping; a copy starts without.
-  struct RunState {
+  struct RunState {  // widest first, so the volume is no larger than with plain fields
     PhysicsWorld* world = nullptr;         // world that knows this volume; null if none
     btCollisionShape* shape = nullptr;     // owned; null until first enabled
     btCollisionObject* object = nullptr;   // owned; the volume's own object (not for BodyChild)
-    bool objectInWorld = false;            // object is added to the Bullet world
-    Role role = Role::None;
     Rigidbody* body = nullptr;             // body it moves with while role is Body*
-    int32_t activeIndex = -1;              // slot in the world's list of enabled volumes
     Transform* transform = nullptr;        // cached while enabled
-    uint32_t syncedChange = 0;             // Transform::changeCount() last pushed to Bullet
-    int syncedLayer = -1;
-    bool shapeDirty = true;
     Vector3 syncedScale{0, 0, 0};
     Vector3 bodyLocalPosition{0, 0, 0};    // placement in the body's frame (BodyChild)
     Quaternion bodyLocalRotation{1, 0, 0, 0};
+    int32_t activeIndex = -1;              // slot in the world's list of enabled volumes
+    uint32_t syncedChange = 0;             // Transform::changeCount() last pushed to Bullet
+    int syncedLayer = -1;
+    bool objectInWorld = false;            // object is added to the Bullet world
+    Role role = Role::None;
+    bool shapeDirty = true;
   };
   Fresh<RunState> m_Run;
 };

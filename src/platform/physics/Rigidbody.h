@@ -103,21 +103,21 @@ class Rigidbody final : public Behaviour {
   Vector3 m_AngularVelocity{0, 0, 0};
 
   // Run-time state, owned by the physics world's bookkeeping; a copy starts without.
-  struct RunState {
+  struct RunState {  // widest first, so the body is no larger than it must be
     PhysicsWorld* world = nullptr;       // world that holds the body; null when not in one
     btRigidBody* body = nullptr;         // owned
     btCompoundShape* compound = nullptr; // owned; children are the volumes' own shapes
     std::vector<Collider*> colliders;    // volumes moving with this body (solid and triggers)
+    Vector3 centerOfMass{0, 0, 0};
+    Vector3 preStepVelocity{0, 0, 0};    // linear velocity before the current step
+    Vector3 movePosition{0, 0, 0};
+    Quaternion moveRotation{1, 0, 0, 0};
     int32_t bodyIndex = -1;              // slot in the world's list of bodies
     uint32_t syncedChange = 0;           // Transform::changeCount() last matched with Bullet
     int syncedLayer = -1;
-    Vector3 centerOfMass{0, 0, 0};
-    Vector3 preStepVelocity{0, 0, 0};    // linear velocity before the current step
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     bool writeBack = false;              // a kinematic move to write to the Transform
-    Vector3 movePosition{0, 0, 0};
-    Quaternion moveRotation{1, 0, 0, 0};
   };
   Fresh<RunState> m_Run;
 };

@@ -4,7 +4,7 @@
 // PhysicsWorldBodies.cpp (volumes, bodies, compound bodies, sync), PhysicsWorldBroadphase.cpp
 // (pair filters and searches, moved static volumes, capacity), PhysicsWorldContacts.cpp
 // (contacts and their delivery) and PhysicsWorldQueries.cpp (ray casts, overlap tests); its
-// reaches into Bullet's internals are in BulletInternals.cpp.
+// reaches into Bullet's internals are in BulletInternals.h.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>

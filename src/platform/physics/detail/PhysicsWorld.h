@@ -31,7 +31,7 @@
 // Sources: PhysicsWorld.cpp (set-up, settings, the step), PhysicsWorldBodies.cpp (volumes,
 // bodies, compound bodies, sync), PhysicsWorldBroadphase.cpp (broadphase upkeep),
 // PhysicsWorldContacts.cpp (contacts and their delivery), PhysicsWorldQueries.cpp (queries);
-// every reach into Bullet's internals is in BulletInternals.cpp.
+// every reach into Bullet's internals is in BulletInternals.h.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/physics/detail/PhysicsWorld.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"

@@ -199,8 +199,8 @@ struct QueryVolume {
   btCollisionObject* object = nullptr;  // the query's own object, for the general test
 };
 
-// Walks the broadphase's trees for one query and writes the matching volumes.
-struct OverlapWalk final : btDbvt::ICollide {
+// Tests the volumes behind the proxies one query reaches and writes the matching ones.
+struct OverlapWalk {
   const QueryVolume& q;
   btCollisionDispatcher& dispatcher;
   const btDispatcherInfo& info;
@@ -242,8 +242,7 @@ struct OverlapWalk final : btDbvt::ICollide {
     if (Touches(shape, pose, obj, child)) results[count++] = c;
   }
 
-  void Process(const btDbvtNode* leaf) override {
-    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+  void Visit(btBroadphaseProxy* proxy) {
     if (count >= maxResults || !ProxyMayMatch(proxy, layerMask, hitTriggers)) return;
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const btCollisionShape* shape = obj->getCollisionShape();
