@@ -45,6 +45,7 @@
 #include "content/audio/GameAudio.h"
 #include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
+#include "flow/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Behaviour.h"
@@ -213,7 +214,9 @@ int RunHeadless(const std::string& scene, double seconds) {
   const Scene* active = SceneManager::GetActiveScene();
   std::printf("alley-runner: %d frames; the scene at the end: %s\n", backend.framesRun(),
               active ? active->name().c_str() : "(none)");
-  if (TrackManager* track = TrackManager::instance())
+  if (GameManager* gm = GameManager::instance(); gm && gm->topState())
+    std::printf("alley-runner: the screen at the end: %s\n", gm->topState()->GetName().c_str());
+  if (TrackManager* track = TrackManager::instance(); track && track->isLoaded())
     std::printf("alley-runner: the run covered %.1f m for %d points with %d lives left\n",
                 static_cast<double>(track->worldDistance()), track->score(),
                 CharacterInputController::Of(track) ? CharacterInputController::Of(track)->currentLife() : 0);

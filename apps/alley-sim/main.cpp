@@ -62,7 +62,9 @@
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
 #include "flow/RegistryLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -91,17 +93,21 @@ namespace {
 
 const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
-    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
+    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--coins N] [--premium N]\n"
+    "                 [--theme NAME] [--invincible]\n"
     "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
     "                 [--bot] [--track-log FILE] [--audio-out FILE] [--help]\n";
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
-    "and prints a JSON summary of the run.\n"
+    "and prints a JSON summary of the run. The runner opens on its loadout when a script\n"
+    "drives it (the script presses \"Run!\"); without one its run starts at once, as for\n"
+    "--input gestures and --bot runs.\n"
     "\n"
     "  --scene NAME      the scene to start in, any of the build list (default main)\n"
     "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
-    "                    random generator before the first scene loads\n"
+    "                    random generator before anything else (a save's new missions, the\n"
+    "                    first scene)\n"
     "  --seconds S       run S seconds of frames at the frame rate (default 60)\n"
     "  --frames F        run F frames instead\n"
     "                    (with --script the script decides the length and these only bound it:\n"
@@ -111,6 +117,9 @@ const char* const kHelp =
     "                    points, default 540x960)\n"
     "  --data-dir DIR    the persistent data folder (default: a fresh one, removed after)\n"
     "  --tutorial-done   mark the tutorial done in the save before starting\n"
+    "  --coins N         give the save N fishbones before starting (0 to 1e9)\n"
+    "  --premium N       give the save N premium before starting (0 to 1e9)\n"
+    "  --theme NAME      own the theme NAME and select it in the save before starting\n"
     "  --invincible      the track manager's debug switch: obstacles are run through\n"
     "  --input FILE      gestures to make: lines \"SECONDS GESTURE\", GESTURE one of left,\n"
     "                    right, up, down (swipes on the touch screen); # starts a comment\n"
@@ -154,6 +163,8 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   std::string dataDir;
   bool tutorialDone = false;
+  std::optional<int32_t> coins, premium;
+  std::string theme;
   bool invincible = false;
   std::string inputFile;
   std::string scriptFile;
@@ -241,6 +252,13 @@ Options ParseOptions(int argc, char** argv) {
       if (o.dataDir.empty()) Fail("--data-dir needs a folder");
     } else if (a == "--tutorial-done") {
       o.tutorialDone = true;
+    } else if (a == "--coins" || a == "--premium") {
+      const char* v = value(i);
+      if (!ParseInt(v, 0, 1000000000, n)) Fail(a + " takes a count from 0 to 1e9, not " + std::string(v));
+      (a == "--coins" ? o.coins : o.premium) = static_cast<int32_t>(n);
+    } else if (a == "--theme") {
+      o.theme = value(i);
+      if (o.theme.empty()) Fail("--theme needs a theme's name");
     } else if (a == "--invincible") {
       o.invincible = true;
     } else if (a == "--input") {
@@ -816,10 +834,20 @@ int main(int argc, char** argv) {
     }
     Application::SetPersistentDataPath(dataDir);
 
-    if (opt.tutorialDone) {
+    // Seeded first: a save made here draws its missions from the seed too.
+    if (opt.seedGiven) Random::InitState(opt.seed);
+    if (opt.tutorialDone || opt.coins || opt.premium || !opt.theme.empty()) {
       RegistryLoader::CreatePlayerData();  // as the game does at start-up
-      PlayerData::instance()->tutorialDone = true;
-      if (!PlayerData::instance()->Save()) {
+      PlayerData* pd = PlayerData::instance();
+      if (opt.tutorialDone) pd->tutorialDone = true;
+      if (opt.coins) pd->coins = *opt.coins;
+      if (opt.premium) pd->premium = *opt.premium;
+      if (!opt.theme.empty()) {
+        auto at = std::find(pd->themes.begin(), pd->themes.end(), opt.theme);
+        if (at == pd->themes.end()) at = pd->themes.insert(pd->themes.end(), opt.theme);
+        pd->usedTheme = static_cast<int32_t>(at - pd->themes.begin());
+      }
+      if (!pd->Save()) {
         std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),
                      PlayerData::instance()->lastSave().message.c_str());
         return 1;
@@ -829,10 +857,13 @@ int main(int argc, char** argv) {
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
     const bool bot = opt.bot;
+    const bool runAtOnce = !script;
     // The runner is built seeded wherever the run goes there from.
-    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
+    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot, runAtOnce] {
       GameAudio::BuildMusicPlayer();  // as the scene's own entry does
-      RunnerScene::Parts parts = RunnerScene::Build();
+      RunnerScene::Parts parts = RunnerScene::BuildAll();
+      // Without a script nobody presses "Run!": the run state comes first and starts at once.
+      if (runAtOnce) parts.manager->states = {parts.game, parts.loadout, parts.gameOver};
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
       // The tally hears the body's contacts; the autopilot plays through the touch screen.
@@ -845,7 +876,6 @@ int main(int argc, char** argv) {
         autopilot->gameState = parts.game;
       }
     }));
-    if (opt.seedGiven) Random::InitState(seed);
     // The mixer's output is kept from the first frame (room for the whole run up front, so
     // keeping it adds no allocation to the frames).
     if (!opt.audioOut.empty())

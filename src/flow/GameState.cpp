@@ -27,10 +27,13 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
+#include "track/ThemeData.h"
+#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
 
@@ -84,6 +87,14 @@ CharacterInputController* ControllerOf(const Handle<TrackManager>& tm) {
 
 // ---- entering and leaving ----
 
+AudioClipPtr GameState::RunMusic() const {
+  const PlayerData* pd = PlayerData::instance();
+  if (!pd || !pd->tutorialDone) return gameTheme;  // the tutorial has a theme of its own
+  if (pd->usedTheme < 0 || static_cast<size_t>(pd->usedTheme) >= pd->themes.size()) return gameTheme;
+  const ThemeData* theme = ThemeDatabase::GetThemeData(pd->themes[static_cast<size_t>(pd->usedTheme)]);
+  return theme && theme->gameTheme ? theme->gameTheme : gameTheme;
+}
+
 void GameState::Enter(AState* from) {
   (void)from;
   m_Run->countdownRectTransform = countdownText ? countdownText->rectTransform() : nullptr;
@@ -96,7 +107,7 @@ void GameState::Enter(AState* from) {
   }
 
   // The run's theme in the music's first layer (a restart of all layers when it was not).
-  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(gameTheme);
+  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(RunMusic());
 
   m_Run->gameoverSelectionDone = false;
   StartGame();
@@ -105,6 +116,7 @@ void GameState::Enter(AState* from) {
 void GameState::Exit(AState* to) {
   (void)to;
   Show(canvas, false);
+  ShowBanner(false);
   ClearPowerup();
 }
 
@@ -120,6 +132,26 @@ void GameState::StartGame() {
   Show(pauseMenu, false);
   Show(wholeUI, true);
   Show(gameOverPopup, false);
+  m_Run->bannerLeft = 0;
+  m_Run->completeMissions = -1;
+  if (GameObject* banner = missionBanner.get(); banner && m_Run->bannerParts.empty()) {
+    std::vector<Graphic*> parts;
+    banner->GetComponentsInChildren<Graphic>(parts, true);
+    for (Graphic* g : parts) m_Run->bannerParts.emplace_back(g, g->color.a);
+  }
+  Show(missionBanner, true);
+  ShowBanner(false);
+  if (PlayerData* pd = PlayerData::instance()) {
+    auto& texts = m_Run->bannerTexts;
+    texts.resize(pd->missions.size());
+    size_t longest = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = "Mission complete!\n" + pd->missions[i]->GetMissionDesc();
+      if (texts[i].size() > texts[longest].size()) longest = i;
+    }
+    // The longest of them, clear, so the screen has room for any of them from the start.
+    if (Text* t = missionBannerText.get(); t && !texts.empty()) t->text = texts[longest];
+  }
   Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
   Show(upSlideTuto, false);
@@ -175,6 +207,9 @@ void GameState::StartGame() {
         s->m_Run->countObstacles = true;
         s->m_Run->displayTutorial = true;
         s->m_Run->nextValidSegment = nullptr;
+        // A hit on the way from the last lesson is not this lesson's: its first obstacle,
+        // got past cleanly, must count.
+        if (CharacterCollider* cc = c->characterCollider.get()) cc->setTutorialHitObstacle(false);
         SetText(s->tutorialValidatedObstacles,
                 Fraction(s->m_Run->scratch, s->m_Run->tutorialClearedObstacle, k_ObstacleToClear));
       }
@@ -264,8 +299,34 @@ void GameState::Tick() {
   if (m_Run->isTutorial) TutorialCheckObstacleClear();
 
   UpdateUI();
+  WatchMissions();
 
   currentModifier->OnRunTick(this);
+}
+
+void GameState::WatchMissions() {
+  PlayerData* pd = PlayerData::instance();
+  if (!pd) return;
+  int64_t now = 0;
+  for (size_t i = 0; i < pd->missions.size() && i < 63; ++i)
+    if (pd->missions[i]->isComplete()) now |= int64_t{1} << i;
+  const int64_t before = m_Run->completeMissions;
+  m_Run->completeMissions = now;
+  if (before >= 0 && (now & ~before) != 0) {
+    size_t first = 0;
+    while (!((now & ~before) & (int64_t{1} << first))) ++first;
+    if (Text* t = missionBannerText.get(); t && first < m_Run->bannerTexts.size()) t->text = m_Run->bannerTexts[first];
+    ShowBanner(true);
+    m_Run->bannerLeft = missionBannerSeconds;
+  } else if (m_Run->bannerLeft > 0) {
+    m_Run->bannerLeft -= Time::deltaTime();
+    if (m_Run->bannerLeft <= 0) ShowBanner(false);
+  }
+}
+
+void GameState::ShowBanner(bool shown) {
+  for (auto& [part, alpha] : m_Run->bannerParts)
+    if (Graphic* g = part.get()) g->color.a = shown ? alpha : 0.0f;
 }
 
 // ---- the run screen ----

@@ -25,6 +25,7 @@
 
 namespace engine {
 class Button;
+class Graphic;
 class RectTransform;
 class Canvas;
 class Image;
@@ -47,7 +48,7 @@ class GameState : public AState {
   // ---- scene fields: the run screen (null where a scene leaves one out) ----
   engine::Handle<engine::GameObject> canvas;  // root of the run screen
   engine::Handle<TrackManager> trackManager;
-  engine::AudioClipPtr gameTheme;  // first music layer during a run
+  engine::AudioClipPtr gameTheme;  // first music layer during a run (a theme may have its own)
   engine::Handle<engine::Text> coinText, premiumText, scoreText, distanceText, multiplierText,
       countdownText;
   engine::Handle<engine::RectTransform> powerupZone;        // parent of the power-up timer icons
@@ -65,6 +66,13 @@ class GameState : public AState {
   // the run.
   engine::Handle<engine::GameObject> trackFailedPopup;
 
+  // A mission completed during the run is named here for missionBannerSeconds of game time.
+  // The banner stays in the run screen all the run and is made clear when not showing, so
+  // that showing it changes nothing else the screen draws (and allocates nothing).
+  engine::Handle<engine::GameObject> missionBanner;
+  engine::Handle<engine::Text> missionBannerText;
+  float missionBannerSeconds = 3.0f;
+
   // ---- scene fields: tutorial prompts and lesson counter ----
   engine::Handle<engine::Text> tutorialValidatedObstacles;
   engine::Handle<engine::GameObject> sideSlideTuto, upSlideTuto, downSlideTuto, finishTuto;
@@ -74,6 +82,9 @@ class GameState : public AState {
 
   // ---- AState ----
   void Enter(AState* from) override;
+  // The music's first layer for the coming run: the selected theme's own when it has one
+  // (not in a tutorial run), else gameTheme.
+  engine::AudioClipPtr RunMusic() const;
   void Exit(AState* to) override;
   void Tick() override;
   std::string GetName() const override { return "Game"; }
@@ -98,6 +109,7 @@ class GameState : public AState {
   // Read by the simulator and tests.
   bool isFinished() const { return m_Run->finished; }
   bool isTutorialRun() const { return m_Run->isTutorial; }
+  bool isMissionBannerShowing() const { return m_Run->bannerLeft > 0; }
   int32_t tutorialClearedObstacle() const { return m_Run->tutorialClearedObstacle; }
   const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_Run->powerupIcons; }
 
@@ -110,6 +122,10 @@ class GameState : public AState {
   engine::Task WaitForGameOver();
   // The track cannot be built: the run ends where it stands and the popup says so.
   void EndUnbuildableRun();
+  // Names a mission that has just become complete on the banner, and hides the banner
+  // when its time is up.
+  void WatchMissions();
+  void ShowBanner(bool shown);
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
@@ -137,6 +153,14 @@ class GameState : public AState {
     // Scratch of the power-up pass: ended power-ups with their icons; keeps its capacity.
     std::vector<std::pair<engine::Handle<Consumable>, engine::Handle<PowerupIcon>>> ended;
     std::string scratch;  // reused text buffer of the counters
+    // The missions complete when last looked at, bit i for mission i; -1 before the first look.
+    int64_t completeMissions = -1;
+    float bannerLeft = 0;  // seconds the banner still shows
+    // The banner's text for each mission, written when the run starts, so that a mission
+    // completed mid-run costs no allocation.
+    std::vector<std::string> bannerTexts;
+    // The banner's pictures and texts with their own alpha, cleared while it does not show.
+    std::vector<std::pair<engine::Handle<engine::Graphic>, float>> bannerParts;
   };
   engine::Fresh<RunState> m_Run;
 };

@@ -160,7 +160,8 @@ bool TrackManager::SetUpTrack() {
   // The previous run's pool goes (with the copies it still holds).
   Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
 
-  if (player) player->StartRunMissions(this);
+  if (TrackRunner* runner = characterController.get())
+    if (const RunView* view = runner->missionView(); view && player) player->StartRunMissions(*view);
   return true;
 }
 
@@ -308,7 +309,8 @@ void TrackManager::Update() {
         player->rank += 1;
         player->Save();
       }
-      player->UpdateMissions(this);
+      if (TrackRunner* runner = characterController.get())
+        if (const RunView* view = runner->missionView()) player->UpdateMissions(*view);
     }
   }
 

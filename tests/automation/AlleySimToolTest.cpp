@@ -117,7 +117,7 @@ TEST_F(AlleySimTool, EveryBuiltSceneRunsHeadlessWithItsTraceAndSummary) {
 
 TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithStatusOne) {
   Write("run.script",
-        "wait-for state Game\n"
+        "wait-for state Loadout\n"
         "wait 0.5\n"
         "dump\n"
         "shot skipped.png\n");
@@ -125,7 +125,7 @@ TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithSt
   auto lines = OutLines();
   ASSERT_EQ(lines.size(), 2u) << Out();
   EXPECT_EQ(lines[0]["scene"], "main");
-  EXPECT_EQ(lines[0]["state"], "Game");
+  EXPECT_EQ(lines[0]["state"], "Loadout");
   EXPECT_FALSE(lines[0]["texts"].empty());
   EXPECT_EQ(lines[1]["scene"], "main");
   EXPECT_EQ(lines[1]["frames"], 15) << "the script decides the length";
@@ -133,9 +133,9 @@ TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithSt
   EXPECT_NE(Err().find("run.script:4: shot skipped.png skipped: there is no window"), std::string::npos) << Err();
   EXPECT_FALSE(std::filesystem::exists(Path("skipped.png")));
 
-  Write("fail.script", "wait 0.2\n# a comment\nexpect state Loadout\ndump\n");
+  Write("fail.script", "wait 0.2\n# a comment\nexpect state Game\ndump\n");
   EXPECT_EQ(Run("--seed 7 --script fail.script"), 1);
-  EXPECT_NE(Err().find("fail.script:3: expected state \"Loadout\"; the top state is \"Game\""), std::string::npos)
+  EXPECT_NE(Err().find("fail.script:3: expected state \"Game\"; the top state is \"Loadout\""), std::string::npos)
       << Err();
   lines = OutLines();
   ASSERT_EQ(lines.size(), 1u) << "no dump after the failed line: " << Out();
@@ -165,7 +165,7 @@ TEST_F(AlleySimTool, OutputThatCannotBeWrittenEndsWithStatusOne) {
 TEST_F(AlleySimTool, AWindowRunsTheSameScriptAndWritesItsShots) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
   Write("shot.script",
-        "wait-for state Game\n"
+        "wait-for state Loadout\n"
         "wait 0.5\n"
         "shot hud.png\n"
         "dump\n");

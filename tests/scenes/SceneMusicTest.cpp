@@ -15,6 +15,8 @@
 #include "content/menus/MenuWidgets.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
+#include "flow/AState.h"
+#include "flow/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/audio/AudioSource.h"
@@ -44,9 +46,10 @@ class SceneMusic : public ::testing::Test {
     Debug::SetEchoToStderr(false);
     Input::Reset();
     Screen::SetSize(1080, 1920);
-    // A player past the tutorial, so the run speeds up.
+    // A player past the terms and the tutorial, so the run speeds up.
     PlayerData::Create();
     PlayerData::instance()->tutorialDone = true;
+    PlayerData::instance()->licenceAccepted = true;
     ASSERT_TRUE(PlayerData::instance()->Save());
     PlayerData::DestroyInstance();
     GameScenes::RegisterContent();
@@ -63,15 +66,20 @@ class SceneMusic : public ::testing::Test {
     Scene* s = SceneManager::GetActiveScene();
     return s ? s->name() : "";
   }
-  void Tap(const std::string& caption) {
+  static Button* FindButton(const std::string& caption) {
     Button* found = nullptr;
     for (int i = 0; i < SceneManager::sceneCount(); ++i) {
       Scene* s = SceneManager::GetSceneAt(i);
       for (size_t k = 0; k < s->objectCount(); ++k)
-        if (Button* b = s->objectAt(k)->GetComponent<Button>(); b && MenuWidgets::CaptionOf(b) &&
+        if (Button* b = s->objectAt(k)->GetComponent<Button>(); b && b->gameObject()->activeInHierarchy() &&
+                                                                 MenuWidgets::CaptionOf(b) &&
                                                                  MenuWidgets::CaptionOf(b)->text == caption)
           found = b;
     }
+    return found;
+  }
+  void Tap(const std::string& caption) {
+    Button* found = FindButton(caption);
     ASSERT_NE(found, nullptr) << caption;
     const Vector2 at = found->GetComponent<RectTransform>()->worldRect().center();
     Input::FeedTouchDown(0, at);
@@ -105,6 +113,14 @@ TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
   Tap("Play");
   ASSERT_TRUE(RunUntil([] { return Active() == RunnerScene::kSceneName; }, 120));
   EXPECT_EQ(MusicPlayer::instance(), player) << "the title's player goes on";
+  // The runner opens on the loadout, which keeps the menu theme playing.
+  ASSERT_TRUE(RunUntil([] {
+    GameManager* m = GameManager::instance();
+    return m && m->topState() && m->topState()->GetName() == "Loadout";
+  }, 60));
+  EXPECT_EQ(player->GetStem(0), GameMusic::MenuTheme());
+  ASSERT_TRUE(RunUntil([&] { return FindButton("Run!") && FindButton("Run!")->interactable(); }, 120));
+  Tap("Run!");
   if (TrackManager* tm = TrackManager::instance()) tm->invincible = true;
   ASSERT_TRUE(RunUntil([&] { return player->GetStem(0) == GameMusic::RunLayer(0); }, 30));
 

@@ -1,6 +1,7 @@
 #include "content/menus/TitleScene.h"
 
 #include "content/audio/GameAudio.h"
+#include "content/menus/LicenceNotice.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
@@ -41,7 +42,7 @@ void TitleScene::Build() {
   StartButton* start = controls->AddComponent<StartButton>();
   LevelLoader* loader = controls->AddComponent<LevelLoader>();
   MainMenu* menu = controls->AddComponent<MainMenu>();
-  controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
+  BackOnEscape* back = controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
 
   Transform* c = W::Canvas("TitleCanvas", 10);
   // No backdrop panel: the camera clears to the same colour (a full-screen panel cost a
@@ -76,4 +77,7 @@ void TitleScene::Build() {
   ButtonNavigator* nav = controls->AddComponent<ButtonNavigator>();
   nav->buttons = {play, snakeButton, scenes, quit};
   nav->highlight = W::Highlight(col);
+
+  // Over it all at every start until accepted: the terms notice.
+  LicenceNotice::Build({Handle<Behaviour>(nav), Handle<Behaviour>(back)});
 }

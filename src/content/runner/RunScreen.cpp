@@ -197,6 +197,16 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
 
   state->powerupZone = Box("PowerupZone", w, {0, 1}, {24, -150}, {100, 400});
 
+  // A mission completed during the run: a green banner under the counters for a moment.
+  RectTransform* banner = Box("MissionBanner", w, {0.5f, 1}, {0, -172}, {560, 96});
+  banner->gameObject()->AddComponent<Image>()->color = {0.10f, 0.45f, 0.22f, 0.92f};
+  RectTransform* bannerText = Fill("Text", banner->transform());
+  bannerText->sizeDelta = {-24, 0};
+  state->missionBannerText = HudLabel(bannerText, "", 28, TextAnchor::MiddleCenter, Color::white(), 2.0f);
+  state->missionBannerText->wrap = true;
+  banner->gameObject()->SetActive(false);
+  state->missionBanner = banner->gameObject();
+
   // The held power-up: pressing it uses the power-up.
   Handle<CharacterInputController> ctrl(controller);
   Button* held = MakeButton("Inventory", w, {1, 0}, {-30, 30}, {120, 120}, "", [ctrl] {

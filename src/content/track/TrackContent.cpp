@@ -8,7 +8,9 @@
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "content/track/ObstacleTemplates.h"
+#include "content/track/NightTheme.h"
 #include "content/track/SegmentTemplates.h"
+#include "content/track/ThemeArt.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
@@ -98,8 +100,11 @@ void Segments() {
   SegmentTemplates::Register({"MarketBend30", 30.0f, 4.0f, {0.2f, 0.5333f, 0.8667f}, bend, Look::Market});
 
   SegmentTemplates::Register({"TutorialLanes", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kBarricade}, Look::Tutorial});
-  SegmentTemplates::Register({"TutorialJumps", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kHurdle}, Look::Tutorial});
-  SegmentTemplates::Register({"TutorialSlides", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
+  // A lesson's prompt comes a tenth of a segment before its obstacle, and the move it asks
+  // for starts there: a jump or a slide (3 units at the tutorial's speed) must then pass
+  // the obstacle, so those lessons run on segments of 20 (the prompt 2 units before).
+  SegmentTemplates::Register({"TutorialJumps", 20.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kHurdle}, Look::Tutorial});
+  SegmentTemplates::Register({"TutorialSlides", 20.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
 }
 
 ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
@@ -125,6 +130,7 @@ void TrackContent::Register() {
 
   auto day = std::make_unique<ThemeData>(kDayThemeKey);
   day->themeName = kDayTheme;
+  day->themeIcon = ThemeArt::Day();
   day->zones.push_back(Zone(400, {"AlleyStraight20", "AlleyStraight30", "AlleyBend20"}));
   day->zones.push_back(Zone(400, {"MarketStraight20", "MarketStraight30", "MarketBend30"}));
   day->collectiblePrefab = fishbone;
@@ -137,6 +143,7 @@ void TrackContent::Register() {
   day->UIGroundMesh = PrimitiveMeshes::Quad();
   day->fogColor = {0.72f, 0.8f, 0.9f, 1.0f};
   Addressables::Register<ThemeData>(kDayThemeKey, std::move(day), {"themeData"});
+  NightTheme::Register(fishbone, premium);  // after the day: the shop lists themes in this order
 
   // Not labelled: the tutorial is never listed among the themes to pick or buy.
   auto tutorial = std::make_unique<ThemeData>(kTutorialThemeKey);
