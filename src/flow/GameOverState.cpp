@@ -217,10 +217,13 @@ void GameOverState::ReadKeys() {
     if (UiSystem* ui = e->FindSystem<UiSystem>(); ui && ui->textInputActive()) return;
 
   if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
+    // Back closes the open panel, else goes back to the loadout.
     if (missionPopup && panel == missionPopup->gameObject())
       missionPopup->Close();
     else if (fullLeaderboard && panel == fullLeaderboard->gameObject())
       fullLeaderboard->Close();
+    else if (!panel)
+      GoToLoadout();
     return;
   }
   ButtonNavigator* nav = navigator.get();

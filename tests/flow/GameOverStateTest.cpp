@@ -262,7 +262,7 @@ TEST_F(GameOverStateTest, OnTheKeyboardTheNameIsTypedAtOnceThenTheKeysMoveOverTh
   EXPECT_EQ(PlayerData::instance()->previousName, "Kim");
 }
 
-TEST_F(GameOverStateTest, GivingUpWithTheKeysLeavesTheNameFieldFocused) {
+TEST_F(GameOverStateTest, GivingUpWithTheKeysLeavesTheNameFieldFocusedAndEscapeGoesBack) {
   // Escape (or the gamepad's B) on the second-chance popup gives up; the key that ended the
   // run must not also end the edit the result screen starts for a keyboard player.
   BuildMenus(true, 0, [](PlayerData& p) { p.previousName = "Kit"; });
@@ -276,6 +276,15 @@ TEST_F(GameOverStateTest, GivingUpWithTheKeysLeavesTheNameFieldFocused) {
   engine::Input::FeedText("s");
   Frame();
   EXPECT_EQ(Field()->text(), "Kits");
+  // Escape ends the edit (the text as it was); the next one goes back to the loadout, and the
+  // score is filed.
+  Press(engine::KeyCode::Escape);
+  EXPECT_FALSE(Field()->isFocused());
+  ASSERT_EQ(TopName(), "GameOver");
+  Press(engine::KeyCode::Escape);
+  EXPECT_EQ(TopName(), "Loadout");
+  ASSERT_FALSE(Table().empty());
+  EXPECT_EQ(Table()[0].name, "Kit");
 }
 
 }  // namespace
