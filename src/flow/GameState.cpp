@@ -475,6 +475,14 @@ void GameState::Pause(bool displayMenu) {
 }
 
 void GameState::Resume() {
+  if (GameObject* prompt = m_Run->promptUnderMenu.get()) {
+    // The menu was opened over a lesson prompt: back to the prompt, which still holds the run.
+    m_Run->promptUnderMenu = nullptr;
+    Show(pauseMenu, false);
+    Show(prompt, true);
+    if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(false);
+    return;
+  }
   Time::setTimeScale(1.0f);
   Show(pauseButton, true);
   Show(pauseMenu, false);
@@ -486,6 +494,7 @@ void GameState::Resume() {
 }
 
 void GameState::QuitToLoadout() {
+  m_Run->promptUnderMenu = nullptr;
   Time::setTimeScale(1.0f);
   AudioListener::setPause(false);
   if (TrackManager* tm = trackManager.get()) {
@@ -510,6 +519,7 @@ void GameState::OnApplicationFocus(bool focusStatus) {
 // ---- tutorial ----
 
 void GameState::TutorialCheckObstacleClear() {
+  if (m_Run->promptUnderMenu.get()) return;  // the pause menu stands in for the prompt
   TrackManager* tm = trackManager.get();
   CharacterInputController* ctrl = ControllerOf(trackManager);
   if (!tm || !ctrl || tm->segments().empty()) return;
@@ -597,6 +607,12 @@ void GameState::FinishTutorial() {
 
 // ---- desktop controls ----
 
+GameObject* GameState::ShownLessonPrompt() const {
+  for (const Handle<GameObject>& h : {sideSlideTuto, upSlideTuto, downSlideTuto})
+    if (GameObject* g = h.get(); g && g->activeInHierarchy()) return g;
+  return nullptr;
+}
+
 void GameState::NavigateOver(GameObject* panel) {
   ButtonNavigator* nav = navigator.get();
   if (!nav || panel == m_Run->navigatorPanel.get()) return;
@@ -628,7 +644,7 @@ void GameState::ReadPauseKeys() {
   NavigateOver(popupShown ? gameOverPopup.get() : menuShown ? pauseMenu->gameObject() : nullptr);
   ButtonNavigator* nav = navigator.get();
   if (finishTuto && finishTuto->activeInHierarchy()) {
-    if (confirm) FinishTutorial();
+    if (confirm || back) FinishTutorial();  // its one button, "Let's go", is the way on
     return;
   }
   if (trackFailedPopup && trackFailedPopup->activeInHierarchy()) {
@@ -658,6 +674,14 @@ void GameState::ReadPauseKeys() {
     return;
   }
   if (!pause) return;
+  if (GameObject* prompt = ShownLessonPrompt(); prompt && !menuShown) {
+    // A lesson prompt holds the run: the menu opens in its place, over the same pause.
+    m_Run->promptUnderMenu = Handle<GameObject>(prompt);
+    Show(prompt, false);
+    Show(pauseMenu, true);
+    if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(true);
+    return;
+  }
   // A tutorial run shows no pause button until its first prompt, but the keys pause it all
   // the same (its pause menu is the way back to the loadout).
   if (Button* b = pauseButton.get();

@@ -135,6 +135,8 @@ class GameState : public AState {
   void ReadPauseKeys();
   // Points the navigator at the buttons of `panel` (null: none) when it is not there yet.
   void NavigateOver(engine::GameObject* panel);
+  // The lesson prompt (lane, jump or slide) shown now; null when none is.
+  engine::GameObject* ShownLessonPrompt() const;
 
   // What the state builds up while it runs; a copy starts as a state never entered.
   struct RunState {
@@ -170,6 +172,9 @@ class GameState : public AState {
     // The panel whose buttons the navigator moves over, and scratch for finding them.
     engine::Handle<engine::GameObject> navigatorPanel;
     std::vector<engine::Button*> foundButtons;
+    // The lesson prompt the pause menu stands in for while it is open over it (Escape at a
+    // prompt); closing the menu brings the prompt back and the run stays paused for it.
+    engine::Handle<engine::GameObject> promptUnderMenu;
   };
   engine::Fresh<RunState> m_Run;
 };

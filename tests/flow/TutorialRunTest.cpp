@@ -215,6 +215,32 @@ TEST_F(TutorialPromptTest, EscapePausesATutorialBeforeItsFirstPromptAndItsMenuQu
   EXPECT_FALSE(PlayerData::instance()->tutorialDone);
 }
 
+TEST_F(TutorialPromptTest, EscapeAtALessonPromptOpensThePauseMenuInItsPlace) {
+  using K = engine::KeyCode;
+  Build(false);
+  RunUntilMoving();
+  ASSERT_TRUE(RunUntil([&] { return Shown(game->sideSlideTuto.get()); }, 400));
+  Press(K::Escape);
+  EXPECT_TRUE(Shown(game->pauseMenu.get()));
+  EXPECT_FALSE(Shown(game->sideSlideTuto.get())) << "the menu stands in for the prompt";
+  Frames(10);
+  EXPECT_TRUE(Shown(game->pauseMenu.get())) << "the prompt does not come back over the menu";
+  Press(K::LeftArrow);  // the menu's keys, not the lesson's move
+  EXPECT_EQ(controller->currentLane(), 1);
+  // "Resume" goes back to the prompt, and the run still waits for the move.
+  Press(K::Return);
+  EXPECT_FALSE(Shown(game->pauseMenu.get()));
+  EXPECT_TRUE(Shown(game->sideSlideTuto.get()));
+  EXPECT_TRUE(engine::AudioListener::pause());
+  Frames(10);
+  EXPECT_TRUE(engine::AudioListener::pause());
+  Press(K::LeftArrow);
+  Frames(2);
+  EXPECT_FALSE(engine::AudioListener::pause()) << "the lesson's move lets the run go on";
+  EXPECT_FALSE(Shown(game->sideSlideTuto.get()));
+  EXPECT_EQ(controller->currentLane(), 0);
+}
+
 TEST_F(TutorialPromptTest, QuittingATutorialHalfWayStartsItOverNextTime) {
   Build(false);
   controller->currentTutorialLevel = 2;  // as if two lessons were done
