@@ -209,8 +209,22 @@ void GameOverState::PointNavigatorAt(GameObject* panel) {
 void GameOverState::ReadKeys() {
   if (ShopUI::isOpenOrLoading()) return;  // the shop over the result screen reads its own keys
   GameObject* panel = openPanel();
-  if (panel != m_NavigatorPanel->get() || (panel && missionPopup && panel == missionPopup->gameObject()))
-    PointNavigatorAt(panel);
+  const bool panelChanged = panel != m_NavigatorPanel->get();
+  if (panelChanged || (panel && missionPopup && panel == missionPopup->gameObject())) PointNavigatorAt(panel);
+  if (panelChanged) {
+    // A panel opened: the highlight starts on its first button (it stayed on the button
+    // behind the panel, and Return pressed nothing); closed: back on the button that opened it.
+    if (ButtonNavigator* nav = navigator.get()) {
+      const InputKind last = Input::lastInputKind();
+      const bool keys = last != InputKind::Touch && last != InputKind::Mouse;
+      if (panel) {
+        m_ScreenSelection = nav->selectedIndex();
+        nav->Select(0, keys);
+      } else {
+        nav->Select(*m_ScreenSelection, keys);
+      }
+    }
+  }
 
   // While the name is being typed the keys are the field's (Return and Escape end the edit).
   if (Engine* e = Engine::currentOrNull())

@@ -558,8 +558,22 @@ void LoadoutState::ReadKeys() {
   if (SettingPopup* s = settingPopup.get(); s && s->keysTaken()) return;
   GameObject* panel = openPanel();
   // A panel's rows come and go (the missions panel rebuilds): follow its buttons.
-  if (panel != m_NavigatorPanel->get() || (panel && missionPopup && panel == missionPopup->gameObject()))
-    PointNavigatorAt(panel);
+  const bool panelChanged = panel != m_NavigatorPanel->get();
+  if (panelChanged || (panel && missionPopup && panel == missionPopup->gameObject())) PointNavigatorAt(panel);
+  if (panelChanged) {
+    // A panel opened: the highlight starts on its first button (it stayed on the button
+    // behind the panel, and Return pressed nothing); closed: back on the button that opened it.
+    if (ButtonNavigator* nav = navigator.get()) {
+      const InputKind last = Input::lastInputKind();
+      const bool keys = last != InputKind::Touch && last != InputKind::Mouse;
+      if (panel) {
+        m_ScreenSelection = nav->selectedIndex();
+        nav->Select(0, keys);
+      } else {
+        nav->Select(*m_ScreenSelection, keys);
+      }
+    }
+  }
 
   const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
   if (back) {

@@ -80,11 +80,14 @@ void ButtonNavigator::ScrollIntoView() {
   s->setVerticalNormalizedPosition(rows > 1 ? 1.0f - static_cast<float>(row) / static_cast<float>(rows - 1) : 1.0f);
 }
 
-void ButtonNavigator::SelectFirst(bool show) {
-  m_State->selected = 0;
-  if (!Usable(0)) Step(1);
+void ButtonNavigator::Select(int index, bool show) {
+  m_State->selected = index >= 0 && index < static_cast<int>(buttons.size()) ? index : 0;
+  if (!Usable(m_State->selected)) Step(1);
   m_State->shown = show;
-  if (show) PlaceHighlight();
+  if (show)
+    PlaceHighlight();
+  else if (RectTransform* h = highlight.get())
+    h->gameObject()->SetActive(false);
 }
 
 void ButtonNavigator::Submit() {

@@ -35,9 +35,11 @@ class ButtonNavigator final : public engine::Behaviour {
   // Moves the highlight by `step` buttons (wrapping), skipping unusable ones.
   void Move(int step);
   void Submit();
-  // Selects the first usable button (for a list just handed over); with `show` the
-  // highlight goes round it at once, else it stays where it is until a key moves it.
-  void SelectFirst(bool show);
+  // Selects the button at `index`, or the next usable one after it (for a list just handed
+  // over); with `show` the highlight goes round it at once, else it hides until a key moves
+  // it.
+  void Select(int index, bool show);
+  void SelectFirst(bool show) { Select(0, show); }
 
   void Start() override;
   void Update() override;

@@ -274,6 +274,34 @@ TEST_F(LoadoutStateTest, AFirstPlayerSeesOnlyTheRunButtonUntilTheTutorialIsDone)
   EXPECT_EQ(PlayerData::instance()->ftueLevel, 2) << "saved";
 }
 
+TEST_F(LoadoutStateTest, TheKeysMoveIntoAPanelAndBackToTheButtonThatOpenedIt) {
+  BuildMenus();
+  ASSERT_TRUE(UntilReady());
+  ButtonNavigator* nav = loadoutState->navigator.get();
+  ASSERT_NE(nav, nullptr);
+  auto highlighted = [&]() -> std::string {
+    const int i = nav->selectedIndex();
+    if (i < 0 || i >= static_cast<int>(nav->buttons.size()) || !nav->buttons[static_cast<size_t>(i)]) return "";
+    const engine::Text* t = nav->buttons[static_cast<size_t>(i)]->GetComponentInChildren<engine::Text>();
+    return t ? t->text : "";
+  };
+  for (int i = 0; i < 20 && highlighted() != "Challenges"; ++i) Press(KeyCode::DownArrow);
+  ASSERT_EQ(highlighted(), "Challenges");
+  Press(KeyCode::Return);
+  ASSERT_EQ(loadoutState->openPanel(), loadoutState->challengesPopup.get());
+  Frame();
+  EXPECT_TRUE(nav->highlight->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(nav->highlight->transform()->IsChildOf(loadoutState->challengesPopup->transform()))
+      << "the highlight moved into the panel";
+  // Return presses the panel's highlighted button (its Close), then the one that opened it.
+  Press(KeyCode::Return);
+  EXPECT_EQ(loadoutState->openPanel(), nullptr);
+  Frame();
+  EXPECT_EQ(highlighted(), "Challenges");
+  Press(KeyCode::Return);
+  EXPECT_EQ(loadoutState->openPanel(), loadoutState->challengesPopup.get());
+}
+
 TEST_F(LoadoutStateTest, PanelsOpenAndCloseAndEscapeClosesTheOpenOneFirst) {
   BuildMenus(true, 0, [](PlayerData& p) {
     p.highscores = {{"Ann", 900}, {"Bob", 500}};
