@@ -179,6 +179,7 @@ void GameState::StartGame() {
 
   m_Run->finished = false;
   m_Run->powerupIcons.clear();
+  if (!tm->isRerun()) ++m_Run->runsBegun;
 
   StartCoroutine(RunSetup::Begin(tm));
 }

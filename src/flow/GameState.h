@@ -98,6 +98,8 @@ class GameState : public AState {
   // Read by the simulator and tests.
   bool isFinished() const { return m_Run->finished; }
   bool isTutorialRun() const { return m_Run->isTutorial; }
+  // Runs begun afresh in this state so far (a second chance goes on with the same run).
+  int32_t runsBegun() const { return m_Run->runsBegun; }
   int32_t tutorialClearedObstacle() const { return m_Run->tutorialClearedObstacle; }
   const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_Run->powerupIcons; }
 
@@ -122,6 +124,7 @@ class GameState : public AState {
       scratch.reserve(32);
     }
     bool finished = false;  // the end-of-run sequence has started: no ticks, no pause
+    int32_t runsBegun = 0;
     std::vector<engine::Handle<PowerupIcon>> powerupIcons;
     std::vector<engine::Handle<engine::Image>> lifeHearts;
     engine::Handle<engine::RectTransform> countdownRectTransform;

@@ -132,6 +132,8 @@ class TrackManager final : public engine::Behaviour {
   void setFirstObstacle(bool v) { m_FirstObstacle = v; }
   float timeToStart() const { return m_TimeToStart; }  // negative when no countdown runs
   int32_t trackSeed() const { return m_TrackSeed; }    // -1: seeded from the clock
+  // The seed the current (or last) run's track was made from: trackSeed, or the clock's.
+  int32_t runSeed() const { return m_RunSeed; }
   void setTrackSeed(int32_t s) { m_TrackSeed = s; }
   float currentSegmentDistance() const { return m_CurrentSegmentDistance; }
   float worldDistance() const { return m_TotalWorldDistance; }
@@ -254,6 +256,7 @@ class TrackManager final : public engine::Behaviour {
   bool m_FirstObstacle = false;
   float m_TimeToStart = -1.0f;
   int32_t m_TrackSeed = -1;
+  int32_t m_RunSeed = 0;
   float m_CurrentSegmentDistance = 0.0f;
   float m_TotalWorldDistance = 0.0f;
   bool m_IsMoving = false;

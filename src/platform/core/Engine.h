@@ -21,6 +21,8 @@
 // Behaviour lists are walked by index and re-read at every step: a behaviour that becomes
 // live during a phase is not called in that phase (it starts at the next frame); one that
 // stops being live is skipped from that moment on. The frame time is capped at 1/3 s.
+// Frame hooks (FrameHook.h) are asked first, before the clock moves: they may change the
+// frame time or hold the frame (then only the systems' Render runs).
 
 #include <memory>
 #include <typeindex>
@@ -34,6 +36,7 @@ namespace engine {
 
 class Behaviour;
 class Component;
+class FrameHook;
 class GameObject;
 class Scene;
 class TaskScheduler;
@@ -57,11 +60,21 @@ class Engine {
   // Runs one frame of `unscaledDeltaTime` real seconds.
   void Frame(float unscaledDeltaTime);
   bool inFrame() const { return m_InFrame; }
+  // The hooks asked at the start of every frame, in the order they were added. A hook is
+  // added once; removing one that is not there does nothing.
+  void AddFrameHook(FrameHook* hook);
+  void RemoveFrameHook(FrameHook* hook);
+  // Frames a hook held so far.
+  int64_t heldFrames() const { return m_HeldFrames; }
 
-  // Backend moments.
+  // Backend moments. Focus and pause go through the input feed as events (Input's tap hears
+  // them; a diversion keeps them from the game), then to every live behaviour.
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
+  // The moments delivered to every live behaviour at once, past the input feed.
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationFocus(bool focused);
 
   // A service, created on first use.
   template <class T>
@@ -135,6 +148,8 @@ class Engine {
 
   EngineConfig m_Config;
   TimeState m_Time;
+  std::vector<FrameHook*> m_FrameHooks;
+  int64_t m_HeldFrames = 0;
   bool m_InFrame = false;
   int m_DeferDepth = 0;
   std::vector<ObjectId> m_Deferred;       // behaviours attached while deferring
