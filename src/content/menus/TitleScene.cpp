@@ -1,10 +1,12 @@
 #include "content/menus/TitleScene.h"
 
+#include "content/menus/AttractScene.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
+#include "minis/IdleTimer.h"
 #include "minis/LevelLoader.h"
 #include "minis/MainMenu.h"
 #include "minis/StartButton.h"
@@ -38,6 +40,10 @@ void TitleScene::Build() {
   LevelLoader* loader = controls->AddComponent<LevelLoader>();
   MainMenu* menu = controls->AddComponent<MainMenu>();
   controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
+  // Left alone for a while, the title shows a run played by the autopilot behind its name.
+  IdleTimer* idle = controls->AddComponent<IdleTimer>();
+  idle->seconds = AttractScene::kIdleSeconds;
+  idle->sceneName = AttractScene::kSceneName;
 
   Transform* c = W::Canvas("TitleCanvas", 10);
   W::Panel(W::Fill("Backdrop", c), W::kBackdrop)->raycastTarget = false;

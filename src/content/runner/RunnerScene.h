@@ -1,7 +1,8 @@
 #pragma once
 // The runner scene ("main"): the state stack with the run state, the track manager
 // (inactive until a run is set up), the character rig, the camera that the run set-up
-// hangs under the rig, the sun, the sky holder, the cloud layer and the run screen.
+// hangs under the rig, the sun, the sky holder, the cloud layer, the run screen and the
+// recorder that keeps every run as a replay.
 //
 // The content it uses must be in the catalog before the scene is built: the character
 // templates (AlleyTom::Register), the themes and segment templates, and the tutorial theme
