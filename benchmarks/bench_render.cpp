@@ -1,4 +1,5 @@
-// The renderer on a street of 2,000 objects at 1280x720, in a real window with vsync off:
+// The renderer on a street of 2,000 objects and on the game's runner scene at 1280x720,
+// beside an empty frame, in a real window with vsync off:
 // median and worst frame time (engine frame + draw + swap, glFinish'ed so the GPU work is
 // inside the measured time) and draw calls per frame. Run it as the targets assume:
 //   LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x1024x24' build/bench_render
@@ -17,15 +18,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
+#include "content/audio/GameAudio.h"
+#include "content/runner/RunnerScene.h"
+#include "content/scenes/GameScenes.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
@@ -37,15 +44,33 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/sdl/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "track/TrackManager.h"
 
 using namespace engine;
 
 namespace {
+
+namespace testing_folder {
+// A data folder for the runner's save, removed afterwards.
+struct Scratch {
+  std::string path;
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-render-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace testing_folder
 
 // Moves the street and spins the fishbones: every transform changes every frame.
 class Mover : public Behaviour {
@@ -153,7 +178,34 @@ int BuildStreet() {
   return count;
 }
 
-// Argument 1: the street; 0: an empty frame (clear and present only), for comparison.
+// The game's own runner scene ("main") with a run under way: a player past the tutorial,
+// the track moving (the character runs through obstacles so the run never ends), warmed up
+// until the countdown is over and the speed has risen a little.
+void StartRunner(const std::string& dataFolder, SdlBackend& backend) {
+  Application::SetPersistentDataPath(dataFolder);
+  PlayerData::Create();
+  PlayerData::instance()->tutorialDone = true;
+  PlayerData::instance()->Save();
+  GameScenes::RegisterContent();
+  SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [] {
+    GameAudio::BuildMusicPlayer();
+    RunnerScene::Parts parts = RunnerScene::Build();
+    parts.track->setTrackSeed(5);
+    parts.track->invincible = true;
+  }));
+  SceneManager::LoadScene(RunnerScene::kSceneName);
+  // The scene's own music player asks for 30 fps: the benchmark draws as fast as it can.
+  for (int i = 0; i < 30 * 8; ++i) {
+    backend.PumpEvents();
+    backend.RunFrame(1.0f / 30);
+    backend.Present();
+    Application::SetTargetFrameRate(-1);
+    Application::SetVSyncCount(0);
+  }
+}
+
+// Argument 1: the street; 0: an empty frame (clear and present only), for comparison; 2:
+// the game's runner scene in a run.
 void BM_RenderStreet2000(benchmark::State& state) {
   if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
   Debug::SetEchoToStderr(false);
@@ -171,7 +223,11 @@ void BM_RenderStreet2000(benchmark::State& state) {
     return;
   }
   int objects = 0;
-  if (state.range(0)) {
+  testing_folder::Scratch data;
+  if (state.range(0) == 2) {
+    StartRunner(data.path, backend);
+    objects = static_cast<int>(ObjectRegistry::liveCount());
+  } else if (state.range(0)) {
     objects = BuildStreet();
   } else {
     // The floor under every frame: clear, present and finish with nothing drawn.
@@ -182,6 +238,8 @@ void BM_RenderStreet2000(benchmark::State& state) {
     backend.RunFrame(1.0f / 60);
     backend.Present();
   }
+  // The runner steps at the game's own rate, the street at 60 per second.
+  const float frameTime = state.range(0) == 2 ? 1.0f / 30 : 1.0f / 60;
   std::vector<double> ms, cpu;
   ms.reserve(4096);
   cpu.reserve(4096);
@@ -190,7 +248,7 @@ void BM_RenderStreet2000(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     backend.PumpEvents();
-    backend.RunFrame(1.0f / 60);
+    backend.RunFrame(frameTime);
     backend.Present();
     glFinish();
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -219,7 +277,7 @@ void BM_RenderStreet2000(benchmark::State& state) {
   state.counters["draw_calls_max"] = drawsMax;
   state.counters["culled"] = backend.renderer().stats().culled;
 }
-BENCHMARK(BM_RenderStreet2000)->Arg(1)->Arg(0)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStreet2000)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

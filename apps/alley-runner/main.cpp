@@ -42,8 +42,10 @@
 #include <vector>
 
 #include "character/CharacterInputController.h"
+#include "content/audio/GameAudio.h"
 #include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
+#include "flow/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Behaviour.h"
@@ -176,6 +178,8 @@ std::string StartScene(const Options& o) {
 }
 
 void LoadGame(const std::string& scene) {
+  // The music and effects render on worker threads while the first screens come up.
+  GameAudio::PrepareSounds();
   GameScenes::RegisterContent();
   SceneManager::SetBuildList(GameScenes::BuildList());
   SceneManager::LoadScene(scene);
@@ -211,7 +215,9 @@ int RunHeadless(const std::string& scene, double seconds) {
   const Scene* active = SceneManager::GetActiveScene();
   std::printf("alley-runner: %d frames; the scene at the end: %s\n", backend.framesRun(),
               active ? active->name().c_str() : "(none)");
-  if (TrackManager* track = TrackManager::instance())
+  if (GameManager* gm = GameManager::instance(); gm && gm->topState())
+    std::printf("alley-runner: the screen at the end: %s\n", gm->topState()->GetName().c_str());
+  if (TrackManager* track = TrackManager::instance(); track && track->isLoaded())
     std::printf("alley-runner: the run covered %.1f m for %d points with %d lives left\n",
                 static_cast<double>(track->worldDistance()), track->score(),
                 CharacterInputController::Of(track) ? CharacterInputController::Of(track)->currentLife() : 0);
@@ -235,17 +241,27 @@ class TimedQuit : public Behaviour {
   }
 };
 
-// Says once how long the process took to its first frame.
+// Says once how long the process took to its first frame, and once when every sound has
+// been rendered in the background.
 class FirstFrameReport : public Behaviour {
   ENGINE_COMPONENT(FirstFrameReport)
  public:
   std::chrono::steady_clock::time_point start;
   bool done = false;
+  bool soundsDone = false;
   void LateUpdate() override {
-    if (done) return;
-    done = true;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("alley-runner: first frame after %.3f s\n", s);
+    if (!done) {
+      done = true;
+      std::printf("alley-runner: first frame after %.3f s (%.1f ms of it on sounds)\n", s,
+                  GameAudio::FrameThreadSeconds() * 1000.0);
+    }
+    double rendering = 0;
+    if (!soundsDone && GameAudio::SoundsReady(&rendering)) {
+      soundsDone = true;
+      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on worker threads)\n", s,
+                  rendering * 1000.0);
+    }
   }
 };
 
@@ -289,7 +305,12 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
   const FontAtlas& font = backend.renderer().font();
   std::printf("alley-runner: the font: %s\n", font.loaded() ? font.path().c_str() : "none (no text is drawn)");
-  return backend.Run();
+  const auto shown = std::chrono::steady_clock::now();
+  const int status = backend.Run();
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+  if (s > 0)
+    std::printf("alley-runner: %d frames in %.1f s (%.1f per second)\n", Time::frameCount(), s, Time::frameCount() / s);
+  return status;
 }
 
 // Says where the game's own files are read from.

@@ -49,8 +49,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WavFile.h"
 #include "automation/ScriptParser.h"
 #include "automation/ScriptRunner.h"
+#include "content/audio/GameAudio.h"
 #include "bot/RunTally.h"
 #include "bot/RunnerBot.h"
 #include "bot/TrackAhead.h"
@@ -61,13 +63,16 @@
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
 #include "flow/RegistryLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
 #include "platform/io/FileSystem.h"
 #include "platform/assets/Addressables.h"
+#include "platform/audio/AudioCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -94,15 +99,19 @@ const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
     "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
     "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
-    "                 [--bot] [--track-log FILE] [--record FILE | --replay FILE] [--help]\n";
+    "                 [--bot] [--track-log FILE] [--audio-out FILE] [--record FILE | --replay FILE]\n"
+    "                 [--help]\n";
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
-    "and prints a JSON summary of the run.\n"
+    "and prints a JSON summary of the run. The runner opens on its loadout when a script\n"
+    "drives it (the script presses \"Run!\"); without one its run starts at once, as for\n"
+    "--input gestures and --bot runs.\n"
     "\n"
     "  --scene NAME      the scene to start in, any of the build list (default main)\n"
     "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
-    "                    random generator before the first scene loads\n"
+    "                    random generator before anything else (a save's new missions, the\n"
+    "                    first scene)\n"
     "  --seconds S       run S seconds of frames at the frame rate (default 60)\n"
     "  --frames F        run F frames instead\n"
     "                    (with --script the script decides the length and these only bound it:\n"
@@ -122,6 +131,9 @@ const char* const kHelp =
     "                    in ms, its heap allocations, the live object count and whether\n"
     "                    it created an object or made an asset request: creating; in the\n"
     "                    runner scene also the run's state, track, character and counters)\n"
+    "  --audio-out FILE  write what the mixer put out during the run to FILE, a WAV file\n"
+    "                    (16-bit stereo at the mixer's rate), and its length, peak and\n"
+    "                    loudness to standard error\n"
     "  --log             echo the game's log lines to standard error\n"
     "  --bot             the autopilot plays the run through the touch screen\n"
     "  --track-log FILE  write one JSON object per line per segment of the run (as the\n"
@@ -169,6 +181,7 @@ struct Options {
   std::string scriptFile;
   bool window = false;
   std::string traceFile;
+  std::string audioOut;
   bool log = false;
   bool bot = false;
   std::string trackLogFile;
@@ -264,6 +277,9 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--trace") {
       o.traceFile = value(i);
       if (o.traceFile.empty()) Fail("--trace needs a file");
+    } else if (a == "--audio-out") {
+      o.audioOut = value(i);
+      if (o.audioOut.empty()) Fail("--audio-out needs a file");
     } else if (a == "--log") {
       o.log = true;
     } else if (a == "--bot") {
@@ -871,6 +887,8 @@ int main(int argc, char** argv) {
     }
     Application::SetPersistentDataPath(dataDir);
 
+    // Seeded first: a save made here draws its missions from the seed too.
+    if (opt.seedGiven) Random::InitState(opt.seed);
     if (opt.tutorialDone) {
       RegistryLoader::CreatePlayerData();  // as the game does at start-up
       PlayerData::instance()->tutorialDone = true;
@@ -884,9 +902,13 @@ int main(int argc, char** argv) {
     const int32_t seed = opt.seed;
     const bool invincible = opt.invincible;
     const bool bot = opt.bot;
+    const bool runAtOnce = !script;
     // The runner is built seeded wherever the run goes there from.
-    std::vector<SceneEntry> scenes = GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot] {
-      RunnerScene::Parts parts = RunnerScene::Build();
+    std::vector<SceneEntry> scenes = GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot, runAtOnce] {
+      GameAudio::BuildMusicPlayer();  // as the scene's own entry does
+      RunnerScene::Parts parts = RunnerScene::BuildAll();
+      // Without a script nobody presses "Run!": the run state comes first and starts at once.
+      if (runAtOnce) parts.manager->states = {parts.game, parts.loadout, parts.gameOver};
       parts.track->setTrackSeed(seed);
       parts.track->invincible = invincible;
       // The tally hears the body's contacts; the autopilot plays through the touch screen.
@@ -918,7 +940,10 @@ int main(int argc, char** argv) {
           };
     }
     SceneManager::SetBuildList(std::move(scenes));
-    if (opt.seedGiven) Random::InitState(seed);
+    // The mixer's output is kept from the first frame (room for the whole run up front, so
+    // keeping it adds no allocation to the frames).
+    if (!opt.audioOut.empty())
+      AudioCapture::Start(frames > 0 ? static_cast<float>(static_cast<double>(frames) / fps) + 1.0f : 120.0f);
     SceneManager::LoadScene(opt.scene);
 
     Simulation sim(engine, window.get(), fps, frames, trace, runner);
@@ -976,6 +1001,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "alley-sim: the replay did not play the same run: %s\n", player->difference().c_str());
     if (replay && player && player->phase() == ReplayPlayer::Phase::Failed)
       std::fprintf(stderr, "alley-sim: the replay could not be played\n");
+    if (!opt.audioOut.empty()) {
+      AudioCapture::Stop();
+      const std::span<const float> sound = AudioCapture::samples();
+      std::string error;
+      if (!wav::Write(opt.audioOut, sound, 2, AudioCapture::sampleRate(), error)) {
+        std::fprintf(stderr, "alley-sim: writing the sound %s failed: %s\n", opt.audioOut.c_str(), error.c_str());
+        exitCode = 1;
+      } else {
+        const wav::Levels l = wav::Measure(sound, 2, AudioCapture::sampleRate());
+        std::fprintf(stderr, "alley-sim: %s: %.2f s of sound, peak %.1f dBFS, RMS %.1f dBFS, %ld samples clipped\n",
+                     opt.audioOut.c_str(), l.seconds, l.peakDb, l.rmsDb, l.clipped);
+      }
+    }
     Scene* scene = SceneManager::GetActiveScene();
     if (runner && scene && scene->name() == RunnerScene::kSceneName && !TrackManager::instance()) {
       std::fprintf(stderr, "alley-sim: the runner scene has no track manager\n");

@@ -3,7 +3,9 @@
 
 #include "character/CharacterInputController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 
 #include "character/Character.h"
@@ -20,6 +22,9 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/BoxCollider.h"
+#include "track/AllLaneObstacle.h"
+#include "track/Obstacle.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
@@ -80,6 +85,38 @@ CharacterInputController* CharacterInputController::Of(const TrackManager* track
 }
 
 Animator* CharacterInputController::modelAnimator() const { return AnimatorOf(character); }
+
+// ---- what the missions see of the run ----
+
+float CharacterInputController::worldDistance() const {
+  const TrackManager* tm = trackManager.get();
+  return tm ? tm->worldDistance() : 0.0f;
+}
+
+int32_t CharacterInputController::multiplier() const {
+  const TrackManager* tm = trackManager.get();
+  return tm ? tm->multiplier() : 1;
+}
+
+int CharacterInputController::LookUnder(std::span<Overlap> out) const {
+  const CharacterCollider* body = characterCollider.get();
+  const BoxCollider* box = body ? body->collider() : nullptr;
+  if (!box || out.empty()) return 0;
+  // The runner's box widened and stretched down, its top at the body: it reaches over
+  // whatever the body is jumping over.
+  static const Vector3 kSizeOffset{-0.3f, 2.0f, -0.3f};
+  const Vector3 size = box->size() + kSizeOffset;
+  const Vector3 centre = body->transform()->position() - math::Up() * (size.y * 0.5f);
+  Collider* hits[RunView::k_HitColliderCount];
+  const int want = static_cast<int>(std::min(out.size(), std::size(hits)));
+  const int count = Physics::OverlapBoxNonAlloc(centre, size * 0.5f, hits, want);
+  for (int i = 0; i < count; ++i) {
+    const Obstacle* obstacle = hits[i] ? hits[i]->gameObject()->GetComponent<Obstacle>() : nullptr;
+    out[static_cast<size_t>(i)] = {obstacle ? obstacle->id() : ObjectId(),
+                                   dynamic_cast<const AllLaneObstacle*>(obstacle) != nullptr};
+  }
+  return count;
+}
 
 void CharacterInputController::SetInvincible(float seconds) {
   if (CharacterCollider* cc = characterCollider.get()) cc->SetInvincible(seconds);
@@ -215,6 +252,7 @@ void CharacterInputController::ChangeLane(int32_t direction) {
   m_Run->currentLane = targetLane;
   const float laneOffset = trackManager ? trackManager->laneOffset : 1.0f;
   m_Run->targetPosition = Vector3(static_cast<float>(m_Run->currentLane - 1) * laneOffset, 0.0f, 0.0f);
+  if (AudioSource* src = m_Run->audio.get(); src && laneChangeSound) src->PlayOneShot(laneChangeSound);
 }
 
 void CharacterInputController::Jump() {

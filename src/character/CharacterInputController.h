@@ -33,6 +33,7 @@
 #include "platform/core/Math.h"
 
 #include "platform/audio/AudioClip.h"
+#include "progress/RunView.h"
 #include "track/TrackRunner.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ class CharacterCollider;
 class Consumable;
 class TrackManager;
 
-class CharacterInputController final : public TrackRunner {
+class CharacterInputController final : public TrackRunner, public RunView {
   ENGINE_COMPONENT(CharacterInputController)
  public:
   // ---- animation parameter identifiers, computed once when the class is first used ----
@@ -73,13 +74,14 @@ class CharacterInputController final : public TrackRunner {
   float jumpHeight = 1.2f;   // peak height, local units
   float slideLength = 2.0f;  // track distance at the lowest speed
   engine::AudioClipPtr slideSound;      // may be null
+  engine::AudioClipPtr laneChangeSound;  // at each lane change; may be null
   engine::AudioClipPtr powerUpUseSound;  // may be null
   engine::Handle<engine::AudioSource> powerupSource;  // active power-ups' activation sounds
   int32_t currentTutorialLevel = 0;  // 0 lane change, 1 jump, 2 slide, 3 done
   bool tutorialWaitingForValidation = false;
 
   // ---- run counters ----
-  int32_t coins() const { return m_Run->coins; }
+  int32_t coins() const override { return m_Run->coins; }
   void setCoins(int32_t v) { m_Run->coins = v; }
   int32_t premium() const { return m_Run->premium; }
   void setPremium(int32_t v) { m_Run->premium = v; }
@@ -87,11 +89,17 @@ class CharacterInputController final : public TrackRunner {
   void setCurrentLife(int32_t v) { m_Run->currentLife = v; }
   // Active power-ups in activation order; callers change the list in place.
   std::vector<engine::Handle<Consumable>>& consumables() { return m_Run->activeConsumables; }
-  bool isJumping() const { return m_Run->jumping; }
-  bool isSliding() const { return m_Run->sliding; }
+  bool isJumping() const override { return m_Run->jumping; }
+  bool isSliding() const override { return m_Run->sliding; }
   // Read by the run screen, the simulator and tests.
   int32_t currentLane() const { return m_Run->currentLane; }
   bool isRunning() const { return m_Run->isRunning; }
+
+  // ---- what the missions see of the run (RunView) ----
+  const RunView* missionView() const override { return this; }
+  float worldDistance() const override;  // the track's; 0 without one
+  int32_t multiplier() const override;   // the track's; 1 without one
+  int LookUnder(std::span<Overlap> out) const override;
 
   // The character controller a track manager carries; null when it carries none.
   static CharacterInputController* Of(const TrackManager* track);

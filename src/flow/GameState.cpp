@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/MusicPlayer.h"
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
@@ -26,6 +27,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -94,6 +96,9 @@ void GameState::Enter(AState* from) {
       m_Run->lifeHearts.emplace_back(t->GetChild(i)->gameObject()->GetComponent<Image>());
   }
 
+  // The run's theme in the music's first layer (a restart of all layers when it was not).
+  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(gameTheme);
+
   m_Run->gameoverSelectionDone = false;
   StartGame();
 }
@@ -101,6 +106,7 @@ void GameState::Enter(AState* from) {
 void GameState::Exit(AState* to) {
   (void)to;
   Show(canvas, false);
+  ShowBanner(false);
   ClearPowerup();
 }
 
@@ -116,6 +122,26 @@ void GameState::StartGame() {
   Show(pauseMenu, false);
   Show(wholeUI, true);
   Show(gameOverPopup, false);
+  m_Run->bannerLeft = 0;
+  m_Run->completeMissions = -1;
+  if (GameObject* banner = missionBanner.get(); banner && m_Run->bannerParts.empty()) {
+    std::vector<Graphic*> parts;
+    banner->GetComponentsInChildren<Graphic>(parts, true);
+    for (Graphic* g : parts) m_Run->bannerParts.emplace_back(g, g->color.a);
+  }
+  Show(missionBanner, true);
+  ShowBanner(false);
+  if (PlayerData* pd = PlayerData::instance()) {
+    auto& texts = m_Run->bannerTexts;
+    texts.resize(pd->missions.size());
+    size_t longest = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = "Mission complete!\n" + pd->missions[i]->GetMissionDesc();
+      if (texts[i].size() > texts[longest].size()) longest = i;
+    }
+    // The longest of them, clear, so the screen has room for any of them from the start.
+    if (Text* t = missionBannerText.get(); t && !texts.empty()) t->text = texts[longest];
+  }
   Show(trackFailedPopup, false);
   Show(sideSlideTuto, false);
   Show(upSlideTuto, false);
@@ -171,6 +197,9 @@ void GameState::StartGame() {
         s->m_Run->countObstacles = true;
         s->m_Run->displayTutorial = true;
         s->m_Run->nextValidSegment = nullptr;
+        // A hit on the way from the last lesson is not this lesson's: its first obstacle,
+        // got past cleanly, must count.
+        if (CharacterCollider* cc = c->characterCollider.get()) cc->setTutorialHitObstacle(false);
         SetText(s->tutorialValidatedObstacles,
                 Fraction(s->m_Run->scratch, s->m_Run->tutorialClearedObstacle, k_ObstacleToClear));
       }
@@ -261,8 +290,34 @@ void GameState::Tick() {
   if (m_Run->isTutorial) TutorialCheckObstacleClear();
 
   UpdateUI();
+  WatchMissions();
 
   currentModifier->OnRunTick(this);
+}
+
+void GameState::WatchMissions() {
+  PlayerData* pd = PlayerData::instance();
+  if (!pd) return;
+  int64_t now = 0;
+  for (size_t i = 0; i < pd->missions.size() && i < 63; ++i)
+    if (pd->missions[i]->isComplete()) now |= int64_t{1} << i;
+  const int64_t before = m_Run->completeMissions;
+  m_Run->completeMissions = now;
+  if (before >= 0 && (now & ~before) != 0) {
+    size_t first = 0;
+    while (!((now & ~before) & (int64_t{1} << first))) ++first;
+    if (Text* t = missionBannerText.get(); t && first < m_Run->bannerTexts.size()) t->text = m_Run->bannerTexts[first];
+    ShowBanner(true);
+    m_Run->bannerLeft = missionBannerSeconds;
+  } else if (m_Run->bannerLeft > 0) {
+    m_Run->bannerLeft -= Time::deltaTime();
+    if (m_Run->bannerLeft <= 0) ShowBanner(false);
+  }
+}
+
+void GameState::ShowBanner(bool shown) {
+  for (auto& [part, alpha] : m_Run->bannerParts)
+    if (Graphic* g = part.get()) g->color.a = shown ? alpha : 0.0f;
 }
 
 // ---- the run screen ----

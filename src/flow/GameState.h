@@ -25,6 +25,7 @@
 
 namespace engine {
 class Button;
+class Graphic;
 class RectTransform;
 class Canvas;
 class Image;
@@ -65,6 +66,13 @@ class GameState : public AState {
   // the run.
   engine::Handle<engine::GameObject> trackFailedPopup;
 
+  // A mission completed during the run is named here for missionBannerSeconds of game time.
+  // The banner stays in the run screen all the run and is made clear when not showing, so
+  // that showing it changes nothing else the screen draws (and allocates nothing).
+  engine::Handle<engine::GameObject> missionBanner;
+  engine::Handle<engine::Text> missionBannerText;
+  float missionBannerSeconds = 3.0f;
+
   // ---- scene fields: tutorial prompts and lesson counter ----
   engine::Handle<engine::Text> tutorialValidatedObstacles;
   engine::Handle<engine::GameObject> sideSlideTuto, upSlideTuto, downSlideTuto, finishTuto;
@@ -100,6 +108,7 @@ class GameState : public AState {
   bool isTutorialRun() const { return m_Run->isTutorial; }
   // Runs begun afresh in this state so far (a second chance goes on with the same run).
   int32_t runsBegun() const { return m_Run->runsBegun; }
+  bool isMissionBannerShowing() const { return m_Run->bannerLeft > 0; }
   int32_t tutorialClearedObstacle() const { return m_Run->tutorialClearedObstacle; }
   const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_Run->powerupIcons; }
 
@@ -112,6 +121,10 @@ class GameState : public AState {
   engine::Task WaitForGameOver();
   // The track cannot be built: the run ends where it stands and the popup says so.
   void EndUnbuildableRun();
+  // Names a mission that has just become complete on the banner, and hides the banner
+  // when its time is up.
+  void WatchMissions();
+  void ShowBanner(bool shown);
   // Desktop controls of the run screen: keys and gamepad buttons for the pause button, the
   // pause menu's resume, the popup's choices and the closing prompt's button.
   void ReadPauseKeys();
@@ -140,6 +153,14 @@ class GameState : public AState {
     // Scratch of the power-up pass: ended power-ups with their icons; keeps its capacity.
     std::vector<std::pair<engine::Handle<Consumable>, engine::Handle<PowerupIcon>>> ended;
     std::string scratch;  // reused text buffer of the counters
+    // The missions complete when last looked at, bit i for mission i; -1 before the first look.
+    int64_t completeMissions = -1;
+    float bannerLeft = 0;  // seconds the banner still shows
+    // The banner's text for each mission, written when the run starts, so that a mission
+    // completed mid-run costs no allocation.
+    std::vector<std::string> bannerTexts;
+    // The banner's pictures and texts with their own alpha, cleared while it does not show.
+    std::vector<std::pair<engine::Handle<engine::Graphic>, float>> bannerParts;
   };
   engine::Fresh<RunState> m_Run;
 };

@@ -5,7 +5,9 @@
 // the same for every kind.
 //
 // RunStart and Update are where a kind watches a run (the track manager calls them through
-// PlayerData at the run's start and every frame); by default a kind watches nothing.
+// PlayerData at the run's start and every frame); the run-time fields they keep are not
+// saved, and RunStart builds them again at every run. A complete mission goes on being
+// updated until it is claimed, and its progress may pass its target.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +15,7 @@
 
 class SaveReader;
 class SaveWriter;
-class TrackManager;
+class RunView;
 
 class MissionBase {
  public:
@@ -39,9 +41,10 @@ class MissionBase {
   virtual void Created();
   virtual MissionType GetMissionType() const = 0;
   virtual std::string GetMissionDesc() const = 0;
-  // `manager` is never null while a run is set up.
-  virtual void RunStart(TrackManager* manager) { (void)manager; }
-  virtual void Update(TrackManager* manager) { (void)manager; }
+  // At the start of every run (tutorial runs too; a second chance is no new run).
+  virtual void RunStart(const RunView& run) = 0;
+  // Every frame of a run that is not a tutorial.
+  virtual void Update(const RunView& run) = 0;
 
   // progress / max >= 1, in single precision: a target of 0 is complete as soon as the
   // progress is positive (x / 0 is +inf), and 0 / 0 (NaN) never is.

@@ -1,5 +1,6 @@
 #pragma once
-// Reach a score multiplier within one run.
+// Reach a score multiplier within one run: the progress is the best multiplier of the
+// current run.
 
 #include "progress/MissionBase.h"
 
@@ -9,6 +10,8 @@ class MultiplierMission final : public MissionBase {
   bool HaveProgressBar() const override { return false; }
   MissionType GetMissionType() const override { return MissionType::MULTIPLIER; }
   std::string GetMissionDesc() const override;
+  void RunStart(const RunView& run) override;
+  void Update(const RunView& run) override;
 
  protected:
   const float* targets() const override { return k_Targets; }

@@ -341,12 +341,12 @@ void PlayerData::AddMission() {
   missions.push_back(std::move(mission));
 }
 
-void PlayerData::StartRunMissions(TrackManager* manager) {
-  for (size_t i = 0; i < missions.size(); ++i) missions[i]->RunStart(manager);
+void PlayerData::StartRunMissions(const RunView& run) {
+  for (size_t i = 0; i < missions.size(); ++i) missions[i]->RunStart(run);
 }
 
-void PlayerData::UpdateMissions(TrackManager* manager) {
-  for (size_t i = 0; i < missions.size(); ++i) missions[i]->Update(manager);
+void PlayerData::UpdateMissions(const RunView& run) {
+  for (size_t i = 0; i < missions.size(); ++i) missions[i]->Update(run);
 }
 
 bool PlayerData::AnyMissionComplete() const {

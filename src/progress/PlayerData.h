@@ -38,7 +38,7 @@
 #include "progress/SaveWriter.h"
 
 class SaveReader;
-class TrackManager;
+class RunView;
 
 class PlayerData {
  public:
@@ -134,8 +134,8 @@ class PlayerData {
   // ---- missions ----
   void CheckMissionsCount();  // adds missions while fewer than two
   void AddMission();          // a random kind with a random target
-  void StartRunMissions(TrackManager* manager);
-  void UpdateMissions(TrackManager* manager);
+  void StartRunMissions(const RunView& run);  // RunStart on every mission, in list order
+  void UpdateMissions(const RunView& run);    // Update on every mission, in list order
   bool AnyMissionComplete() const;
   // Pays the mission's reward, removes (and destroys) it, tops the list up and saves. A
   // mission that is not in the list is refused with a warning and pays nothing.

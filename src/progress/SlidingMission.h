@@ -1,6 +1,9 @@
 #pragma once
-// Slide for a distance (metres), summed over runs.
+// Slide for a distance (metres), summed over runs: only the track covered while sliding
+// counts.
 
+#include "platform/core/Fresh.h"
+#include "platform/core/Object.h"
 #include "progress/MissionBase.h"
 
 class SlidingMission final : public MissionBase {
@@ -9,7 +12,12 @@ class SlidingMission final : public MissionBase {
 
   MissionType GetMissionType() const override { return MissionType::SLIDING; }
   std::string GetMissionDesc() const override;
+  void RunStart(const RunView& run) override;
+  void Update(const RunView& run) override;
 
  protected:
   const float* targets() const override { return k_Targets; }
+
+ private:
+  engine::Fresh<float> m_PreviousWorldDist;  // the track distance at the last update; not saved
 };

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "audio/MusicPlayer.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
@@ -160,7 +161,8 @@ bool TrackManager::SetUpTrack() {
   // The previous run's pool goes (with the copies it still holds).
   Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
 
-  if (player) player->StartRunMissions(this);
+  if (TrackRunner* runner = characterController.get())
+    if (const RunView* view = runner->missionView(); view && player) player->StartRunMissions(*view);
   return true;
 }
 
@@ -308,9 +310,13 @@ void TrackManager::Update() {
         player->rank += 1;
         player->Save();
       }
-      player->UpdateMissions(this);
+      if (TrackRunner* runner = characterController.get())
+        if (const RunView* view = runner->missionView()) player->UpdateMissions(*view);
     }
   }
+
+  // The music's layers follow the speed.
+  if (MusicPlayer* music = MusicPlayer::instance()) music->UpdateVolumes(speedRatio());
 }
 
 void TrackManager::TopUpClouds() {

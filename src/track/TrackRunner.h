@@ -12,6 +12,8 @@ namespace engine {
 class Animator;
 }  // namespace engine
 
+class RunView;
+
 class TrackRunner : public engine::Behaviour {
  public:
   // The countdown is over: the runner starts running and carries out moves from now on.
@@ -25,4 +27,7 @@ class TrackRunner : public engine::Behaviour {
   virtual engine::Animator* modelAnimator() const = 0;
   // No obstacle can hit the runner for `seconds` (given after a second chance's countdown).
   virtual void SetInvincible(float seconds) = 0;
+  // What the missions see of the run this runner is on; null when it shows them nothing
+  // (then no mission watches the run).
+  virtual const RunView* missionView() const { return nullptr; }
 };

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +117,7 @@ TEST_F(AlleySimTool, EveryBuiltSceneRunsHeadlessWithItsTraceAndSummary) {
 
 TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithStatusOne) {
   Write("run.script",
-        "wait-for state Game\n"
+        "wait-for state Loadout\n"
         "wait 0.5\n"
         "dump\n"
         "shot skipped.png\n");
@@ -123,7 +125,7 @@ TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithSt
   auto lines = OutLines();
   ASSERT_EQ(lines.size(), 2u) << Out();
   EXPECT_EQ(lines[0]["scene"], "main");
-  EXPECT_EQ(lines[0]["state"], "Game");
+  EXPECT_EQ(lines[0]["state"], "Loadout");
   EXPECT_FALSE(lines[0]["texts"].empty());
   EXPECT_EQ(lines[1]["scene"], "main");
   EXPECT_EQ(lines[1]["frames"], 15) << "the script decides the length";
@@ -131,9 +133,9 @@ TEST_F(AlleySimTool, AScriptPrintsItsDumpsThenTheSummaryAndAFailedLineEndsWithSt
   EXPECT_NE(Err().find("run.script:4: shot skipped.png skipped: there is no window"), std::string::npos) << Err();
   EXPECT_FALSE(std::filesystem::exists(Path("skipped.png")));
 
-  Write("fail.script", "wait 0.2\n# a comment\nexpect state Loadout\ndump\n");
+  Write("fail.script", "wait 0.2\n# a comment\nexpect state Game\ndump\n");
   EXPECT_EQ(Run("--seed 7 --script fail.script"), 1);
-  EXPECT_NE(Err().find("fail.script:3: expected state \"Loadout\"; the top state is \"Game\""), std::string::npos)
+  EXPECT_NE(Err().find("fail.script:3: expected state \"Game\"; the top state is \"Loadout\""), std::string::npos)
       << Err();
   lines = OutLines();
   ASSERT_EQ(lines.size(), 1u) << "no dump after the failed line: " << Out();
@@ -163,7 +165,7 @@ TEST_F(AlleySimTool, OutputThatCannotBeWrittenEndsWithStatusOne) {
 TEST_F(AlleySimTool, AWindowRunsTheSameScriptAndWritesItsShots) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
   Write("shot.script",
-        "wait-for state Game\n"
+        "wait-for state Loadout\n"
         "wait 0.5\n"
         "shot hud.png\n"
         "dump\n");
@@ -194,5 +196,43 @@ TEST_F(AlleySimTool, AWindowRunsTheSameScriptAndWritesItsShots) {
   Write("bigshot.script", "wait 0.5\nshot big.png\n");
   EXPECT_EQ(Run("--window --size 270x480 --seed 7 --script bigshot.script", "trap '' XFSZ; ulimit -f 1;"), 1);
   EXPECT_NE(Err().find("bigshot.script:2: cannot write the screenshot big.png: File too large"), std::string::npos)
+      << Err();
+}
+
+TEST_F(AlleySimTool, AudioOutWritesTheRunsSoundAsAWavFile) {
+  ASSERT_EQ(Run("--seconds 12 --seed 3 --tutorial-done --invincible --audio-out run.wav"), 0) << Err();
+  const std::string wav = Read(Path("run.wav"));
+  ASSERT_GT(wav.size(), 44u);
+  const auto le = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(wav[at + static_cast<size_t>(i)]);
+    return v;
+  };
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(le(20, 2), 1u) << "PCM";
+  EXPECT_EQ(le(22, 2), 2u) << "stereo";
+  const uint32_t rate = le(24, 4);
+  EXPECT_EQ(le(34, 2), 16u);
+  EXPECT_EQ(wav.substr(36, 4), "data");
+  const uint32_t bytes = le(40, 4);
+  ASSERT_EQ(wav.size(), 44u + bytes);
+  EXPECT_NEAR(static_cast<double>(bytes) / 4.0 / rate, 12.0, 0.05) << "the whole run";
+  // Heard, and never clipped: the music, the countdown and the road's sounds fit together.
+  double sum = 0;
+  int clipped = 0;
+  for (size_t at = 44; at + 1 < wav.size(); at += 2) {
+    const int16_t v = static_cast<int16_t>(le(at, 2));
+    sum += static_cast<double>(v) * v;
+    clipped += v >= 32767 || v <= -32767;
+  }
+  const double rmsDb = 20.0 * std::log10(std::sqrt(sum / (bytes / 2.0)) / 32767.0);
+  EXPECT_GT(rmsDb, -35.0);
+  EXPECT_LT(rmsDb, -10.0);
+  EXPECT_EQ(clipped, 0);
+  EXPECT_NE(Err().find("run.wav: 12.00 s of sound"), std::string::npos) << Err();
+
+  EXPECT_EQ(Run("--seconds 1 --audio-out folder/none/x.wav"), 1);
+  EXPECT_NE(Err().find("writing the sound folder/none/x.wav failed: No such file or directory"), std::string::npos)
       << Err();
 }

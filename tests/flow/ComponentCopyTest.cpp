@@ -24,7 +24,14 @@
 #include "character/Invincibility.h"
 #include "character/Score2Multiplier.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
+#include "menus/AdsForMission.h"
+#include "menus/HighscoreUI.h"
+#include "menus/Leaderboard.h"
+#include "menus/MissionEntry.h"
+#include "menus/MissionUI.h"
 #include "menus/PowerupIcon.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
@@ -497,6 +504,98 @@ void AutopilotAndTally(Fixture& t) {
   EXPECT_EQ(tallyCopy->counts().fishbones, 0);
 }
 
+void MenuStates(Fixture& t) {
+  GameObject* root = GameObject::CreateTemplate("Menus");
+  auto* loadout = root->AddComponent<LoadoutState>();
+  auto* canvas = GameObject::Create("Canvas", root->transform());
+  auto* run = GameObject::Create("Run", canvas->transform())->AddComponent<engine::Button>();
+  auto* name = GameObject::Create("Name", canvas->transform())->AddComponent<engine::Text>();
+  loadout->inventoryCanvas = canvas;
+  loadout->runButton = run;
+  loadout->charNameDisplay = name;
+  loadout->screenButtons = {run};
+  loadout->limitedRunLength = 750.0f;
+  loadout->noItemIcon = Fixture::Picture();
+  loadout->charPosition = t.elsewhere->transform();
+  loadout->ChooseChallenge(LoadoutState::Challenge::SingleLife);  // run-time: the next run's rules
+  auto* gameOver = root->AddComponent<GameOverState>();
+  gameOver->canvas = canvas;
+  gameOver->missionLines = {name};
+  gameOver->trackManager = t.Outside<TrackManager>("Track");
+
+  auto* copy = Fixture::CopyOf(loadout);
+  EXPECT_EQ(copy->inventoryCanvas->transform()->parent(), copy->transform());
+  EXPECT_EQ(copy->runButton->transform()->parent(), copy->inventoryCanvas->transform());
+  EXPECT_EQ(copy->charNameDisplay->gameObject()->name(), "Name");
+  ASSERT_EQ(copy->screenButtons.size(), 1u);
+  EXPECT_EQ(copy->screenButtons[0].get(), copy->runButton.get());
+  EXPECT_EQ(copy->limitedRunLength, 750.0f);
+  EXPECT_EQ(copy->noItemIcon, loadout->noItemIcon);
+  EXPECT_EQ(copy->charPosition.get(), t.elsewhere->transform());
+  EXPECT_EQ(copy->currentChallenge(), LoadoutState::Challenge::Normal);
+  EXPECT_EQ(copy->modifier(), nullptr);
+  EXPECT_EQ(copy->characterModel(), nullptr);
+  EXPECT_FALSE(copy->isLoadingCharacter());
+  EXPECT_EQ(copy->powerupToUse(), ConsumableType::NONE);
+  EXPECT_EQ(copy->usedAccessoryCursor(), -1);
+  const auto* overCopy = copy->GetComponent<GameOverState>();
+  ASSERT_NE(overCopy, nullptr);
+  EXPECT_EQ(overCopy->canvas.get(), copy->inventoryCanvas.get());
+  ASSERT_EQ(overCopy->missionLines.size(), 1u);
+  EXPECT_EQ(overCopy->missionLines[0].get(), copy->charNameDisplay.get());
+  EXPECT_EQ(overCopy->trackManager.get(), gameOver->trackManager.get());
+  EXPECT_FALSE(overCopy->scoreRecorded());
+}
+
+void MenuPanelKinds(Fixture&) {
+  PlayerData::Create();
+  GameObject* root = GameObject::CreateTemplate("Board");
+  auto* board = root->AddComponent<Leaderboard>();
+  GameObject* rows = GameObject::Create("Rows", root->transform());
+  auto* row = GameObject::Create("Row", rows->transform())->AddComponent<HighscoreUI>();
+  row->number = GameObject::Create("Number", row->transform())->AddComponent<engine::Text>();
+  row->score = GameObject::Create("Score", row->transform())->AddComponent<engine::Text>();
+  row->score->text = "12";
+  board->entriesRoot = rows->transform();
+  board->entriesCount = 4;
+  board->playerEntry = row;
+  board->forcePlayerDisplay = true;
+  board->displayPlayer = true;
+  board->nameLengthLimit = 9;
+  board->Populate();  // run-time: where the player's row went
+  ASSERT_EQ(board->playerPlace(), 0);
+  auto* missions = root->AddComponent<MissionUI>();
+  missions->missionPlace = rows->transform();
+  missions->missionEntryPrefab = engine::AssetReference("Row");
+  missions->addMissionButtonPrefab = engine::AssetReference("Slot");
+  auto* entry = root->AddComponent<MissionEntry>();
+  entry->descText = row->number;
+  entry->completedColor = engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
+  auto* slot = root->AddComponent<AdsForMission>();
+  slot->missionUI = missions;
+  slot->adsPlacementId = "none";
+
+  auto* copy = Fixture::CopyOf(board);
+  EXPECT_EQ(copy->entriesRoot->parent(), copy->transform());
+  EXPECT_EQ(copy->entriesCount, 4);
+  EXPECT_EQ(copy->playerEntry->transform()->parent(), copy->entriesRoot.get());
+  EXPECT_EQ(copy->playerEntry->score->text, "12");
+  EXPECT_TRUE(copy->forcePlayerDisplay);
+  EXPECT_EQ(copy->nameLengthLimit, 9);
+  EXPECT_EQ(copy->playerPlace(), -1);
+  const auto* missionsCopy = copy->GetComponent<MissionUI>();
+  EXPECT_EQ(missionsCopy->missionPlace.get(), copy->entriesRoot.get());
+  EXPECT_EQ(missionsCopy->missionEntryPrefab.key, "Row");
+  EXPECT_EQ(missionsCopy->addMissionButtonPrefab.key, "Slot");
+  EXPECT_FALSE(missionsCopy->isBuilding());
+  const auto* entryCopy = copy->GetComponent<MissionEntry>();
+  EXPECT_EQ(entryCopy->descText.get(), copy->playerEntry->number.get());
+  EXPECT_EQ(entryCopy->completedColor, engine::Color(0.1f, 0.2f, 0.3f, 1.0f));
+  const auto* slotCopy = copy->GetComponent<AdsForMission>();
+  EXPECT_EQ(slotCopy->missionUI.get(), missionsCopy);
+  EXPECT_EQ(slotCopy->adsPlacementId, "none");
+}
+
 struct Kind {
   const char* name;
   void (*check)(Fixture& t);
@@ -513,6 +612,8 @@ const Kind kKinds[] = {
     {"CharacterAndAccessories", &Characters},
     {"ConsumableAndPowerupIcon", &PowerUps},
     {"AutopilotAndTally", &AutopilotAndTally},
+    {"LoadoutAndGameOver", &MenuStates},
+    {"LeaderboardAndMissionPanel", &MenuPanelKinds},
 };
 
 class ComponentCopyKindTest : public ComponentCopyTest, public ::testing::WithParamInterface<Kind> {};

@@ -27,6 +27,7 @@
 #include "support/RunnerFixture.h"
 #include "track/Obstacle.h"
 #include "track/TrackManager.h"
+#include "track/TrackSegment.h"
 
 using namespace runner_test;
 using engine::Input;
@@ -93,6 +94,22 @@ TEST_P(TutorialRunTest, AFirstPlayerIsTaughtLanesJumpsAndSlidesAndFinishesOnce) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TutorialRunTest, testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
+
+TEST_F(RunnerFixture, AHitBetweenLessonsDoesNotSpoilTheNextLessonsFirstPass) {
+  Build(false);
+  RunnerBot bot(track, controller, game);
+  everyFrame = [&] { bot.Step(); };
+  ASSERT_TRUE(RunUntil([&] { return game->tutorialValidatedObstacles->text == "Passed!"; }, 30 * 60));
+  // Between the lessons an obstacle of the old zone is run into.
+  body->setTutorialHitObstacle(true);
+  ASSERT_TRUE(RunUntil([&] { return controller->currentTutorialLevel == 1; }, 30 * 30));
+  // The jump lesson's first bar (half way along its first segment) is jumped at its prompt
+  // and counts as soon as it is passed.
+  const TrackSegment* first = track->currentSegment();
+  ASSERT_TRUE(RunUntil([&] { return track->currentSegmentDistance() > 0.6f * kSegmentLength; }, 30 * 30));
+  ASSERT_EQ(track->currentSegment(), first);
+  EXPECT_EQ(game->tutorialValidatedObstacles->text, "1/3");
+}
 
 class TutorialPromptTest : public RunnerFixture {};
 

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/app/Random.h"
 #include "progress/MissionBase.h"
+#include "progress/PlayerData.h"
+#include "progress/RunView.h"
 #include "progress/SaveReader.h"
 #include "progress/SaveWriter.h"
 
@@ -124,6 +128,125 @@ TEST(Mission, RecordIsTwelveBytesAndLoadsExactlyAsStored) {
   SaveReader shortRecord(w.bytes().data(), 11);
   EXPECT_FALSE(back->Deserialize(shortRecord));
   EXPECT_EQ(back->progress, 12.75f) << "a short record leaves the mission as it was";
+}
+
+// ---- watching runs ----
+
+// One frame of a run as a mission sees it.
+struct Seen {
+  float distance = 0;
+  int32_t multiplier = 1;
+  int32_t coins = 0;
+  bool jumping = false;
+  bool sliding = false;
+  std::vector<RunView::Overlap> under;  // what the look under the runner finds
+};
+
+class ScriptedRun final : public RunView {
+ public:
+  Seen now;
+  float worldDistance() const override { return now.distance; }
+  int32_t multiplier() const override { return now.multiplier; }
+  int32_t coins() const override { return now.coins; }
+  bool isJumping() const override { return now.jumping; }
+  bool isSliding() const override { return now.sliding; }
+  int LookUnder(std::span<Overlap> out) const override {
+    int n = 0;
+    for (const Overlap& o : now.under)
+      if (static_cast<size_t>(n) < out.size()) out[static_cast<size_t>(n++)] = o;
+    return n;
+  }
+};
+
+RunView::Overlap Barrier(uint32_t id) { return {engine::ObjectId{id, 1}, true}; }
+RunView::Overlap LaneBlock(uint32_t id) { return {engine::ObjectId{id, 1}, false}; }
+RunView::Overlap Road() { return {engine::ObjectId{}, false}; }
+
+Seen At(float d) { return Seen{d}; }
+Seen Sliding(float d) { return Seen{d, 1, 0, false, true}; }
+Seen Coins(int32_t c) { return Seen{0, 1, c}; }
+Seen Multiplier(int32_t m) { return Seen{0, m}; }
+Seen Jumping(std::vector<RunView::Overlap> under) { return Seen{0, 1, 0, true, false, std::move(under)}; }
+Seen Standing(std::vector<RunView::Overlap> under) { return Seen{0, 1, 0, false, false, std::move(under)}; }
+
+TEST(Mission, EachKindMeasuresTheRunsItWatches) {
+  struct Case {
+    const char* name;
+    Type type;
+    float max;
+    float progress;                      // before the first run
+    std::vector<std::vector<Seen>> runs;  // each run: RunStart, then one Update per frame
+    float expected;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"a single run reaching the target", Type::SINGLE_RUN, 500, 0, {{At(120), At(499.5f), At(500)}}, 500, true},
+      {"a single run counts one run only", Type::SINGLE_RUN, 500, 0, {{At(300)}, {At(40)}}, 40, false},
+      {"a complete single run not claimed is lost at the next run", Type::SINGLE_RUN, 500, 0, {{At(650)}, {}}, 0,
+       false},
+      {"a complete mission keeps counting past its target", Type::SINGLE_RUN, 500, 0, {{At(500), At(720)}}, 720,
+       true},
+      {"fishbones add up over runs", Type::PICKUP, 1000, 0, {{Coins(150), Coins(400)}, {}}, 400, false},
+      {"the next run's fishbones add to the last", Type::PICKUP, 1000, 400, {{Coins(0), Coins(250)}}, 650, false},
+      {"fishbones reaching the target", Type::PICKUP, 1000, 990, {{Coins(4), Coins(10)}}, 1000, true},
+      {"the best multiplier of the run", Type::MULTIPLIER, 3, 0, {{Multiplier(1), Multiplier(2), Multiplier(1)}}, 2,
+       false},
+      {"a multiplier short of the target starts the next run at 0", Type::MULTIPLIER, 3, 0, {{Multiplier(2)}, {}}, 0,
+       false},
+      {"reaching the multiplier", Type::MULTIPLIER, 3, 0, {{Multiplier(2), Multiplier(3), Multiplier(1)}}, 3, true},
+      {"only the distance slid counts", Type::SLIDING, 20, 0,
+       {{At(10), Sliding(13), Sliding(16), At(30), Sliding(31)}}, 7, false},
+      {"twelve metres slid in each of two runs", Type::SLIDING, 30, 0,
+       {{At(50), Sliding(56), Sliding(62), At(70)}, {At(0), Sliding(4), Sliding(12)}}, 24, false},
+      {"one barrier under the runner for several frames counts once", Type::OBSTACLE_JUMP, 20, 0,
+       {{Jumping({Road(), Barrier(7)}), Jumping({Barrier(7), Road()}), Jumping({Barrier(7)})}}, 1, false},
+      {"two barriers in one jump count twice", Type::OBSTACLE_JUMP, 20, 0,
+       {{Jumping({Barrier(7)}), Jumping({Barrier(7), Barrier(8)})}}, 2, false},
+      {"an obstacle in one lane does not count", Type::OBSTACLE_JUMP, 20, 0,
+       {{Jumping({LaneBlock(5)}), Jumping({LaneBlock(6), Road()})}}, 0, false},
+      {"a lane obstacle between two looks at the same barrier changes nothing", Type::OBSTACLE_JUMP, 20, 0,
+       {{Jumping({Barrier(7)}), Jumping({LaneBlock(5)}), Jumping({Barrier(7)})}}, 1, false},
+      {"a barrier under a runner that is not jumping does not count", Type::OBSTACLE_JUMP, 20, 0,
+       {{Standing({Barrier(7)}), Standing({Barrier(8)})}}, 0, false},
+      {"barriers add up over runs", Type::OBSTACLE_JUMP, 20, 19, {{Jumping({Barrier(7)})}}, 20, true},
+      {"the same barrier in the next run counts again", Type::OBSTACLE_JUMP, 20, 0,
+       {{Jumping({Barrier(7)})}, {Jumping({Barrier(7)})}}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = MissionBase::GetNewMissionFromType(c.type);
+    m->max = c.max;
+    m->progress = c.progress;
+    ScriptedRun run;
+    for (const auto& frames : c.runs) {
+      run.now = Seen{};
+      m->RunStart(run);
+      for (const Seen& f : frames) {
+        run.now = f;
+        m->Update(run);
+      }
+    }
+    EXPECT_FLOAT_EQ(m->progress, c.expected);
+    EXPECT_EQ(m->isComplete(), c.complete);
+  }
+}
+
+TEST(Mission, ThePlayersMissionsAllWatchTheRunInTurn) {
+  PlayerData data;
+  data.missions.push_back(MissionBase::GetNewMissionFromType(Type::SINGLE_RUN));
+  data.missions.push_back(MissionBase::GetNewMissionFromType(Type::PICKUP));
+  for (auto& m : data.missions) m->max = 1000;
+  data.missions[0]->progress = 800;
+  data.missions[1]->progress = 10;
+  ScriptedRun run;
+  data.StartRunMissions(run);
+  EXPECT_EQ(data.missions[0]->progress, 0.0f);
+  EXPECT_EQ(data.missions[1]->progress, 10.0f);
+  run.now = Seen{250, 1, 30};
+  data.UpdateMissions(run);
+  EXPECT_EQ(data.missions[0]->progress, 250.0f);
+  EXPECT_EQ(data.missions[1]->progress, 40.0f);
+  EXPECT_FALSE(data.AnyMissionComplete());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "character/CharacterInputController.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
+#include "flow/GameManager.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
 #include "flow/RegistryLoader.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
@@ -90,6 +92,13 @@ class RunnerSceneTest : public WindowTest {
 };
 
 TEST_F(RunnerSceneTest, KeysAndTheMouseSteerTheRunAndThePauseButtonPausesIt) {
+  // The scene opens on the loadout; its run button works once the registries have loaded.
+  auto* loadout = dynamic_cast<LoadoutState*>(GameManager::instance()->topState());
+  ASSERT_NE(loadout, nullptr);
+  for (int i = 0; i < 30 && !loadout->runButton->interactable(); ++i) Frame();
+  ASSERT_TRUE(loadout->runButton->interactable());
+  Click(loadout->runButton.get());
+  ASSERT_EQ(GameManager::instance()->topState()->GetName(), "Game");
   for (int i = 0; i < 300 && !track->isMoving(); ++i) Frame();
   ASSERT_TRUE(track->isMoving());
   ASSERT_EQ(controller->currentLane(), 1);

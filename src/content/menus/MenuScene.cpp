@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/audio/GameAudio.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/TitleScene.h"
@@ -25,6 +26,7 @@ bool MenuScene::Listed(std::string_view sceneName) {
 }
 
 void MenuScene::Build() {
+  GameAudio::BuildMusicPlayer();  // started here, the scene keeps the title's music
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();
@@ -38,7 +40,8 @@ void MenuScene::Build() {
   esc->backScene = TitleScene::kSceneName;
 
   Transform* c = W::Canvas("MenuCanvas", 10);
-  W::Panel(W::Fill("Backdrop", c), W::kBackdrop)->raycastTarget = false;
+  // No backdrop panel: the camera clears to the same colour (a full-screen panel cost a
+  // tenth of a core in a software renderer at 30 frames a second).
   W::ShadowLabel(W::Box("Heading", c, {0.5f, 1}, {0, -24}, {900, 90}), "SCENES", 72, TextAnchor::MiddleCenter,
                  W::kAccent);
   W::Label(W::Box("Sub", c, {0.5f, 1}, {0, -112}, {1000, 40}), "Pick one. Esc goes back.", 26,

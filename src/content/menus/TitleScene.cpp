@@ -1,5 +1,6 @@
 #include "content/menus/TitleScene.h"
 
+#include "content/audio/GameAudio.h"
 #include "content/menus/AttractScene.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
@@ -29,6 +30,9 @@ std::function<void()> On(T* behaviour, void (*op)(T&)) {
 }  // namespace
 
 void TitleScene::Build() {
+  // First, so that everything made after it can route its sound into its mixer.
+  GameAudio::BuildMusicPlayer();
+
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();
@@ -46,7 +50,8 @@ void TitleScene::Build() {
   idle->sceneName = AttractScene::kSceneName;
 
   Transform* c = W::Canvas("TitleCanvas", 10);
-  W::Panel(W::Fill("Backdrop", c), W::kBackdrop)->raycastTarget = false;
+  // No backdrop panel: the camera clears to the same colour (a full-screen panel cost a
+  // tenth of a core in a software renderer at 30 frames a second).
   W::ShadowLabel(W::Box("Name", c, {0.5f, 1}, {0, -40}, {700, 110}), "ALLEY RUNNER", 84, TextAnchor::MiddleCenter,
                  W::kAccent);
   Text* tagline = W::Label(W::Box("Tagline", c, {0.5f, 1}, {0, -150}, {680, 80}),

@@ -6,7 +6,7 @@
 #include "character/CharacterAccessories.h"
 #include "character/RandomAnimation.h"
 #include "character/RestartRunning.h"
-#include "content/runner/RunnerSounds.h"
+#include "content/audio/GameSounds.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/animation/AnimationClip.h"
@@ -99,9 +99,9 @@ GameObject* AlleyTom::BuildTemplate() {
   character->cost = 0;
   character->premiumCost = 0;
   character->accessories = {hatAccessory, scarfAccessory};
-  character->jumpSound = RunnerSounds::Jump();
-  character->hitSound = RunnerSounds::Hit();
-  character->deathSound = RunnerSounds::Death();
+  character->jumpSound = GameSounds::Jump();
+  character->hitSound = GameSounds::Hit();
+  character->deathSound = GameSounds::Death();
 
   Animator* animator = root->AddComponent<Animator>();
   animator->setController(Controller());

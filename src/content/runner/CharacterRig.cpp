@@ -2,7 +2,8 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "content/runner/RunnerSounds.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/GameSounds.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/audio/AudioSource.h"
@@ -18,6 +19,7 @@ namespace {
 AudioSource* QuietSource(GameObject* go) {
   AudioSource* src = go->AddComponent<AudioSource>();
   src->playOnAwake = false;
+  GameAudio::Route(go, GameAudio::kPlayerGroup);
   return src;
 }
 }  // namespace
@@ -33,8 +35,9 @@ CharacterRig::Parts CharacterRig::Build() {
   ctrl->jumpLength = kJumpLength;
   ctrl->jumpHeight = kJumpHeight;
   ctrl->slideLength = kSlideLength;
-  ctrl->slideSound = RunnerSounds::Slide();
-  ctrl->powerUpUseSound = RunnerSounds::PowerUpUse();
+  ctrl->slideSound = GameSounds::Slide();
+  ctrl->laneChangeSound = GameSounds::LaneChange();
+  ctrl->powerUpUseSound = GameSounds::PowerUpUse();
   GameObject* powerupAudio = GameObject::Create("PowerupAudio", rig->transform());
   AudioSource* powerupSource = QuietSource(powerupAudio);
   powerupSource->loop = true;
@@ -49,8 +52,8 @@ CharacterRig::Parts CharacterRig::Build() {
   QuietSource(bodyObj);
   CharacterCollider* collider = bodyObj->AddComponent<CharacterCollider>();
   collider->controller = ctrl;
-  collider->coinSound = RunnerSounds::Coin();
-  collider->premiumSound = RunnerSounds::Premium();
+  collider->coinSound = GameSounds::Fishbone();
+  collider->premiumSound = GameSounds::Premium();
   ctrl->characterCollider = collider;
 
   // The knock-out effect: a burst of stars around the head, hidden until the last life goes.

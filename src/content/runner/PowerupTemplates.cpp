@@ -11,9 +11,9 @@
 #include "character/ExtraLife.h"
 #include "character/Invincibility.h"
 #include "character/Score2Multiplier.h"
+#include "content/audio/GameSounds.h"
 #include "content/runner/RunScreenArt.h"
 #include "content/runner/RunnerScene.h"
-#include "content/runner/RunnerSounds.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/animation/Animation.h"
@@ -90,7 +90,7 @@ Consumable* Magnet() {
     ShapeBuilder::Part(s, "Tip", cube, ShapeBuilder::Lit(kSilver), {x, -0.23f, 0.0f}, {0.16f, 0.11f, 0.16f});
   }
   auto* c = root->AddComponent<CoinMagnet>();
-  Fill(c, PowerupTemplates::kMagnetDuration, RunScreenArt::Magnet(), RunnerSounds::MagnetLoop(), "MagnetEffect");
+  Fill(c, PowerupTemplates::kMagnetDuration, RunScreenArt::Magnet(), GameSounds::MagnetLoop(), "MagnetEffect");
   return c;
 }
 
@@ -116,7 +116,7 @@ Consumable* Doubler() {
     ShapeBuilder::Part(s, "Cross", cube, lime, at(-0.17f, -0.08f, z), {0.06f, 0.24f, 0.03f}, {0.0f, 0.0f, -45.0f});
   }
   auto* c = root->AddComponent<Score2Multiplier>();
-  Fill(c, PowerupTemplates::kDoublerDuration, RunScreenArt::Doubler(), RunnerSounds::DoublerLoop(), "DoublerEffect");
+  Fill(c, PowerupTemplates::kDoublerDuration, RunScreenArt::Doubler(), GameSounds::DoublerLoop(), "DoublerEffect");
   return c;
 }
 
@@ -135,7 +135,7 @@ Consumable* InvincibleStar() {
                        {0.07f, 0.07f, 0.09f}, {0.0f, 0.0f, 45.0f});
   }
   auto* c = root->AddComponent<Invincibility>();
-  Fill(c, PowerupTemplates::kInvincibleDuration, RunScreenArt::Star(), RunnerSounds::InvincibleLoop(),
+  Fill(c, PowerupTemplates::kInvincibleDuration, RunScreenArt::Star(), GameSounds::InvincibleLoop(),
        "InvincibleEffect");
   return c;
 }
@@ -154,7 +154,7 @@ Consumable* Life() {
     ShapeBuilder::Part(s, "Plus", PrimitiveMeshes::Cube(), white, {0.0f, 0.02f, z}, {0.18f, 0.05f, 0.02f});
   }
   auto* c = root->AddComponent<ExtraLife>();
-  Fill(c, PowerupTemplates::kLifeDuration, RunScreenArt::ExtraLife(), RunnerSounds::LifeJingle(), "LifeEffect");
+  Fill(c, PowerupTemplates::kLifeDuration, RunScreenArt::ExtraLife(), GameSounds::LifeJingle(), "LifeEffect");
   return c;
 }
 

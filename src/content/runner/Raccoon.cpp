@@ -6,7 +6,7 @@
 #include "character/CharacterAccessories.h"
 #include "character/RandomAnimation.h"
 #include "character/RestartRunning.h"
-#include "content/runner/RunnerSounds.h"
+#include "content/audio/GameSounds.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/animation/AnimationClip.h"
@@ -122,9 +122,9 @@ GameObject* Raccoon::BuildTemplate() {
   character->premiumCost = kPremiumCost;
   character->accessories = {Accessory(cap, "Baseball Cap", 1500, 0), Accessory(pack, "Backpack", 2500, 0),
                             Accessory(shades, "Diamond Shades", 0, 10)};
-  character->jumpSound = RunnerSounds::RaccoonJump();
-  character->hitSound = RunnerSounds::RaccoonHit();
-  character->deathSound = RunnerSounds::RaccoonDeath();
+  character->jumpSound = GameSounds::RaccoonJump();
+  character->hitSound = GameSounds::RaccoonHit();
+  character->deathSound = GameSounds::RaccoonDeath();
 
   Animator* animator = root->AddComponent<Animator>();
   animator->setController(Controller());

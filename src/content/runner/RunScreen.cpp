@@ -5,11 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "audio/CountdownSound.h"
 #include "character/CharacterInputController.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/GameSounds.h"
 #include "content/runner/InputPrompt.h"
 #include "content/runner/RunScreenArt.h"
 #include "flow/GameState.h"
 #include "menus/PowerupIcon.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -193,6 +197,16 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
 
   state->powerupZone = Box("PowerupZone", w, {0, 1}, {24, -150}, {100, 400});
 
+  // A mission completed during the run: a green banner under the counters for a moment.
+  RectTransform* banner = Box("MissionBanner", w, {0.5f, 1}, {0, -172}, {560, 96});
+  banner->gameObject()->AddComponent<Image>()->color = {0.10f, 0.45f, 0.22f, 0.92f};
+  RectTransform* bannerText = Fill("Text", banner->transform());
+  bannerText->sizeDelta = {-24, 0};
+  state->missionBannerText = HudLabel(bannerText, "", 28, TextAnchor::MiddleCenter, Color::white(), 2.0f);
+  state->missionBannerText->wrap = true;
+  banner->gameObject()->SetActive(false);
+  state->missionBanner = banner->gameObject();
+
   // The held power-up: pressing it uses the power-up.
   Handle<CharacterInputController> ctrl(controller);
   Button* held = MakeButton("Inventory", w, {1, 0}, {-30, 30}, {120, 120}, "", [ctrl] {
@@ -204,9 +218,18 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
 
   // The countdown digit, scaled by the run state; part of the in-run screen, so a pause
   // hides it with the counters.
-  state->countdownText =
-      HudLabel(Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220, TextAnchor::MiddleCenter,
-               {1.0f, 0.9f, 0.4f, 1}, 6.0f);
+  Text* countdown = HudLabel(Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220,
+                             TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.4f, 1}, 6.0f);
+  state->countdownText = countdown;
+  // Its sound plays each time the run shows it (when a countdown begins); it hides itself
+  // once the sound is done.
+  GameObject* countdownObj = countdown->gameObject();
+  AudioSource* countdownSource = countdownObj->AddComponent<AudioSource>();
+  countdownSource->playOnAwake = false;
+  countdownSource->clip = GameSounds::Countdown();
+  GameAudio::Route(countdownObj, GameAudio::kUiGroup);
+  countdownObj->AddComponent<CountdownSound>();
+  countdownObj->SetActive(false);
 
   Button* pause = MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
                              On(state, [](GameState& s) { s.Pause(true); }));

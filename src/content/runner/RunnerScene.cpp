@@ -4,11 +4,18 @@
 
 #include "character/CharacterInputController.h"
 #include "character/ConsumableDatabase.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/GameMusic.h"
 #include "content/runner/CharacterRig.h"
+#include "content/runner/GameOverScreen.h"
+#include "content/runner/LoadoutScreen.h"
+#include "content/runner/MenuPanels.h"
 #include "content/runner/RunScreen.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameState.h"
+#include "flow/LoadoutState.h"
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/AudioListener.h"
@@ -24,6 +31,13 @@
 #include "track/TrackManager.h"
 
 using namespace engine;
+
+void RunnerScene::BuildScene() {
+  // The game's music player comes from the title; started here directly, the scene makes it
+  // (first, so that the sources made below find its mixer).
+  GameAudio::BuildMusicPlayer();
+  BuildAll();
+}
 
 RunnerScene::Parts RunnerScene::Build() {
   // The sun, from high behind the left shoulder.
@@ -80,6 +94,7 @@ RunnerScene::Parts RunnerScene::Build() {
   GameObject* states = GameObject::Create("GameManager");
   GameState* game = GameObject::Create("Game", states->transform())->AddComponent<GameState>();
   game->trackManager = track;
+  game->gameTheme = GameMusic::RunLayer(0);
   RunScreen::Build(game, rig.controller);
   GameManager* manager = states->AddComponent<GameManager>();
   manager->m_ConsumableDatabase = db;
@@ -89,4 +104,28 @@ RunnerScene::Parts RunnerScene::Build() {
   recorder->gameState = game;
   recorder->trackManager = track;
   return {manager, game, track, rig.controller};
+}
+
+RunnerScene::Parts RunnerScene::BuildAll() {
+  Parts parts = Build();
+  AddMenus(parts);
+  return parts;
+}
+
+void RunnerScene::AddMenus(Parts& parts) {
+  MenuPanels::RegisterTemplates();
+  Transform* states = parts.manager->transform();
+
+  LoadoutState* loadout = GameObject::Create("Loadout", states)->AddComponent<LoadoutState>();
+  loadout->menuTheme = GameMusic::MenuTheme();
+  LoadoutScreen::Build(loadout);
+  GameOverState* gameOver = GameObject::Create("GameOver", states)->AddComponent<GameOverState>();
+  gameOver->trackManager = parts.track;
+  gameOver->gameOverTheme = GameMusic::GameOverTheme();
+  GameOverScreen::Build(gameOver);
+
+  // The loadout comes first: only it starts a run with the player's choices.
+  parts.manager->states = {loadout, parts.game, gameOver};
+  parts.loadout = loadout;
+  parts.gameOver = gameOver;
 }

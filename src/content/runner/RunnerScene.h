@@ -1,5 +1,6 @@
 #pragma once
-// The runner scene ("main"): the state stack with the run state, the track manager
+// The runner scene ("main"): the state stack with the loadout, the run state and the result
+// screen, the track manager
 // (inactive until a run is set up), the character rig, the camera that the run set-up
 // hangs under the rig, the sun, the sky holder, the cloud layer, the run screen and the
 // recorder that keeps every run as a replay.
@@ -12,7 +13,9 @@
 
 class CharacterInputController;
 class GameManager;
+class GameOverState;
 class GameState;
+class LoadoutState;
 class TrackManager;
 
 class RunnerScene {
@@ -36,10 +39,22 @@ class RunnerScene {
     GameState* game = nullptr;
     TrackManager* track = nullptr;
     CharacterInputController* controller = nullptr;
+    LoadoutState* loadout = nullptr;    // null from Build
+    GameOverState* gameOver = nullptr;  // null from Build
   };
 
-  // Builds the scene's objects; call it from a scene builder.
+  // Builds the run part of the scene: the state stack holds the run state alone, which is
+  // entered at start-up (tests add stand-ins for the other states). Call it from a scene
+  // builder. The music player is not among its objects: it comes from the title (or from
+  // BuildScene).
   static Parts Build();
-  // The scene builder for the build list.
-  static void BuildScene() { Build(); }
+  // The whole scene: Build, then the loadout (the state entered at start-up) with its screen
+  // and stage, and the result screen.
+  static Parts BuildAll();
+  // The second half of BuildAll, for a scene whose run part is built already: the menu
+  // states become the stack's states (the loadout first), in place of any there.
+  static void AddMenus(Parts& parts);
+  // The scene builder for the build list: the music player (when none lives yet), then
+  // BuildAll.
+  static void BuildScene();
 };

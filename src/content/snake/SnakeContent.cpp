@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/runner/RunnerSounds.h"
+#include "content/audio/GameSounds.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/assets/Addressables.h"
@@ -130,6 +130,6 @@ void SnakeContent::RegisterFood() {
   Addressables::RegisterTemplate(kFoodKey, t);
 }
 
-AudioClipPtr SnakeContent::EatSound() { return RunnerSounds::Coin(); }
-AudioClipPtr SnakeContent::DieSound() { return RunnerSounds::Hit(); }
-AudioClipPtr SnakeContent::GameOverSound() { return RunnerSounds::Death(); }
+AudioClipPtr SnakeContent::EatSound() { return GameSounds::Fishbone(); }
+AudioClipPtr SnakeContent::DieSound() { return GameSounds::Hit(); }
+AudioClipPtr SnakeContent::GameOverSound() { return GameSounds::Death(); }

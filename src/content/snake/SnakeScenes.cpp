@@ -15,6 +15,7 @@
 #include "minis/LevelLoader1.h"
 #include "minis/MainMenu.h"
 #include "minis/reloadobj.h"
+#include "content/audio/GameAudio.h"
 #include "minis/vsync.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -229,6 +230,7 @@ Player* SnakeScenes::BuildGame() {
   hud->countdownText = countdown;
   AudioSource* audio = hud->gameObject()->AddComponent<AudioSource>();
   audio->playOnAwake = false;
+  GameAudio::Route(hud->gameObject(), GameAudio::kEffectsGroup);
   hud->audio = audio;
   hud->eatSound = SnakeContent::EatSound();
   hud->dieSound = SnakeContent::DieSound();

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "audio/DistanceRolloff.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/GameSounds.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
-#include "content/track/TrackSounds.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
@@ -34,7 +36,13 @@ GameObject* Root(const char* name, const Vector3& boxCenter, const Vector3& boxS
   root->AddComponent<BoxCollider>(boxCenter, boxSize);
   AudioSource* source = root->AddComponent<AudioSource>();
   source->playOnAwake = false;
-  source->volume = 0.8f;
+  source->volume = 0.5f;
+  GameAudio::Route(root, GameAudio::kTrackGroup);
+  // Heard from where it stands: a rumble far down the road is faint, louder as it nears.
+  DistanceRolloff* rolloff = root->AddComponent<DistanceRolloff>();
+  rolloff->volume = source->volume;
+  rolloff->minDistance = 6.0f;
+  rolloff->maxDistance = 45.0f;
   return root;
 }
 
@@ -60,7 +68,7 @@ const Color kSign{0.95f, 0.75f, 0.2f};
 void Barricade() {
   GameObject* root = Root(ObstacleTemplates::kBarricade, {0.0f, 0.5f, 0.0f}, {0.9f, 1.0f, 0.3f});
   auto* b = root->AddComponent<SimpleBarricade>();
-  b->impactedSound = TrackSounds::Crash();
+  b->impactedSound = GameSounds::Crash();
   Transform* pivot = ShapeBuilder::Pivot(root->transform(), "Pivot", {0.0f, 0.0f, 0.1f})->transform();
   const auto cube = PrimitiveMeshes::Cube();
   for (float x : {-0.38f, 0.38f})
@@ -77,7 +85,7 @@ void Barricade() {
 void Hurdle() {
   GameObject* root = Root(ObstacleTemplates::kHurdle, {0.0f, 0.275f, 0.0f}, {kRoadWidth, 0.55f, 0.3f});
   auto* h = root->AddComponent<AllLaneObstacle>();
-  h->impactedSound = TrackSounds::Crash();
+  h->impactedSound = GameSounds::Crash();
   Transform* pivot = ShapeBuilder::Pivot(root->transform(), "Pivot", {0.0f, 0.0f, 0.1f})->transform();
   const auto cube = PrimitiveMeshes::Cube();
   for (float x : {-1.6f, -0.55f, 0.55f, 1.6f})
@@ -91,7 +99,7 @@ void Hurdle() {
 void Overhead() {
   GameObject* root = Root(ObstacleTemplates::kOverhead, {0.0f, 1.7f, 0.0f}, {kRoadWidth, 1.8f, 0.3f});
   auto* o = root->AddComponent<AllLaneObstacle>();
-  o->impactedSound = TrackSounds::Crash();
+  o->impactedSound = GameSounds::Crash();
   const auto cube = PrimitiveMeshes::Cube();
   const auto pole = PrimitiveMeshes::Cylinder();
   for (float x : {-1.85f, 1.85f})
@@ -105,8 +113,8 @@ void Overhead() {
 void Dumpster() {
   GameObject* root = Root(ObstacleTemplates::kDumpster, {0.0f, 0.45f, 0.0f}, {0.8f, 0.9f, 0.8f});
   auto* p = root->AddComponent<PatrollingObstacle>();
-  p->impactedSound = TrackSounds::Crash();
-  p->patrollingSound = {TrackSounds::Rumble()};
+  p->impactedSound = GameSounds::Crash();
+  p->patrollingSound = {GameSounds::Rumble()};
   // Slower sweeps than the construction values: a full sweep takes 3 to 6 seconds.
   p->minTime = 3.0f;
   p->maxTime = 6.0f;
@@ -123,8 +131,8 @@ void Dumpster() {
 void Barrel() {
   GameObject* root = Root(ObstacleTemplates::kBarrel, {0.0f, 0.35f, 0.0f}, {0.7f, 0.7f, 0.7f});
   auto* m = root->AddComponent<Missile>();
-  m->impactedSound = TrackSounds::Crash();
-  m->movingSound = {TrackSounds::Roll()};
+  m->impactedSound = GameSounds::Crash();
+  m->movingSound = {GameSounds::Roll()};
   // Lying across its lane, so it rolls toward the character.
   ShapeBuilder::Part(root->transform(), "Staves", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit(kWood),
                      {0.0f, 0.35f, 0.0f}, {0.7f, 0.7f, 0.7f}, {0.0f, 0.0f, 90.0f});

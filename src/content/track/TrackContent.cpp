@@ -98,8 +98,11 @@ void Segments() {
   SegmentTemplates::Register({"MarketBend30", 30.0f, 4.0f, {0.2f, 0.5333f, 0.8667f}, bend, Look::Market});
 
   SegmentTemplates::Register({"TutorialLanes", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kBarricade}, Look::Tutorial});
-  SegmentTemplates::Register({"TutorialJumps", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kHurdle}, Look::Tutorial});
-  SegmentTemplates::Register({"TutorialSlides", 30.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
+  // A lesson's prompt comes a tenth of a segment before its obstacle, and the move it asks
+  // for starts there: a jump or a slide (3 units at the tutorial's speed) must then pass
+  // the obstacle, so those lessons run on segments of 20 (the prompt 2 units before).
+  SegmentTemplates::Register({"TutorialJumps", 20.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kHurdle}, Look::Tutorial});
+  SegmentTemplates::Register({"TutorialSlides", 20.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
 }
 
 ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {

@@ -117,6 +117,9 @@ void AudioMixerEngine::MixVoice(Voice& v, float* out, int frames) {
   const int n = frames - i;
 
   if (!out) {
+    // Time passes without output: a level change takes effect without a ramp once samples
+    // are mixed again (as it would have after this block).
+    v.lastGainL = v.lastGainR = -1.0f;
     v.position += step * n;
     if (v.position >= end) {
       if (v.params.loop) {

@@ -131,6 +131,15 @@ int AudioSystem::GroupSlot(const AudioMixerGroupPtr& group) {
   return slot;
 }
 
+// ---- capture ----
+
+void AudioSystem::StartCapture(float expectedSeconds) {
+  m_Captured.clear();
+  const double seconds = std::clamp(static_cast<double>(expectedSeconds), 0.0, 3600.0);
+  m_Captured.reserve(static_cast<size_t>(seconds * m_Mixer.sampleRate()) * 2);
+  m_Capturing = true;
+}
+
 // ---- frame ----
 
 void AudioSystem::Flush() {
@@ -190,7 +199,13 @@ void AudioSystem::EndFrame(float unscaledDt) {
     m_FrameCarry += static_cast<double>(std::max(0.0f, unscaledDt)) * m_Mixer.sampleRate();
     const int frames = static_cast<int>(std::floor(m_FrameCarry));
     m_FrameCarry -= frames;
-    m_Mixer.Mix(nullptr, frames);
+    if (m_Capturing && frames > 0) {
+      const size_t at = m_Captured.size();
+      m_Captured.resize(at + static_cast<size_t>(frames) * 2);
+      m_Mixer.Mix(m_Captured.data() + at, frames);
+    } else {
+      m_Mixer.Mix(nullptr, frames);
+    }
   }
   Reclaim();
   m_QueueFullLogged = false;

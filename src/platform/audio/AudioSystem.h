@@ -87,6 +87,14 @@ class AudioSystem final : public EngineSystem {
   float volume() const { return m_Volume; }
   void setVolume(float v) { m_Volume = v < 0 ? 0 : v; }
 
+  // ---- capture (headless) ----
+  // While capturing, the headless frames mix real samples and keep them (interleaved
+  // stereo at sampleRate()); with a device attached nothing is kept.
+  void StartCapture(float expectedSeconds);
+  void StopCapture() { m_Capturing = false; }
+  bool capturing() const { return m_Capturing; }
+  const std::vector<float>& captured() const { return m_Captured; }
+
   // ---- frame ----
   // Sends what changed and publishes. EndFrame calls it; tests that mix by hand may too.
   void Flush();
@@ -120,6 +128,8 @@ class AudioSystem final : public EngineSystem {
   int m_GroupCount = 0;
   bool m_Pause = false, m_SentPause = false;
   float m_Volume = 1.0f, m_SentVolume = 1.0f;
+  bool m_Capturing = false;
+  std::vector<float> m_Captured;
   bool m_QueueFullLogged = false;
   bool m_VoicesFullLogged = false;
   bool m_GroupsFullLogged = false;  // once per engine: the same groups are asked every frame

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace engine {
 
 FramePacer::FramePacer() : m_Frequency(SDL_GetPerformanceFrequency()) { Reset(); }
@@ -17,10 +20,13 @@ float FramePacer::NextFrame(int targetFps) {
   if (targetFps > 0) {
     const uint64_t period = m_Frequency / static_cast<uint64_t>(targetFps);
     const uint64_t due = m_Last + period;
+    // Sleep the whole rest of the frame: a precise sleep wakes within a tenth of a
+    // millisecond or so, which a 30 or 60 fps cap does not notice; spinning the last
+    // millisecond cost a tenth of the process's time on a still screen.
     while (now < due) {
-      const uint64_t left = due - now;
-      const uint64_t ms = left * 1000 / m_Frequency;
-      if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+      const uint64_t us = (due - now) * 1000000 / m_Frequency;
+      if (us == 0) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(us));
       now = SDL_GetPerformanceCounter();
     }
   }

@@ -2,8 +2,8 @@
 // Frame timing for the window loop: measures each frame with SDL's performance counter and,
 // when engine::Application::targetFrameRate() is above 0, waits out the rest of the frame so
 // the game runs no faster than that (vsync may make it slower; the cap never speeds it up).
-// The wait sleeps in SDL_Delay steps and spins the last millisecond, so the cap holds to a
-// fraction of a millisecond without burning a core.
+// The wait sleeps (never spins) until the frame is due; it wakes a fraction of a
+// millisecond late at most.
 
 #include <cstdint>
 

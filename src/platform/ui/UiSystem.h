@@ -42,6 +42,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/render/Rect.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/GUIStyle.h"
 #include "platform/ui/GuiLabel.h"
 #include "platform/ui/PointerEventData.h"
@@ -50,6 +51,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class GameObject;
 class Graphic;
@@ -94,6 +96,11 @@ class UiSystem final : public EngineSystem {
   // Called by input fields.
   void SetFocusedField(InputField* field);
   void ClearFocusedField(InputField* field);
+
+  // ---- feedback ----
+  // Called for every button press that goes on to its onClick (an interactable, live
+  // button), before the button's own listeners: one place for a click sound.
+  Event<Button&> onButtonPressed;
 
   // ---- registration (called by the components) ----
   void RegisterCanvas(Canvas* c);

@@ -1,0 +1,273 @@
+// Sections: helpers; entering and leaving; recording the score; the tick and the keys; the
+// screen controls; engine moments.
+
+#include "flow/GameOverState.h"
+
+#include <cmath>
+
+#include "audio/MusicPlayer.h"
+#include "character/CharacterInputController.h"
+#include "flow/GameManager.h"
+#include "flow/RunSetup.h"
+#include "menus/HighscoreUI.h"
+#include "menus/Leaderboard.h"
+#include "menus/MissionEntry.h"
+#include "menus/MissionUI.h"
+#include "minis/ButtonNavigator.h"
+#include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/PlayerData.h"
+#include "progress/PlayerName.h"
+#include "track/TrackManager.h"
+
+using namespace engine;
+
+// ---- helpers ----
+
+namespace {
+
+void Show(GameObject* go, bool shown) {
+  if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+bool Open(const GameObject* go) { return go && go->activeInHierarchy(); }
+
+void SetText(Text* label, const std::string& value) {
+  if (label && label->text != value) label->text = value;
+}
+
+int32_t RunScore(const Handle<TrackManager>& tm) { return tm ? tm->score() : 0; }
+
+}  // namespace
+
+InputField* GameOverState::nameField() const {
+  Leaderboard* mini = miniLeaderboard.get();
+  HighscoreUI* row = mini ? mini->playerEntry.get() : nullptr;
+  return row ? row->inputName.get() : nullptr;
+}
+
+bool GameOverState::onTop() const {
+  GameManager* m = manager.get();
+  return m && m->topState() == this;
+}
+
+// ---- entering and leaving ----
+
+void GameOverState::Enter(AState* from) {
+  (void)from;
+  m_Visit = Visit{};
+  Show(canvas.get(), true);
+  if (Leaderboard* full = fullLeaderboard.get()) full->Close();
+
+  PlayerData* pd = PlayerData::instance();
+  const int32_t score = RunScore(trackManager);
+  if (InputField* field = nameField()) field->SetTextWithoutNotify(pd ? pd->previousName : PlayerName::k_Default);
+  if (Leaderboard* mini = miniLeaderboard.get()) {
+    if (HighscoreUI* row = mini->playerEntry.get()) SetText(row->score.get(), std::to_string(score));
+    mini->Populate();
+  }
+
+  if (MissionUI* missions = missionPopup.get()) {
+    if (pd && pd->AnyMissionComplete())
+      missions->Rebuild();
+    else
+      missions->Close();
+  }
+
+  CreditCoins();
+
+  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(gameOverTheme);
+
+  SetText(scoreDisplay.get(), std::to_string(score));
+  if (TrackManager* tm = trackManager.get()) {
+    const CharacterInputController* runner = CharacterInputController::Of(tm);
+    const int32_t metres = static_cast<int32_t>(std::floor(tm->worldDistance()));
+    const int32_t fishbones = runner ? runner->coins() : 0;
+    SetText(runDisplay.get(), std::to_string(metres) + " m  \xC2\xB7  " + std::to_string(fishbones) +
+                                  (fishbones == 1 ? " fishbone" : " fishbones"));
+  }
+  ShowMissions();
+  PointNavigatorAt(nullptr);
+
+  // A player on the keyboard can type the name at once (a finger or the mouse taps the
+  // field; a phone's keyboard is not pushed up uninvited).
+  InputField* field = nameField();
+  if (field && field->gameObject()->activeInHierarchy() && Input::lastInputKind() == InputKind::Keyboard)
+    field->ActivateInputField();
+}
+
+void GameOverState::CreditCoins() {
+  // The fishbones and premium of the run were added to the record as they were picked up.
+  if (PlayerData* pd = PlayerData::instance()) pd->Save();
+}
+
+void GameOverState::Exit(AState* to) {
+  (void)to;
+  Show(canvas.get(), false);
+  if (Leaderboard* full = fullLeaderboard.get()) full->Close();
+  if (MissionUI* missions = missionPopup.get()) missions->Close();
+  FinishRun();
+}
+
+void GameOverState::FinishRun() {
+  RecordScore();
+  RunSetup::End(trackManager.get());
+}
+
+// ---- recording the score ----
+
+void GameOverState::RecordScore() {
+  PlayerData* pd = PlayerData::instance();
+  if (!pd) return;
+  InputField* field = nameField();
+  std::string name = PlayerName::Clean(field ? field->text() : std::string());
+  if (name.empty()) {
+    // An empty name files the score under the default; the remembered name stays.
+    name = PlayerName::k_Default;
+  } else {
+    pd->previousName = name;
+  }
+  // The field shows the name exactly as it is filed.
+  if (field && field->text() != name) field->SetTextWithoutNotify(name);
+
+  Visit& v = *m_Visit;
+  const int32_t score = RunScore(trackManager);
+  if (!v.recorded) {
+    const int place = pd->GetScorePlace(score);
+    pd->InsertScore(score, name);
+    v.recorded = true;
+    v.place = place < static_cast<int>(pd->highscores.size()) ? place : -1;
+    v.name = name;
+  } else if (name != v.name && v.place >= 0 && v.place < static_cast<int32_t>(pd->highscores.size())) {
+    // Filed already (the game went to the background here): the entry takes the new name.
+    HighscoreEntry& e = pd->highscores[static_cast<size_t>(v.place)];
+    if (e.score == score && e.name == v.name) e.name = name;
+    v.name = name;
+  }
+  pd->Save();
+}
+
+// ---- the tick and the keys ----
+
+void GameOverState::Tick() {
+  const bool popupWasOpen = m_NavigatorPanel->get() != nullptr;
+  ReadKeys();
+  // A mission claimed in the panel shows in the lines once the panel closes.
+  if (popupWasOpen && !openPanel()) ShowMissions();
+}
+
+void GameOverState::ShowMissions() {
+  PlayerData* pd = PlayerData::instance();
+  const size_t open = pd ? pd->missions.size() : 0;
+  for (size_t i = 0; i < missionLines.size(); ++i) {
+    Text* line = missionLines[i].get();
+    if (!line) continue;
+    Show(line->gameObject(), i < open);
+    if (i >= open) continue;
+    const MissionBase& m = *pd->missions[i];
+    SetText(line, m.GetMissionDesc() + "   " +
+                      (m.isComplete() ? std::string("Done!") : MissionEntry::ProgressText(m.progress, m.max)));
+  }
+}
+
+GameObject* GameOverState::openPanel() const {
+  if (MissionUI* m = missionPopup.get(); m && Open(m->gameObject())) return m->gameObject();
+  if (Leaderboard* l = fullLeaderboard.get(); l && Open(l->gameObject())) return l->gameObject();
+  return nullptr;
+}
+
+void GameOverState::PointNavigatorAt(GameObject* panel) {
+  ButtonNavigator* nav = navigator.get();
+  if (!nav) return;
+  if (panel) {
+    std::vector<Button*>& found = *m_FoundButtons;
+    found.clear();
+    panel->GetComponentsInChildren<Button>(found, false);
+    auto& list = *m_PanelButtons;
+    list.clear();
+    for (Button* b : found) list.emplace_back(b);
+    nav->buttons = list;
+  } else {
+    nav->buttons = screenButtons;
+  }
+  m_NavigatorPanel = Handle<GameObject>(panel);
+}
+
+void GameOverState::ReadKeys() {
+  GameObject* panel = openPanel();
+  if (panel != m_NavigatorPanel->get() || (panel && missionPopup && panel == missionPopup->gameObject()))
+    PointNavigatorAt(panel);
+
+  // While the name is being typed the keys are the field's (Return and Escape end the edit).
+  if (Engine* e = Engine::currentOrNull())
+    if (UiSystem* ui = e->FindSystem<UiSystem>(); ui && ui->textInputActive()) return;
+
+  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
+    if (missionPopup && panel == missionPopup->gameObject())
+      missionPopup->Close();
+    else if (fullLeaderboard && panel == fullLeaderboard->gameObject())
+      fullLeaderboard->Close();
+    return;
+  }
+  ButtonNavigator* nav = navigator.get();
+  if (!nav) return;
+  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::LeftArrow) ||
+      Input::GetKeyDown(KeyCode::JoystickDpadUp) || Input::GetKeyDown(KeyCode::JoystickDpadLeft))
+    nav->Move(-1);
+  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::RightArrow) ||
+      Input::GetKeyDown(KeyCode::JoystickDpadDown) || Input::GetKeyDown(KeyCode::JoystickDpadRight))
+    nav->Move(1);
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
+      Input::GetKeyDown(KeyCode::JoystickButton0))
+    nav->Submit();
+}
+
+// ---- the screen controls ----
+
+void GameOverState::RunAgain() {
+  if (TrackManager* tm = trackManager.get()) tm->setIsRerun(false);
+  if (GameManager* m = manager.get()) m->SwitchState("Game");
+}
+
+void GameOverState::GoToLoadout() {
+  if (TrackManager* tm = trackManager.get()) tm->setIsRerun(false);
+  if (GameManager* m = manager.get()) m->SwitchState("Loadout");
+}
+
+void GameOverState::OpenLeaderboard() {
+  Leaderboard* full = fullLeaderboard.get();
+  if (!full) return;
+  full->forcePlayerDisplay = false;
+  full->displayPlayer = true;
+  if (HighscoreUI* row = full->playerEntry.get()) {
+    const InputField* field = nameField();
+    std::string name = PlayerName::Clean(field ? field->text() : std::string());
+    SetText(row->playerName.get(), name.empty() ? std::string(PlayerName::k_Default) : name);
+    SetText(row->score.get(), std::to_string(RunScore(trackManager)));
+  }
+  full->Open();
+}
+
+void GameOverState::GoToStore() {
+  if (SceneManager::BuildIndexOf(k_ShopSceneName) < 0) {
+    Debug::Log("The shop is not in this version of the game yet.", this);
+    return;
+  }
+  SceneManager::LoadSceneAsync(k_ShopSceneName, LoadSceneMode::Additive);
+}
+
+// ---- engine moments ----
+
+void GameOverState::OnApplicationQuit() {
+  if (onTop() && !m_Visit->recorded) RecordScore();
+}
+
+void GameOverState::OnApplicationPause(bool pauseStatus) {
+  if (pauseStatus && onTop() && !m_Visit->recorded) RecordScore();
+}

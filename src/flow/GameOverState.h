@@ -1,0 +1,103 @@
+#pragma once
+// The result screen, named "GameOver": entered when a run has ended for good (the second
+// chance declined, or a second chance that also ended in death). It shows the run's score
+// in a small leaderboard where the player types the name for the high-score table, the
+// missions' progress, and the missions panel at once when a mission is complete; it saves
+// the progress on entry. Leaving it (run again, back to the loadout) records the score
+// under the typed name, saves again and tears the run's track down.
+//
+// The score is also recorded, once, when the game quits or is sent to the background while
+// this screen shows, so a player who closes the game here keeps the run's place in the
+// table; leaving the screen afterwards then only files a changed name.
+//
+// Desktop and gamepad: the arrow keys (d-pad) move a highlight over the screen's buttons (or
+// the open panel's), Return, Space or A press it, Escape or B close the open panel; while
+// the name field is being typed in, the keys are the field's. A player who last used the
+// keyboard finds the field ready for typing when the score has a place in the table.
+//
+// Sections: scene fields; state operations; screen controls; engine moments; private state.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "flow/AState.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Fresh.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace engine {
+class Button;
+class InputField;
+class Text;
+}  // namespace engine
+
+class ButtonNavigator;
+class Leaderboard;
+class MissionUI;
+class TrackManager;
+
+class GameOverState final : public AState {
+  ENGINE_COMPONENT(GameOverState)
+ public:
+  static constexpr const char* k_ShopSceneName = "shop";
+
+  // ---- scene fields (null where a scene leaves one out) ----
+  engine::Handle<TrackManager> trackManager;  // the run's score; torn down on leaving
+  engine::Handle<engine::GameObject> canvas;  // the result screen
+  engine::Handle<MissionUI> missionPopup;
+  engine::AudioClipPtr gameOverTheme;  // the music player's main theme here
+  engine::Handle<Leaderboard> miniLeaderboard;  // its player row holds the name field
+  engine::Handle<Leaderboard> fullLeaderboard;
+  engine::Handle<engine::Text> scoreDisplay;   // the run's score, large
+  engine::Handle<engine::Text> runDisplay;     // the run's distance and fishbones
+  // One line per open mission, in list order: its description and progress.
+  std::vector<engine::Handle<engine::Text>> missionLines;
+  engine::Handle<ButtonNavigator> navigator;  // its own key reading left off (see the top)
+  std::vector<engine::Handle<engine::Button>> screenButtons;  // the screen's, in key order
+
+  // ---- AState ----
+  void Enter(AState* from) override;
+  void Exit(AState* to) override;
+  void Tick() override;
+  std::string GetName() const override { return "GameOver"; }
+
+  // ---- screen controls ----
+  void RunAgain();
+  void GoToLoadout();
+  void OpenLeaderboard();
+  void GoToStore();
+
+  // ---- engine moments ----
+  // Quitting or going to the background on this screen records the score (once).
+  void OnApplicationQuit() override;
+  void OnApplicationPause(bool pauseStatus) override;
+
+  // Read by tests: the score has been filed in the table during this visit.
+  bool scoreRecorded() const { return m_Visit->recorded; }
+  // The name field of the small table; null without one.
+  engine::InputField* nameField() const;
+
+ private:
+  void CreditCoins();
+  void FinishRun();
+  // Files the run's score under the name in the field (the default when it is empty), or,
+  // when it is filed already, gives its entry the name now in the field; then saves.
+  void RecordScore();
+  void ShowMissions();
+  void ReadKeys();
+  void PointNavigatorAt(engine::GameObject* panel);
+  engine::GameObject* openPanel() const;
+  bool onTop() const;
+
+  struct Visit {
+    bool recorded = false;
+    int32_t place = -1;     // where the entry went in the table; -1 when it did not enter
+    std::string name;       // the name it was filed under
+  };
+  engine::Fresh<Visit> m_Visit;
+  engine::Fresh<engine::Handle<engine::GameObject>> m_NavigatorPanel;
+  engine::Fresh<std::vector<engine::Handle<engine::Button>>> m_PanelButtons;  // scratch
+  engine::Fresh<std::vector<engine::Button*>> m_FoundButtons;                 // scratch
+};
