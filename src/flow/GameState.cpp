@@ -104,10 +104,10 @@ void GameState::Enter(AState* from) {
 }
 
 void GameState::Exit(AState* to) {
-  (void)to;
   Show(canvas, false);
   ShowBanner(false);
   ClearPowerup();
+  if (*onLeft) (*onLeft)(to);
 }
 
 void GameState::StartGame() {

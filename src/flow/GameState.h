@@ -10,6 +10,7 @@
 // screen controls; tutorial; engine moments; private state.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +80,9 @@ class GameState : public AState {
 
   // Rule changes for this run; replaced by the loadout before it enters this state.
   std::shared_ptr<Modifier> currentModifier = std::make_shared<Modifier>();
+  // Called as the state is left, after its own leaving work, with the state entered next (a
+  // recorder closes the run it kept before that state's screen opens). Empty in a copy.
+  engine::Fresh<std::function<void(AState* to)>> onLeft;
 
   // ---- AState ----
   void Enter(AState* from) override;

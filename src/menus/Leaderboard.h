@@ -11,6 +11,7 @@
 // entry one rank lower; the player's row shows the rank its score would take.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -37,6 +38,11 @@ class Leaderboard final : public engine::Behaviour {
   // Names longer than this many characters show cut short with an ellipsis, so that a
   // name from an old or foreign save stays inside its row; 0 shows every name whole.
   int32_t nameLengthLimit = 0;
+  // The best run kept as a replay: the score it came to (-1, or no function: there is none)
+  // and what watching it does. Populate shows the watch button of the first shown row that
+  // holds that score (the player's row too) and hides the others'.
+  std::function<int32_t()> bestReplayScore;
+  std::function<void()> watchBest;
 
   void Open();      // shows the panel, then Populate
   void Populate();  // rebuilds the rows from the table and the player's row

@@ -10,6 +10,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/io/FileSystem.h"
+#include "progress/AtomicFile.h"
 #include "progress/SaveFile.h"
 #include "progress/SaveTrailer.h"
 
@@ -480,6 +481,9 @@ std::vector<uint8_t> Replay::Encode() const {
   PutU16(b, k_Version);
   PutU8(b, static_cast<uint8_t>((finished ? kFlagFinished : 0) | (start.invincible ? kFlagInvincible : 0)));
   PutI32(b, start.seed);
+  PutF32(b, start.powerupTimer);
+  PutF32(b, start.premiumTimer);
+  PutI32(b, start.previousSegment);
   const Loadout& l = start.loadout;
   PutString(b, l.character.substr(0, k_MaxNameBytes));
   PutI32(b, l.accessory);
@@ -548,6 +552,9 @@ bool Replay::Decode(std::span<const uint8_t> bytes, Replay& out, std::string& er
   r.finished = flags & kFlagFinished;
   r.start.invincible = flags & kFlagInvincible;
   r.start.seed = in.I32("the seed");
+  r.start.powerupTimer = in.F32("the power-up timer");
+  r.start.premiumTimer = in.F32("the premium timer");
+  r.start.previousSegment = in.I32("the last segment chosen");
   Loadout& l = r.start.loadout;
   l.character = std::string(in.String(k_MaxNameBytes, "the character's name"));
   l.accessory = in.I32("the accessory");
@@ -658,8 +665,8 @@ bool Replay::Write(const std::string& path, std::string& error) const {
             std::to_string(k_MaxBytes) + " a replay can be";
     return false;
   }
-  SaveFile::Error e;
-  if (!SaveFile::WriteAtomic(target, bytes, e, SaveFile::Backup::Skip)) {
+  AtomicFile::Error e;
+  if (!AtomicFile::Replace(target, bytes, e)) {
     error = e.message;
     return false;
   }

@@ -11,7 +11,8 @@
 // The file (little-endian):
 //   magic     8 bytes "ALLEYRUN"
 //   version   uint16, 1
-//   the start: flags (uint8), seed, loadout, premium owned, screen size, the engine clock
+//   the start: flags (uint8), seed, what the last run left the track, loadout, premium
+//              owned, screen size, the engine clock
 //              (game, unscaled, fixed and real time, the fixed-step remainder, the time
 //              scale, the first frame's time step) and the input state (InputSnapshot)
 //   frames:   their count (uint32), the length of their bytes (uint32), the bytes
@@ -74,6 +75,10 @@ class Replay {
   struct Start {
     int32_t seed = 0;
     bool invincible = false;  // the track's debug switch (obstacles are run through)
+    // What the last run left the track: seconds since a power-up and since a premium item
+    // were placed, and the index of the last segment template chosen.
+    float powerupTimer = 0, premiumTimer = 0;
+    int32_t previousSegment = -1;
     Loadout loadout;
     int32_t screenWidth = 1080, screenHeight = 1920;
     Clock clock;
@@ -132,8 +137,8 @@ class Replay {
   // Reads the file at `path`; false with a line for the log ("The replay PATH cannot be
   // used: ...") in `error`, and `out` left as it was.
   static bool Read(const std::string& path, Replay& out, std::string& error);
-  // Writes crash-safely (the save's atomic replacement, no backup), making the folder when
-  // needed; false with `error` saying why, and any file at `path` left as it was.
+  // Writes crash-safely (AtomicFile, as the save writes, without a backup), making the
+  // folder when needed; false with `error` saying why, and any file at `path` left as it was.
   bool Write(const std::string& path, std::string& error) const;
   // "<data folder>/replays/<name>".
   static std::string PathOf(const char* name);

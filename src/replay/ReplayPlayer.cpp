@@ -121,7 +121,7 @@ void ReplayPlayer::WatchAgain() {
 void ReplayPlayer::Refresh() {
   const State& st = *m_State;
   const bool playing = st.phase == Phase::Waiting || st.phase == Phase::Launching || st.phase == Phase::Playing;
-  ShowObject(playingBar, playing || st.phase == Phase::Paused);
+  ShowObject(playingBar, playing);
   ShowObject(pausePanel, st.phase == Phase::Paused);
   ShowObject(endPanel, st.phase == Phase::Ended);
   ShowObject(failPanel, st.phase == Phase::Failed);

@@ -86,6 +86,7 @@ bool ReplayState::Prepare() {
   if (l.powerup != ConsumableType::NONE) pd->consumables[l.powerup] = 1;
   tm->setTrackSeed(clockSeed ? -1 : start.seed);
   tm->invincible = start.invincible;
+  if (!clockSeed) tm->setCarryOver({start.powerupTimer, start.premiumTimer, start.previousSegment});
   return true;
 }
 

@@ -70,6 +70,12 @@ void RunRecorder::OnEnable() {
   engine::Input::SetTap(this);
   engine::Engine::current().AddFrameHook(this);
   st.installed = true;
+  if (GameState* g = gameState.get()) {
+    engine::Handle<RunRecorder> self(this);
+    g->onLeft = [self](AState* to) {
+      if (RunRecorder* r = self.get()) r->RunLeft(to);
+    };
+  }
   // A run begun before this woke (a scene that starts on the run) is recorded too: it is
   // set up from the next frame on.
 }
@@ -77,6 +83,7 @@ void RunRecorder::OnEnable() {
 void RunRecorder::OnDisable() {
   State& st = *m_State;
   if (st.recording) End(false);
+  if (GameState* g = gameState.get()) *g->onLeft = nullptr;
   if (st.installed) {
     if (engine::Input::tap() == this) engine::Input::SetTap(nullptr);
     if (engine::Engine* e = engine::Engine::currentOrNull()) e->RemoveFrameHook(this);
@@ -96,6 +103,12 @@ bool RunRecorder::Finish() {
 }
 
 // ---- the frame ----
+
+void RunRecorder::RunLeft(AState* to) {
+  if (!m_State->recording) return;
+  ClearFrame();  // what was fed after this frame began belongs to no frame of the run
+  End(to && to->GetName() == "GameOver");
+}
 
 bool RunRecorder::RunIsOver() const {
   const GameState* g = gameState.get();
@@ -196,6 +209,10 @@ void RunRecorder::Begin(float deltaTime) {
   Replay::Start& s = r.start;
   // The seed is chosen as the run is set up, later in this frame: it is taken at the end.
   s.invincible = tm->invincible;
+  const TrackManager::CarryOver carried = tm->carryOver();
+  s.powerupTimer = carried.timeSincePowerup;
+  s.premiumTimer = carried.timeSinceLastPremium;
+  s.previousSegment = carried.previousSegment;
   Replay::Loadout& l = s.loadout;
   if (pd->usedCharacter >= 0 && pd->usedCharacter < static_cast<int32_t>(pd->characters.size()))
     l.character = pd->characters[static_cast<size_t>(pd->usedCharacter)];

@@ -4,7 +4,8 @@
 // takes down the seed, the loadout, the premium owned, the screen, the engine's clock and
 // the input as they stand; then, frame by frame from that one, each frame's time step and
 // the input events fed before it;
-// when the run ends (the run state is left) what it came to. It then writes
+// when the run ends (the run state is left: the recorder hears of it at once, before the
+// next screen opens) what it came to. It then writes
 // "replays/last.run", and "replays/best.run" too when the run reached the result screen
 // with a better score than the best one kept (a best file that cannot be read gives way).
 //
@@ -32,6 +33,7 @@
 #include "platform/input/Input.h"
 #include "replay/Replay.h"
 
+class AState;
 class GameState;
 class TrackManager;
 
@@ -75,6 +77,7 @@ class RunRecorder final : public engine::Behaviour, public engine::FrameHook, pu
   void End(bool finished);
   void ClearFrame();
   bool RunIsOver() const;
+  void RunLeft(AState* to);
 
   static engine::Handle<RunRecorder> s_Instance;
 

@@ -2,12 +2,14 @@
 
 #include "bot/RunnerBot.h"
 #include "character/CharacterInputController.h"
+#include "content/audio/GameAudio.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/TitleScene.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
 #include "track/TrackManager.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "progress/PlayerData.h"
 #include "replay/AttractMode.h"
@@ -26,6 +28,7 @@ StandInState* StandIn(Transform* parent, const char* name) {
 }  // namespace
 
 AttractScene::Parts AttractScene::Build() {
+  GameAudio::BuildMusicPlayer();  // kept from the title when there is one
   PlayerData::BeginStandIn();  // before anything wakes
   Parts parts;
   parts.runner = RunnerScene::Build();
@@ -38,6 +41,10 @@ AttractScene::Parts AttractScene::Build() {
   launcher->trackManager = run.track;
   launcher->clockSeed = true;
   run.manager->states = {launcher, run.game, StandIn(statesRoot, "Loadout"), StandIn(statesRoot, "GameOver")};
+
+  // Nobody pauses a demo: any press ends it.
+  if (Button* pause = run.game->pauseButton.get()) pause->gameObject()->SetActive(false);
+  run.game->pauseButton = nullptr;
 
   RunnerBot* bot = GameObject::Create("Autopilot")->AddComponent<RunnerBot>();
   bot->trackManager = run.track;

@@ -3,6 +3,7 @@
 // Sections: the request; the states; the watching screen; the scene.
 
 #include "character/CharacterInputController.h"
+#include "content/audio/GameAudio.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "flow/GameManager.h"
@@ -73,9 +74,23 @@ bool ReplayScene::Watchable(const std::string& path) {
   return Replay::Read(path, r, why);
 }
 
+std::string ReplayScene::BestPath() { return Replay::PathOf(Replay::k_BestName); }
+
+int32_t ReplayScene::BestScore() {
+  const std::string path = BestPath();
+  if (!SaveFile::Exists(path)) return -1;
+  Replay r;
+  std::string why;
+  if (!Replay::Read(path, r, why)) return -1;
+  return r.finished ? r.outcome.score : -1;
+}
+
+void ReplayScene::WatchBest(const std::string& leaveTo) { Watch(BestPath(), leaveTo); }
+
 // ---- the scene ----
 
 ReplayScene::Parts ReplayScene::Build() {
+  GameAudio::BuildMusicPlayer();  // kept from the title when there is one
   // Before anything wakes: the run is played on a stand-in record.
   PlayerData::BeginStandIn();
   const Request request = Pending();
@@ -103,7 +118,10 @@ ReplayScene::Parts ReplayScene::Build() {
   Transform* c = W::Canvas("ReplayCanvas", 40);
   auto leave = On<ReplayPlayer>(player, [](ReplayPlayer& p) { p.Leave(); });
 
-  RectTransform* bar = W::Box("ReplayBar", c, {0.5f, 0}, {0, 0}, {1280, 96});
+  // Across the bottom of the screen, whatever its width.
+  RectTransform* bar = W::Box("ReplayBar", c, {0.5f, 0}, {0, 0}, {0, 96});
+  bar->anchorMin = {0, 0};
+  bar->anchorMax = {1, 0};
   W::Panel(bar, {0.05f, 0.06f, 0.10f, 0.82f});
   Transform* b = bar->transform();
   W::Label(W::Box("Tag", b, {0, 0.5f}, {24, 14}, {260, 40}), "REPLAY", 30, TextAnchor::MiddleLeft, W::kAccent);
@@ -125,11 +143,11 @@ ReplayScene::Parts ReplayScene::Build() {
   Button* leavePaused = W::MakeButton("Leave", pp, {0.5f, 0}, {0, 36}, {400, 72}, "Leave", leave, W::Style::Secondary);
   player->pausePanel = paused->gameObject();
 
-  RectTransform* end = PanelBox("ReplayEnd", c, {640, 420});
+  RectTransform* end = PanelBox("ReplayEnd", c, {640, 500});
   Transform* ep = end->transform();
   W::ShadowLabel(W::Box("Title", ep, {0.5f, 1}, {0, -28}, {600, 80}), "End of the replay", 52,
                  TextAnchor::MiddleCenter, W::kAccent);
-  Text* endText = W::Label(W::Box("Outcome", ep, {0.5f, 1}, {0, -150}, {600, 120}), "", 30, TextAnchor::MiddleCenter);
+  Text* endText = W::Label(W::Box("Outcome", ep, {0.5f, 1}, {0, -118}, {600, 130}), "", 30, TextAnchor::MiddleCenter);
   endText->wrap = true;
   player->endText = endText;
   const std::string path = PathOf(request);

@@ -8,6 +8,7 @@
 // What it plays is asked for before it loads (Watch); unasked, it plays the best run and
 // leaving goes to the scene menu.
 
+#include <cstdint>
 #include <string>
 
 #include "content/runner/RunnerScene.h"
@@ -32,6 +33,12 @@ class ReplayScene {
   static void Watch(const std::string& path, const std::string& leaveTo);
   // Whether `path` holds a replay that can be watched (read and checked whole).
   static bool Watchable(const std::string& path);
+  // "replays/best.run" in the data folder.
+  static std::string BestPath();
+  // The score of the best run kept (best.run), or -1 when there is none to watch.
+  static int32_t BestScore();
+  // Watches the best run, leaving to `leaveTo`.
+  static void WatchBest(const std::string& leaveTo);
 
   struct Parts {
     RunnerScene::Parts runner;
