@@ -101,19 +101,18 @@ void ReplayPlayer::TogglePause() {
     Pause();
 }
 
-void ReplayPlayer::Leave() {
-  State& st = *m_State;
-  if (st.phase == Phase::Left) return;
-  if (st.phase == Phase::Paused) engine::AudioListener::setPause(st.audioWasPaused);
-  st.phase = Phase::Left;
-  if (!leaveTo.empty()) engine::SceneManager::LoadScene(leaveTo);
-}
+void ReplayPlayer::Leave() { LeaveFor(leaveTo, false); }
 
-void ReplayPlayer::WatchAgain() {
+void ReplayPlayer::WatchAgain() { LeaveFor(std::string(), true); }
+
+void ReplayPlayer::LeaveFor(const std::string& scene, bool again) {
   State& st = *m_State;
+  if (st.phase == Phase::Left || (scene.empty() && !(again && this->again))) return;
   if (st.phase == Phase::Paused) engine::AudioListener::setPause(st.audioWasPaused);
   st.phase = Phase::Left;
-  if (!againScene.empty()) engine::SceneManager::LoadScene(againScene);
+  // Done as the next frame starts, not from inside an input event.
+  st.goTo = scene;
+  st.goAgain = again;
 }
 
 // ---- the screen ----
@@ -153,16 +152,25 @@ void ReplayPlayer::RefreshProgress() {
 }
 
 bool ReplayPlayer::PressAt(engine::Vector2 p) {
-  for (const auto& h : buttons) {
-    engine::Button* b = h.get();
-    if (!b || !b->gameObject()->activeInHierarchy()) continue;
+  for (const Control& c : controls) {
+    const engine::Button* b = c.button.get();
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable()) continue;
     const auto* rect = b->GetComponent<engine::RectTransform>();
     if (rect && rect->worldRect().Contains(p)) {
-      b->Press();
+      Do(c.action);
       return true;
     }
   }
   return false;
+}
+
+void ReplayPlayer::Do(Action action) {
+  switch (action) {
+    case Action::Pause: Pause(); break;
+    case Action::Resume: Resume(); break;
+    case Action::Leave: Leave(); break;
+    case Action::WatchAgain: WatchAgain(); break;
+  }
 }
 
 // ---- what it came to ----
@@ -259,7 +267,15 @@ float ReplayPlayer::FrameStart(float deltaTime) {
   State& st = *m_State;
   switch (st.phase) {
     case Phase::Waiting:
+      return deltaTime;
     case Phase::Left:
+      if (st.goAgain) {
+        st.goAgain = false;
+        if (again) again();
+      } else if (!st.goTo.empty()) {
+        engine::SceneManager::LoadScene(st.goTo);
+        st.goTo.clear();
+      }
       return deltaTime;
     case Phase::Launching: {
       // The run was begun in the last frame; it is set up in this one, which starts with

@@ -13,7 +13,8 @@
 // Return, the gamepad's A or Start pause and resume; a click or tap on one of the screen's
 // buttons presses it, anywhere else it pauses and resumes. A paused replay holds the game:
 // no frame of it runs (the screen is drawn as it stands) and its sounds pause, so a pause
-// changes nothing of the run. Leaving loads `leaveTo`.
+// changes nothing of the run. Leaving loads `leaveTo` as the next frame starts (that frame
+// runs the game on, on the stand-in record, until the scene goes).
 //
 // In a window the screen keeps its own size: recorded positions are scaled to it (exact
 // when the window has the size the run was played at). Headless, with
@@ -22,6 +23,8 @@
 // Sections: scene fields; the replay; controls; what it came to; hooks; private state.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,8 +69,18 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
   engine::Handle<engine::Text> progressText;      // "0:42 / 1:30"
   engine::Handle<engine::Text> endText;           // what the run came to
   engine::Handle<engine::Text> failText;          // why nothing plays
-  // Every button on the screen, for clicks and taps (the player presses them itself).
-  std::vector<engine::Handle<engine::Button>> buttons;
+  // The screen's buttons and what each does. They have no listeners of their own: the
+  // player's clicks and taps reach them through the player (the recorded input, which the
+  // interface does see, can never press them).
+  enum class Action { Pause, Resume, Leave, WatchAgain };
+  struct Control {
+    engine::Handle<engine::Button> button;
+    Action action = Action::Leave;
+  };
+  std::vector<Control> controls;
+  // What WatchAgain does (loads the scene holding this player with the same replay); empty:
+  // nothing.
+  std::function<void()> again;
 
   // ---- the replay ----
   // The run to play; a `problem` (why there is none) shows on the fail panel instead.
@@ -88,10 +101,9 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
   void Resume();
   void TogglePause();
   void Leave();
-  // From the start again: the scene is loaded afresh with the same replay.
+  // From the start again (`again`, as the next frame starts).
   void WatchAgain();
-  // Called with the scene to load for WatchAgain (the scene that built this player).
-  std::string againScene;
+  void Do(Action action);
 
   // ---- what it came to ----
   // The run as it stands and as the replay says; compared once every frame was played.
@@ -113,6 +125,7 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
   void ApplyFrame(int32_t width, int32_t height);
   void Fail(std::string why);
   bool PressAt(engine::Vector2 p);
+  void LeaveFor(const std::string& scene, bool again);
   void RefreshProgress();
 
   struct State {
@@ -130,6 +143,8 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
     bool audioWasPaused = false;
     int32_t runsBefore = 0;
     int shownSecond = -1;
+    std::string goTo;  // the scene to load as the next frame starts
+    bool goAgain = false;
     std::string scratch;
   };
   engine::Fresh<State> m_State;

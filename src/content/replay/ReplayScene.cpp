@@ -33,14 +33,6 @@ std::string PathOf(const ReplayScene::Request& r) {
   return r.path.empty() ? Replay::PathOf(Replay::k_BestName) : r.path;
 }
 
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
-
 StandInState* StandIn(Transform* parent, const char* name) {
   StandInState* s = GameObject::Create(name, parent)->AddComponent<StandInState>();
   s->name = name;
@@ -64,7 +56,11 @@ void ReplayScene::Watch(const std::string& path, const std::string& leaveTo) {
   Request r;
   r.path = path;
   r.leaveTo = leaveTo;
-  SetRequest(std::move(r));
+  Watch(std::move(r));
+}
+
+void ReplayScene::Watch(Request request) {
+  SetRequest(std::move(request));
   SceneManager::LoadScene(kSceneName);
 }
 
@@ -93,7 +89,9 @@ ReplayScene::Parts ReplayScene::Build() {
   GameAudio::BuildMusicPlayer();  // kept from the title when there is one
   // Before anything wakes: the run is played on a stand-in record.
   PlayerData::BeginStandIn();
+  // A request is for one watching: the scene menu's entry plays the best run afresh.
   const Request request = Pending();
+  Pending() = Request{};
   Parts parts;
   parts.runner = RunnerScene::Build();
   RunnerScene::Parts& run = parts.runner;
@@ -116,7 +114,8 @@ ReplayScene::Parts ReplayScene::Build() {
 
   // ---- the watching screen ----
   Transform* c = W::Canvas("ReplayCanvas", 40);
-  auto leave = On<ReplayPlayer>(player, [](ReplayPlayer& p) { p.Leave(); });
+  // The buttons press through the player (see ReplayPlayer::controls).
+  const auto none = [] {};
 
   // Across the bottom of the screen, whatever its width.
   RectTransform* bar = W::Box("ReplayBar", c, {0.5f, 0}, {0, 0}, {0, 96});
@@ -128,9 +127,8 @@ ReplayScene::Parts ReplayScene::Build() {
   player->progressText =
       W::Label(W::Box("Progress", b, {0, 0.5f}, {24, -20}, {260, 36}), "0:00 / 0:00", 26, TextAnchor::MiddleLeft,
                W::kSoftText);
-  Button* pause = W::MakeButton("Pause", b, {1, 0.5f}, {-196, 0}, {170, 64}, "Pause",
-                                On<ReplayPlayer>(player, [](ReplayPlayer& p) { p.Pause(); }), W::Style::Secondary);
-  Button* leaveBar = W::MakeButton("Leave", b, {1, 0.5f}, {-16, 0}, {170, 64}, "Leave", leave, W::Style::Secondary);
+  Button* pause = W::MakeButton("Pause", b, {1, 0.5f}, {-196, 0}, {170, 64}, "Pause", none, W::Style::Secondary);
+  Button* leaveBar = W::MakeButton("Leave", b, {1, 0.5f}, {-16, 0}, {170, 64}, "Leave", none, W::Style::Secondary);
   player->playingBar = bar->gameObject();
 
   RectTransform* paused = PanelBox("ReplayPaused", c, {560, 360});
@@ -138,9 +136,8 @@ ReplayScene::Parts ReplayScene::Build() {
   W::ShadowLabel(W::Box("Title", pp, {0.5f, 1}, {0, -30}, {520, 80}), "Replay paused", 52, TextAnchor::MiddleCenter);
   W::Label(W::Box("Hint", pp, {0.5f, 1}, {0, -108}, {520, 40}), "Nothing moves until you play on.", 26,
            TextAnchor::MiddleCenter, W::kSoftText);
-  Button* playOn = W::MakeButton("PlayOn", pp, {0.5f, 0}, {0, 130}, {400, 76}, "Play on",
-                                 On<ReplayPlayer>(player, [](ReplayPlayer& p) { p.Resume(); }));
-  Button* leavePaused = W::MakeButton("Leave", pp, {0.5f, 0}, {0, 36}, {400, 72}, "Leave", leave, W::Style::Secondary);
+  Button* playOn = W::MakeButton("PlayOn", pp, {0.5f, 0}, {0, 130}, {400, 76}, "Play on", none);
+  Button* leavePaused = W::MakeButton("Leave", pp, {0.5f, 0}, {0, 36}, {400, 72}, "Leave", none, W::Style::Secondary);
   player->pausePanel = paused->gameObject();
 
   RectTransform* end = PanelBox("ReplayEnd", c, {640, 500});
@@ -151,13 +148,8 @@ ReplayScene::Parts ReplayScene::Build() {
   endText->wrap = true;
   player->endText = endText;
   const std::string path = PathOf(request);
-  Request again = request;
-  again.path = path;
-  Button* watchAgain = W::MakeButton("WatchAgain", ep, {0.5f, 0}, {0, 124}, {400, 76}, "Watch again", [again] {
-    ReplayScene::SetRequest(again);
-    SceneManager::LoadScene(kSceneName);
-  });
-  Button* leaveEnd = W::MakeButton("Leave", ep, {0.5f, 0}, {0, 32}, {400, 72}, "Leave", leave, W::Style::Secondary);
+  Button* watchAgain = W::MakeButton("WatchAgain", ep, {0.5f, 0}, {0, 124}, {400, 76}, "Watch again", none);
+  Button* leaveEnd = W::MakeButton("Leave", ep, {0.5f, 0}, {0, 32}, {400, 72}, "Leave", none, W::Style::Secondary);
   player->endPanel = end->gameObject();
 
   RectTransform* fail = PanelBox("ReplayMissing", c, {640, 380});
@@ -168,10 +160,15 @@ ReplayScene::Parts ReplayScene::Build() {
                             W::kSoftText);
   failText->wrap = true;
   player->failText = failText;
-  Button* leaveFail = W::MakeButton("Leave", fp, {0.5f, 0}, {0, 36}, {400, 76}, "Leave", leave);
+  Button* leaveFail = W::MakeButton("Leave", fp, {0.5f, 0}, {0, 36}, {400, 76}, "Leave", none);
   player->failPanel = fail->gameObject();
 
-  player->buttons = {pause, leaveBar, playOn, leavePaused, watchAgain, leaveEnd, leaveFail};
+  using A = ReplayPlayer::Action;
+  player->controls = {{pause, A::Pause},     {leaveBar, A::Leave},       {playOn, A::Resume}, {leavePaused, A::Leave},
+                      {watchAgain, A::WatchAgain}, {leaveEnd, A::Leave}, {leaveFail, A::Leave}};
+  Request again = request;
+  again.path = path;
+  player->again = [again] { ReplayScene::Watch(again); };
   for (GameObject* g : {paused->gameObject(), end->gameObject(), fail->gameObject()}) g->SetActive(false);
 
   // ---- what it plays ----

@@ -26,11 +26,12 @@ class ReplayScene {
     std::string leaveTo;  // the scene left to; empty: the scene menu
     bool followRecordedScreen = false;  // headless tools: the screen takes the recorded sizes
   };
-  // What the next build plays (kept until another request).
+  // What the next build plays (that build only; then the best run again).
   static void SetRequest(Request request);
   static const Request& request();
   // Asks for `path` (leaving to `leaveTo`) and loads the scene.
   static void Watch(const std::string& path, const std::string& leaveTo);
+  static void Watch(Request request);
   // Whether `path` holds a replay that can be watched (read and checked whole).
   static bool Watchable(const std::string& path);
   // "replays/best.run" in the data folder.
