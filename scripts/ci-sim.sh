@@ -3,7 +3,9 @@
 # swipes, and a check of its summary for sense: all frames ran, the run moved, the score grew
 # with the distance (one point per unit at least, five at most with the top multiplier),
 # the same seed gives the same run, frames that create no object allocate nothing, the
-# autopilot plays a minute without a hit, and wrong arguments are refused with status 2.
+# autopilot plays a minute without a hit, a recorded run replays to the same score,
+# distance and pickups (and a damaged replay is refused), and wrong arguments are refused
+# with status 2.
 # Builds alley-sim into build/ first (configuring it when needed; ALLEY_BUILD_DIR names
 # another build folder).
 set -euo pipefail
@@ -56,6 +58,26 @@ bot=$("$build/alley-sim" --seed 3 --seconds 60 --tutorial-done --bot)
 echo "ci-sim: bot: $bot"
 [ "$(field "$bot" livesLost)" = 0 ] || fail "the autopilot lost lives in a minute of play"
 awk -v d="$(field "$bot" distance)" 'BEGIN { exit !(d > 500) }' || fail "the autopilot's run stayed short"
+
+# The autopilot's run, recorded and replayed: the same score, distance and pickups.
+recorded=$("$build/alley-sim" --seed 5 --seconds 45 --tutorial-done --bot --record "$work/bot.run")
+replayed=$("$build/alley-sim" --replay "$work/bot.run") || fail "the replay did not play the same run: $replayed"
+echo "ci-sim: replay: $replayed"
+replayed=$(printf '%s' "$replayed" | sed 's/,"replay":.*//')  # the run's own fields
+for f in score distance coins premium livesLost; do
+  [ "$(field "$recorded" "$f")" = "$(field "$replayed" "$f")" ] ||
+    fail "the replay's $f $(field "$replayed" "$f") is not the recorded $(field "$recorded" "$f")"
+done
+pickups() { printf '%s' "$1" | sed -n 's/.*\("pickups":{[^}]*}\).*/\1/p'; }
+[ "$(pickups "$recorded")" = "$(pickups "$replayed")" ] || fail "the replay picked up other things"
+# A damaged replay is refused (status 2) before anything runs.
+cp "$work/bot.run" "$work/damaged.run"
+printf 'x' | dd of="$work/damaged.run" bs=1 seek=200 conv=notrunc 2> /dev/null
+set +e
+"$build/alley-sim" --replay "$work/damaged.run" > /dev/null 2>&1
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "a damaged replay gave status $status, not 2"
 
 set +e
 "$build/alley-sim" --seconds nonsense > /dev/null 2>&1
