@@ -97,7 +97,8 @@ namespace {
 
 const char* const kUsage =
     "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
-    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--invincible]\n"
+    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--coins N] [--premium N]\n"
+    "                 [--theme NAME] [--invincible]\n"
     "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
     "                 [--bot] [--track-log FILE] [--audio-out FILE] [--record FILE | --replay FILE]\n"
     "                 [--help]\n";
@@ -121,6 +122,9 @@ const char* const kHelp =
     "                    points, default 540x960)\n"
     "  --data-dir DIR    the persistent data folder (default: a fresh one, removed after)\n"
     "  --tutorial-done   mark the tutorial done in the save before starting\n"
+    "  --coins N         give the save N fishbones before starting (0 to 1e9)\n"
+    "  --premium N       give the save N premium before starting (0 to 1e9)\n"
+    "  --theme NAME      own the theme NAME and select it in the save before starting\n"
     "  --invincible      the track manager's debug switch: obstacles are run through\n"
     "  --input FILE      gestures to make: lines \"SECONDS GESTURE\", GESTURE one of left,\n"
     "                    right, up, down (swipes on the touch screen); # starts a comment\n"
@@ -143,13 +147,14 @@ const char* const kHelp =
     "  --record FILE     keep the run as a replay in FILE (as the game keeps replays/last.run):\n"
     "                    the last run begun, to its end or as far as it went when the frames\n"
     "                    ran out; 1 when no run was begun\n"
-    "  --replay FILE     play the replay in FILE headless (in the scene \"Replay\", on the\n"
+    "  --replay FILE     play the replay in FILE (in the scene \"Replay\"; headless on the\n"
     "                    screen it was recorded on unless --size says otherwise) and print the\n"
     "                    summary with a \"replay\" field: the frames played, whether the run came\n"
     "                    to what the replay says (score, distance, fishbones, premium, lives) and\n"
     "                    the first difference; 1 when it did not, 2 when the file cannot be used.\n"
-    "                    Takes none of --scene, --seed, --tutorial-done, --invincible, --input,\n"
-    "                    --script, --bot, --record; --frames or --seconds only bound it\n"
+    "                    Takes none of --scene, --seed, --tutorial-done, --invincible, --coins,\n"
+    "                    --premium, --theme, --input, --script, --bot, --record; --frames or\n"
+    "                    --seconds only bound it\n"
     "  --help            show this help\n"
     "\n"
     "Summary fields: scene (the active one at the end), frames, medianFrameMs, worstFrameMs,\n"
@@ -176,6 +181,8 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   std::string dataDir;
   bool tutorialDone = false;
+  std::optional<int32_t> coins, premium;
+  std::string theme;
   bool invincible = false;
   std::string inputFile;
   std::string scriptFile;
@@ -266,6 +273,13 @@ Options ParseOptions(int argc, char** argv) {
       if (o.dataDir.empty()) Fail("--data-dir needs a folder");
     } else if (a == "--tutorial-done") {
       o.tutorialDone = true;
+    } else if (a == "--coins" || a == "--premium") {
+      const char* v = value(i);
+      if (!ParseInt(v, 0, 1000000000, n)) Fail(a + " takes a count from 0 to 1e9, not " + std::string(v));
+      (a == "--coins" ? o.coins : o.premium) = static_cast<int32_t>(n);
+    } else if (a == "--theme") {
+      o.theme = value(i);
+      if (o.theme.empty()) Fail("--theme needs a theme's name");
     } else if (a == "--invincible") {
       o.invincible = true;
     } else if (a == "--input") {
@@ -300,10 +314,10 @@ Options ParseOptions(int argc, char** argv) {
   if (o.seconds && o.frames) Fail("give --seconds or --frames, not both");
   if (!o.inputFile.empty() && !o.scriptFile.empty()) Fail("give --input or --script, not both");
   if (!o.replayFile.empty()) {
-    if (o.sceneGiven || o.seedGiven || o.tutorialDone || o.invincible || !o.inputFile.empty() ||
-        !o.scriptFile.empty() || o.bot || !o.recordFile.empty())
-      Fail("--replay plays the run as it was: it takes no --scene, --seed, --tutorial-done, --invincible, --input, "
-           "--script, --bot or --record");
+    if (o.sceneGiven || o.seedGiven || o.tutorialDone || o.invincible || o.coins || o.premium || !o.theme.empty() ||
+        !o.inputFile.empty() || !o.scriptFile.empty() || o.bot || !o.recordFile.empty())
+      Fail("--replay plays the run as it was: it takes no --scene, --seed, --tutorial-done, --invincible, --coins, "
+           "--premium, --theme, --input, --script, --bot or --record");
     o.scene = ReplayScene::kSceneName;
   }
   return o;
@@ -889,10 +903,18 @@ int main(int argc, char** argv) {
 
     // Seeded first: a save made here draws its missions from the seed too.
     if (opt.seedGiven) Random::InitState(opt.seed);
-    if (opt.tutorialDone) {
+    if (opt.tutorialDone || opt.coins || opt.premium || !opt.theme.empty()) {
       RegistryLoader::CreatePlayerData();  // as the game does at start-up
-      PlayerData::instance()->tutorialDone = true;
-      if (!PlayerData::instance()->Save()) {
+      PlayerData* pd = PlayerData::instance();
+      if (opt.tutorialDone) pd->tutorialDone = true;
+      if (opt.coins) pd->coins = *opt.coins;
+      if (opt.premium) pd->premium = *opt.premium;
+      if (!opt.theme.empty()) {
+        auto at = std::find(pd->themes.begin(), pd->themes.end(), opt.theme);
+        if (at == pd->themes.end()) at = pd->themes.insert(pd->themes.end(), opt.theme);
+        pd->usedTheme = static_cast<int32_t>(at - pd->themes.begin());
+      }
+      if (!pd->Save()) {
         std::fprintf(stderr, "alley-sim: cannot save in %s: %s\n", dataDir.c_str(),
                      PlayerData::instance()->lastSave().message.c_str());
         return 1;

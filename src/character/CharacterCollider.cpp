@@ -20,6 +20,7 @@
 #include "platform/render/Shader.h"
 #include "progress/PlayerData.h"
 #include "track/Coin.h"
+#include "track/CurvedWorld.h"
 #include "track/Obstacle.h"
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
@@ -196,7 +197,8 @@ Task CharacterCollider::InvincibleTimer(float timer) {
   float lastBlink = 0.0f;
   const int blinkId = Shader::PropertyToID("_BlinkingValue");
   while (time < timer && m_Run->invincible) {
-    Shader::SetGlobalFloat(blinkId, currentBlink);
+    // With reduced motion the character keeps one steady pale tint instead of flashing.
+    Shader::SetGlobalFloat(blinkId, CurvedWorld::reducedMotion() ? k_SteadyBlink : currentBlink);
     co_await NextFrame();
     const float dt = Time::deltaTime();
     time += dt;

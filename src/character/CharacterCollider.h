@@ -41,6 +41,9 @@ class CharacterCollider final : public engine::Behaviour {
   static constexpr int32_t k_ObstacleLayerIndex = 9;
   static constexpr int32_t k_PowerupLayerIndex = 10;
   static constexpr float k_DefaultInvinsibleTime = 2.0f;  // seconds
+  // How far towards white the character is drawn all through its invincibility when the
+  // player has asked for reduced motion (instead of flashing on and off every 0.1 s).
+  static constexpr float k_SteadyBlink = 0.45f;
   static inline const engine::Vector3 k_SlidingColliderScale{1.0f, 0.5f, 1.0f};
   static inline const engine::Vector3 k_NotSlidingColliderScale{1.0f, 2.0f, 1.0f};
 

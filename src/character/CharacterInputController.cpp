@@ -201,7 +201,8 @@ void CharacterInputController::DetectSwipe() {
 
 void CharacterInputController::ReadButtons() {
   // Keyboard (arrows, WASD, space) and gamepad (d-pad, face buttons) give the same commands
-  // as the gestures, behind the same tutorial gates.
+  // as the gestures, behind the same tutorial gates; E, Return or the right shoulder use the
+  // held power-up.
   if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A) ||
       Input::GetKeyDown(KeyCode::JoystickDpadLeft))
     HorizontalGesture(-1);
@@ -216,6 +217,10 @@ void CharacterInputController::ReadButtons() {
       Input::GetKeyDown(KeyCode::JoystickDpadDown) ||
       Input::GetKeyDown(KeyCode::JoystickButton1) || Input::GetKeyDown(KeyCode::JoystickButton2))
     VerticalGesture(true);
+  // The held power-up (the run screen's button): E or Return, a gamepad's right shoulder.
+  if (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::Return) ||
+      Input::GetKeyDown(KeyCode::JoystickButton5))
+    UseInventory();
 
   // The stick: the "Horizontal"/"Vertical" axes also carry the keys and the d-pad, so a push
   // fires only when none of those is held (the key has already given its command).

@@ -13,6 +13,7 @@
 #include "menus/Leaderboard.h"
 #include "menus/MissionEntry.h"
 #include "menus/MissionUI.h"
+#include "menus/ShopUI.h"
 #include "minis/ButtonNavigator.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -203,6 +204,7 @@ void GameOverState::PointNavigatorAt(GameObject* panel) {
 }
 
 void GameOverState::ReadKeys() {
+  if (ShopUI::isOpenOrLoading()) return;  // the shop over the result screen reads its own keys
   GameObject* panel = openPanel();
   if (panel != m_NavigatorPanel->get() || (panel && missionPopup && panel == missionPopup->gameObject()))
     PointNavigatorAt(panel);
@@ -264,13 +266,7 @@ void GameOverState::WatchBest() {
   watch();
 }
 
-void GameOverState::GoToStore() {
-  if (SceneManager::BuildIndexOf(k_ShopSceneName) < 0) {
-    Debug::Log("The shop is not in this version of the game yet.", this);
-    return;
-  }
-  SceneManager::LoadSceneAsync(k_ShopSceneName, LoadSceneMode::Additive);
-}
+void GameOverState::GoToStore() { ShopUI::LoadOver(); }
 
 // ---- engine moments ----
 

@@ -32,6 +32,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
+#include "track/ThemeData.h"
+#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
 
@@ -85,6 +87,14 @@ CharacterInputController* ControllerOf(const Handle<TrackManager>& tm) {
 
 // ---- entering and leaving ----
 
+AudioClipPtr GameState::RunMusic() const {
+  const PlayerData* pd = PlayerData::instance();
+  if (!pd || !pd->tutorialDone) return gameTheme;  // the tutorial has a theme of its own
+  if (pd->usedTheme < 0 || static_cast<size_t>(pd->usedTheme) >= pd->themes.size()) return gameTheme;
+  const ThemeData* theme = ThemeDatabase::GetThemeData(pd->themes[static_cast<size_t>(pd->usedTheme)]);
+  return theme && theme->gameTheme ? theme->gameTheme : gameTheme;
+}
+
 void GameState::Enter(AState* from) {
   (void)from;
   m_Run->countdownRectTransform = countdownText ? countdownText->rectTransform() : nullptr;
@@ -97,7 +107,7 @@ void GameState::Enter(AState* from) {
   }
 
   // The run's theme in the music's first layer (a restart of all layers when it was not).
-  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(gameTheme);
+  if (MusicPlayer* music = MusicPlayer::instance()) music->SetMainTheme(RunMusic());
 
   m_Run->gameoverSelectionDone = false;
   StartGame();

@@ -49,7 +49,7 @@ class GameState : public AState {
   // ---- scene fields: the run screen (null where a scene leaves one out) ----
   engine::Handle<engine::GameObject> canvas;  // root of the run screen
   engine::Handle<TrackManager> trackManager;
-  engine::AudioClipPtr gameTheme;  // first music layer during a run
+  engine::AudioClipPtr gameTheme;  // first music layer during a run (a theme may have its own)
   engine::Handle<engine::Text> coinText, premiumText, scoreText, distanceText, multiplierText,
       countdownText;
   engine::Handle<engine::RectTransform> powerupZone;        // parent of the power-up timer icons
@@ -86,6 +86,9 @@ class GameState : public AState {
 
   // ---- AState ----
   void Enter(AState* from) override;
+  // The music's first layer for the coming run: the selected theme's own when it has one
+  // (not in a tutorial run), else gameTheme.
+  engine::AudioClipPtr RunMusic() const;
   void Exit(AState* to) override;
   void Tick() override;
   std::string GetName() const override { return "Game"; }

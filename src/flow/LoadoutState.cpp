@@ -21,6 +21,8 @@
 #include "flow/SingleLifeRun.h"
 #include "menus/Leaderboard.h"
 #include "menus/MissionUI.h"
+#include "menus/SettingPopup.h"
+#include "menus/ShopUI.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
 #include "platform/app/Debug.h"
@@ -160,6 +162,7 @@ void LoadoutState::CloseChallenges() { Show(challengesPopup, false); }
 
 void LoadoutState::Enter(AState* from) {
   (void)from;
+  LoadoutControls::SetOnTop(this);  // the shop's close and the settings refresh it now
   PlayerData* pd = PlayerData::instance();
   Show(tutorialBlocker, pd && !pd->tutorialDone);
   Show(tutorialPrompt, false);
@@ -200,6 +203,8 @@ void LoadoutState::Enter(AState* from) {
 }
 
 void LoadoutState::Exit(AState* to) {
+  LoadoutControls::SetOnTop(nullptr);
+  if (SettingPopup* s = settingPopup.get(); s && s->isOpen()) s->Close();
   // The population tasks end here: a model that arrives later is released on delivery.
   StopAllCoroutines();
   m_Run->loadingCharacter = false;
@@ -508,15 +513,14 @@ void LoadoutState::OpenMissions() {
   if (MissionUI* m = missionPopup.get()) m->CallOpen();
 }
 
-void LoadoutState::GoToStore() {
-  if (SceneManager::BuildIndexOf(k_ShopSceneName) < 0) {
-    Debug::Log("The shop is not in this version of the game yet.", this);
-    return;
-  }
-  SceneManager::LoadSceneAsync(k_ShopSceneName, LoadSceneMode::Additive);
-}
+void LoadoutState::GoToStore() { ShopUI::LoadOver(); }
 
-void LoadoutState::OpenSettings() { Debug::Log("The settings are not in this version of the game yet.", this); }
+void LoadoutState::OpenSettings() {
+  if (SettingPopup* s = settingPopup.get())
+    s->Open();
+  else
+    Debug::Log("This screen has no settings popup.", this);
+}
 
 void LoadoutState::GoBack() {
   if (BackOnEscape* b = back.get()) b->GoBack();
@@ -549,6 +553,9 @@ void LoadoutState::PointNavigatorAt(GameObject* panel) {
 }
 
 void LoadoutState::ReadKeys() {
+  // The shop over the loadout and the settings popup read their own keys.
+  if (ShopUI::isOpenOrLoading()) return;
+  if (SettingPopup* s = settingPopup.get(); s && s->keysTaken()) return;
   GameObject* panel = openPanel();
   // A panel's rows come and go (the missions panel rebuilds): follow its buttons.
   if (panel != m_NavigatorPanel->get() || (panel && missionPopup && panel == missionPopup->gameObject()))

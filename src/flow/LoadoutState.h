@@ -20,6 +20,7 @@
 
 #include "flow/AState.h"
 #include "flow/Modifier.h"
+#include "menus/LoadoutControls.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
@@ -42,8 +43,9 @@ class BackOnEscape;
 class ButtonNavigator;
 class Leaderboard;
 class MissionUI;
+class SettingPopup;
 
-class LoadoutState final : public AState {
+class LoadoutState final : public AState, public LoadoutControls {
   ENGINE_COMPONENT(LoadoutState)
  public:
   // ---- constants ----
@@ -96,6 +98,8 @@ class LoadoutState final : public AState {
   std::vector<engine::Handle<engine::Button>> screenButtons;  // the screen's, in key order
   // What "back" does (the title); its own key reading is left off too.
   engine::Handle<BackOnEscape> back;
+  // The settings popup ("Settings"); while it or the shop is open the keys are theirs.
+  engine::Handle<SettingPopup> settingPopup;
 
   // ---- challenges ----
   static const char* ChallengeName(Challenge c);
@@ -114,12 +118,12 @@ class LoadoutState final : public AState {
   std::string GetName() const override { return "Loadout"; }
 
   // ---- screen controls ----
-  void Refresh();
+  void Refresh() override;
   void ChangeCharacter(int dir);
   void ChangeAccessory(int dir);
   void ChangeTheme(int dir);
   void ChangeConsumable(int dir);
-  void UnequipPowerup();
+  void UnequipPowerup() override;
   void SetModifier(std::shared_ptr<Modifier> modifier);
   void StartGame();
   void Openleaderboard();

@@ -6,7 +6,8 @@
 //
 // Reduced motion: while the class-wide switch is on, every world bender of the game
 // (CurvedWorld and WorldCurver) writes a flat world instead of its own values, from the next
-// frame on. The settings set it; nothing else does.
+// frame on, and an invincible character keeps a steady tint instead of flashing
+// (CharacterCollider). The settings set it; nothing else does.
 
 #include <cstdint>
 

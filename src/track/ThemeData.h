@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -37,4 +38,7 @@ class ThemeData : public engine::Asset {
   engine::MeshPtr skyMesh;       // put on the sky holders of the run and the loadout
   engine::MeshPtr UIGroundMesh;  // the ground shown on the loadout screen
   engine::Color fogColor;        // fog of the run
+  // The run's main music (the music player's first layer) on this theme; null: the run
+  // state's own. Its tempo and length must match the run's other layers.
+  engine::AudioClipPtr gameTheme;
 };

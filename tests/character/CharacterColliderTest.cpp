@@ -16,6 +16,7 @@
 #include "progress/PlayerData.h"
 #include "support/RunnerFixture.h"
 #include "track/Coin.h"
+#include "track/CurvedWorld.h"
 #include "track/Obstacle.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
@@ -166,6 +167,23 @@ TEST_F(ColliderTest, TheBlinkValueStartsAtOneAndTogglesAfterMoreThanATenthOfASec
   Frame(dt);
   EXPECT_EQ(Blink(), 0.0f);
   EXPECT_FALSE(body->isInvincible());
+}
+
+// With reduced motion the invincible character is tinted the whole time, without a flash,
+// and drawn plainly again at the end.
+TEST_F(ColliderTest, WithReducedMotionTheTintIsSteady) {
+  Start();
+  CurvedWorld::SetReducedMotion(true);
+  body->SetInvincible(2.0f);
+  std::vector<float> seen{Blink()};
+  for (int i = 0; i < 7; ++i) {
+    Frame(0.04f);
+    seen.push_back(Blink());
+  }
+  EXPECT_EQ(seen, std::vector<float>(8, CharacterCollider::k_SteadyBlink));
+  ASSERT_TRUE(RunUntil([&] { return !body->isInvincible(); }, 60));
+  EXPECT_EQ(Blink(), 0.0f);
+  CurvedWorld::SetReducedMotion(false);
 }
 
 TEST_F(ColliderTest, ATutorialHitStopsTheRunButCostsNoLife) {

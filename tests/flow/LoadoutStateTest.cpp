@@ -17,6 +17,7 @@
 #include "flow/SingleLifeRun.h"
 #include "menus/Leaderboard.h"
 #include "menus/MissionUI.h"
+#include "menus/SettingPopup.h"
 #include "minis/ButtonNavigator.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Transform.h"
@@ -307,13 +308,18 @@ TEST_F(LoadoutStateTest, PanelsOpenAndCloseAndEscapeClosesTheOpenOneFirst) {
   Press(KeyCode::Escape);
   EXPECT_EQ(loadoutState->openPanel(), nullptr);
 
-  // The shop and the settings come later: one clear line each, and the loadout stays.
+  // A build without the shop says so in one clear line, and the loadout stays. The settings
+  // open over the loadout; Escape closes them, not the loadout.
   engine::Debug::ClearLines();
   loadoutState->GoToStore();
+  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Info), 1);
+  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Info, "The shop is not in this version of the game."));
+  SettingPopup* settings = loadoutState->settingPopup.get();
+  ASSERT_NE(settings, nullptr);
   loadoutState->OpenSettings();
-  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Info), 2);
-  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Info, "The shop is not in this version of the game yet."));
-  EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Info, "The settings are not in this version of the game yet."));
+  EXPECT_TRUE(settings->isOpen());
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(settings->isOpen());
   Frame();
   EXPECT_EQ(TopName(), "Loadout");
 

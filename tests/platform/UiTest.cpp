@@ -621,6 +621,47 @@ TEST_F(UiTest, ScrollDragMovesContentClampsAndClips) {
 
 // ---- draw list and immediate-mode labels ----
 
+// Larger text grows a label only as far as it still fits: each line (each word, wrapped)
+// within the width, a wrapped label on no more lines than at its own size; never smaller.
+TEST_F(UiTest, LargerTextGrowsALabelOnlyWhereItFits) {
+  ui().setTextScale(1.2f);
+  const struct {
+    const char* what;
+    const char* text;
+    bool wrap;
+    Vector2 size;
+    float scale;  // 0: between 1 and 1.2, exclusive
+  } cases[] = {
+      {"room to grow", "Run!", false, {400, 60}, 1.2f},
+      {"a tight one-liner", "Leaderboard", false, {200, 60}, 0},
+      {"a word wider than its box already", "Leaderboard", false, {100, 60}, 1.0f},
+      {"wrapped words with room", "Keep my progress", true, {600, 100}, 1.2f},
+      {"a wrap onto one more line", "Delete progress", true, {220, 70}, 1.0f},
+  };
+  RectTransform* box = Box("label", root(), {0, 0}, {100, 10});
+  auto* t = box->gameObject()->AddComponent<Text>();
+  t->fontSize = 25;
+  for (const auto& c : cases) {
+    t->text = c.text;
+    t->wrap = c.wrap;
+    const float s = ui().TextScaleFor(*t, c.size);
+    if (c.scale > 0)
+      EXPECT_FLOAT_EQ(s, c.scale) << c.what;
+    else
+      EXPECT_TRUE(s > 1.0f && s < 1.2f) << c.what << ": " << s;
+  }
+  // What is drawn follows it; back at 1 every label is at its own size.
+  t->text = "Run!";
+  t->wrap = false;
+  box->sizeDelta = {400, 60};
+  e.Frame(kDt);
+  ASSERT_EQ(ui().drawList().size(), 1u);
+  EXPECT_FLOAT_EQ(ui().drawList()[0].fontSize, 30.0f);
+  ui().setTextScale(1.0f);
+  e.Frame(kDt);
+  EXPECT_FLOAT_EQ(ui().drawList()[0].fontSize, 25.0f);
+}
+
 TEST_F(UiTest, DrawListFollowsCanvasAndHierarchyOrder) {
   auto* scaler = canvasObject->AddComponent<CanvasScaler>();
   scaler->scaleFactor = 2;

@@ -62,6 +62,7 @@ class ReplayScenes : public testing::Test {
   void SaveWith(bool tutorialDone) {
     PlayerData::Create();
     PlayerData::instance()->tutorialDone = tutorialDone;
+    PlayerData::instance()->licenceAccepted = true;
     ASSERT_TRUE(PlayerData::instance()->Save());
   }
   std::string save() const { return folder.path() + "/save.bin"; }

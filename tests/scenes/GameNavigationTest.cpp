@@ -112,9 +112,28 @@ class GameNavigation : public ::testing::Test {
   Engine e;
 };
 
+// A first start shows the terms over the title: the title's buttons and keys do nothing
+// until they are accepted; once accepted, a later start goes straight to the title.
+TEST_F(GameNavigation, TheTermsCoverTheTitleUntilAccepted) {
+  Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
+  ASSERT_EQ(Active(), "Title");
+  EXPECT_TRUE(Shows("BEFORE YOU PLAY"));
+  Tap("All scenes");
+  Key(KeyCode::Return);  // presses "Accept", the notice's first button, not the title's "Play"
+  EXPECT_EQ(Active(), "Title");
+  EXPECT_FALSE(Shows("BEFORE YOU PLAY"));
+  EXPECT_TRUE(PlayerData::instance()->licenceAccepted);
+  Frames(2);
+  Key(KeyCode::Return);  // now the title's keys: "Play"
+  EXPECT_EQ(Active(), "main");
+  Start(GameScenes::BuildList());
+  EXPECT_FALSE(Shows("BEFORE YOU PLAY"));
+}
+
 TEST_F(GameNavigation, TitleToMenuToSnakeThreeLivesLostAndBackAtTheMenu) {
   Start(GameScenes::BuildList());
   ASSERT_EQ(Active(), "Title");
+  Tap("Accept");  // the first start's terms
   EXPECT_TRUE(Shows("ALLEY RUNNER"));
 
   Tap("All scenes");
@@ -157,7 +176,8 @@ TEST_F(GameNavigation, TheMenuOffersEveryOtherSceneOfTheBuildListAndLoadsOncePer
   Frames(1);
   for (const SceneEntry& entry : list) {
     const std::string caption = entry.caption.empty() ? entry.name : entry.caption;
-    const bool listed = entry.name != "Title" && entry.name != "MenuScene" && entry.name != "Loading";
+    const bool listed =
+        entry.name != "Title" && entry.name != "MenuScene" && entry.name != "Loading" && entry.name != "shop";
     EXPECT_EQ(ButtonsCaptioned(caption).size(), listed ? 1u : 0u) << entry.name;
   }
   ASSERT_EQ(ButtonsCaptioned("A scene added later").size(), 1u);
@@ -175,6 +195,7 @@ TEST_F(GameNavigation, TheMenuOffersEveryOtherSceneOfTheBuildListAndLoadsOncePer
 
 TEST_F(GameNavigation, PlayRecordsTheFirstStartAndEntersTheRunner) {
   Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
+  Tap("Accept");
   Tap("Play");
   EXPECT_EQ(Active(), "main");
   ASSERT_NE(PlayerData::instance(), nullptr);
@@ -187,6 +208,7 @@ TEST_F(GameNavigation, PlayRecordsTheFirstStartAndEntersTheRunner) {
 
 TEST_F(GameNavigation, TheTitlesSnakeButtonGoesThroughTheLoadingScene) {
   Start(GameScenes::BuildList());
+  Tap("Accept");
   Tap("Snake");
   EXPECT_EQ(Active(), "Loading");
   ASSERT_TRUE(RunUntil([] { return Active() == "SnakeScene"; }, 30));

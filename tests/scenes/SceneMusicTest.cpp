@@ -46,9 +46,10 @@ class SceneMusic : public ::testing::Test {
     Debug::SetEchoToStderr(false);
     Input::Reset();
     Screen::SetSize(1080, 1920);
-    // A player past the tutorial, so the run speeds up.
+    // A player past the terms and the tutorial, so the run speeds up.
     PlayerData::Create();
     PlayerData::instance()->tutorialDone = true;
+    PlayerData::instance()->licenceAccepted = true;
     ASSERT_TRUE(PlayerData::instance()->Save());
     PlayerData::DestroyInstance();
     GameScenes::RegisterContent();

@@ -15,10 +15,12 @@
 #include "content/runner/CharacterRig.h"
 #include "content/runner/PowerupTemplates.h"
 #include "content/runner/RunnerScene.h"
+#include "content/track/NightTheme.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/TrackContent.h"
 #include "flow/RegistryLoader.h"
 #include "flow/RunSetup.h"
+#include "menus/ShopThemeList.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
@@ -65,7 +67,7 @@ std::pair<float, float> Heights(const std::string& key) {
 TEST(TrackContentTest, EveryTemplateHasAnEvenlySpacedPathStartingOnItsOrigin) {
   engine::Engine e;
   TrackContent::Register();
-  for (const char* key : {TrackContent::kDayThemeKey, TrackContent::kTutorialThemeKey}) {
+  for (const char* key : {TrackContent::kDayThemeKey, NightTheme::kThemeKey, TrackContent::kTutorialThemeKey}) {
     ThemeData* theme = Theme(key);
     ASSERT_NE(theme, nullptr) << key;
     ASSERT_NE(theme->collectiblePrefab.get(), nullptr);
@@ -129,6 +131,34 @@ TEST(TrackContentTest, DayHasTwoZonesOfStraightsAndBendsWithAllFourKinds) {
   EXPECT_EQ(kinds, (std::set<std::string>{"SimpleBarricade", "AllLaneObstacle", "PatrollingObstacle", "Missile"}));
   EXPECT_FALSE(day->cloudPrefabs.empty());
   EXPECT_NE(day->skyMesh, nullptr);
+}
+
+// The night street is the second theme of the registry, for sale, runnable as the shop
+// judges it, built from segments of its own, and dark.
+TEST(TrackContentTest, TheNightStreetIsASecondThemeForSale) {
+  engine::Engine e;
+  TrackContent::Register();
+  std::vector<std::string> listed;
+  auto op = engine::Addressables::LoadAssetsAsync<ThemeData>("themeData", [&](ThemeData* t) { listed.push_back(t->themeName); });
+  for (int i = 0; i < 3 && !op.isDone(); ++i) e.Frame(kFrame);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Day", "Night"})) << "the tutorial is never for sale";
+  ThemeData* day = Theme(TrackContent::kDayThemeKey);
+  ThemeData* night = Theme(NightTheme::kThemeKey);
+  ASSERT_NE(night, nullptr);
+  EXPECT_EQ(night->cost, 2500);
+  EXPECT_NE(night->themeIcon, nullptr);
+  EXPECT_NE(day->themeIcon, nullptr);
+  EXPECT_EQ(ShopThemeList::MissingTemplate(*night), "");
+  EXPECT_EQ(ShopThemeList::MissingTemplate(*day), "");
+  std::set<std::string> dayKeys, nightKeys;
+  for (const ThemeZone& z : day->zones)
+    for (const auto& r : z.prefabList) dayKeys.insert(r.key);
+  for (const ThemeZone& z : night->zones)
+    for (const auto& r : z.prefabList) nightKeys.insert(r.key);
+  ASSERT_EQ(night->zones.size(), 2u);
+  for (const std::string& k : nightKeys) EXPECT_EQ(dayKeys.count(k), 0u) << k;
+  const auto brightness = [](const engine::Color& c) { return c.r + c.g + c.b; };
+  EXPECT_LT(brightness(night->fogColor), 0.5f * brightness(day->fogColor));
 }
 
 TEST(TrackContentTest, TheTutorialsZonesTeachLanesThenJumpsThenSlides) {

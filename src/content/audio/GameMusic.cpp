@@ -194,6 +194,42 @@ SoundBank::Rendered RunBeat() {
   return Stereo(s, kRunTrim);
 }
 
+// The night street's first layer in place of RunBeat: the same tempo, length and chords,
+// so the other layers sit on it as they do on the day's, but laid back: a syncopated soft
+// kick, a rim on two and four, swung hats with a shaker, and a round walking bass.
+SoundBank::Rendered NightBeat() {
+  const Bars bars{kRunBeatSeconds};
+  Synth s(bars.At(8, 0), true, 206);
+  Tone bass;
+  bass.wave = Wave::Triangle;
+  bass.sub = 0.5f;
+  bass.cutoff = 900.0f;
+  bass.attack = 0.006f;
+  bass.decay = 0.3f;
+  bass.sustain = 0.55f;
+  bass.release = 0.08f;
+  bass.gain = 0.42f;
+  // Root, fifth, octave, seventh: a walk across each bar.
+  const struct {
+    float at, len, step;
+  } walk[] = {{0.0f, 1.3f, 0}, {1.5f, 0.9f, 7}, {2.5f, 0.45f, 12}, {3.0f, 0.9f, 10}};
+  for (int bar = 0; bar < 8; ++bar) {
+    const float root = kRunRoots[static_cast<size_t>(bar % 4)];
+    s.Kick(bars.At(bar, 0.0f), 0.7f, 120.0f, 45.0f, 0.38f);
+    s.Kick(bars.At(bar, 2.5f), 0.5f, 120.0f, 45.0f, 0.3f);
+    for (int k : {1, 3}) s.Snare(bars.At(bar, static_cast<float>(k)), 0.16f, 0.6f, 0.07f, 0.1f);
+    for (int b = 0; b < 4; ++b) {
+      // Swung eighths: the off-beat lands two thirds of the way through the beat.
+      s.Hat(bars.At(bar, static_cast<float>(b)), 0.09f, 0.03f, -0.25f);
+      s.Hat(bars.At(bar, static_cast<float>(b) + 0.667f), 0.14f, b == 3 ? 0.2f : 0.03f, -0.25f);
+      s.Shaker(bars.At(bar, static_cast<float>(b) + 0.333f), 0.05f, 0.35f);
+    }
+    for (const auto& w : walk) s.Note(bass, bars.At(bar, w.at), bars.Beats(w.len), root + w.step, w.at == 0.0f ? 1.0f : 0.8f);
+  }
+  s.Reverb(0.35f, 0.6f, 0.12f);
+  return Stereo(s, kRunTrim);
+}
+
 SoundBank::Rendered RunChords() {
   const Bars bars{kRunBeatSeconds};
   Synth s(bars.At(8, 0), true, 202);
@@ -327,8 +363,10 @@ SoundRecipe kRunChords{"RunChords", &RunChords};
 SoundRecipe kRunLead{"RunLead", &RunLead};
 SoundRecipe kRunSparkle{"RunSparkle", &RunSparkle};
 SoundRecipe kGameOverTheme{"GameOverTheme", &GameOverTheme};
+SoundRecipe kNightBeat{"NightBeat", &NightBeat};
 
-const std::array<SoundRecipe*, 6> kAll{&kMenuTheme, &kRunBeat,    &kRunChords,
+// The night beat right after the day's: the runner scene takes both when it is built.
+const std::array<SoundRecipe*, 7> kAll{&kMenuTheme, &kRunBeat,    &kNightBeat,    &kRunChords,
                                        &kRunLead,   &kRunSparkle, &kGameOverTheme};
 const std::array<SoundRecipe*, GameMusic::kRunLayers> kLayers{&kRunBeat, &kRunChords, &kRunLead, &kRunSparkle};
 
@@ -349,5 +387,7 @@ engine::AudioClipPtr GameMusic::RunLayerIfReady(int layer) {
 }
 
 engine::AudioClipPtr GameMusic::GameOverTheme() { return SoundBank::Clip(kGameOverTheme); }
+
+engine::AudioClipPtr GameMusic::NightBeat() { return SoundBank::Clip(kNightBeat); }
 
 std::span<SoundRecipe* const> GameMusic::All() { return kAll; }

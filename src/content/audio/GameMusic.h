@@ -10,6 +10,9 @@
 //                  1 Chords   a wide pad and off-beat stabs
 //                  2 Lead     the square-wave tune with an echo
 //                  3 Sparkle  sixteenth-note bell arpeggios and a shaker
+//   night beat   the night street's layer 0 in place of Beat: the same tempo, bars and
+//                chords, laid back (a syncopated soft kick, a rim, swung hats, a
+//                walking triangle bass), so layers 1 to 3 sit on it unchanged
 //   game over    80 bpm, 4 bars (12 s), A minor: Am F Dm Em; opens on a falling bell
 //                sting over a low chord, then soft pads and a lone bell
 //
@@ -30,6 +33,7 @@ class GameMusic {
   // stem); 1 to 3 fade in with speed. Null for a layer past the last.
   static engine::AudioClipPtr RunLayer(int layer);
   static engine::AudioClipPtr GameOverTheme();
+  static engine::AudioClipPtr NightBeat();
   // The same, but null while the loop is still being rendered (never waits).
   static engine::AudioClipPtr MenuThemeIfReady();
   static engine::AudioClipPtr RunLayerIfReady(int layer);

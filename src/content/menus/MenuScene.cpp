@@ -6,6 +6,7 @@
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/TitleScene.h"
+#include "content/shop/ShopScene.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
 #include "minis/LevelLoader.h"
@@ -22,7 +23,9 @@ using namespace engine;
 using W = MenuWidgets;
 
 bool MenuScene::Listed(std::string_view sceneName) {
-  return sceneName != TitleScene::kSceneName && sceneName != kSceneName && sceneName != LoadingScene::kSceneName;
+  // The shop opens over the runner, from its menus.
+  return sceneName != TitleScene::kSceneName && sceneName != kSceneName && sceneName != LoadingScene::kSceneName &&
+         sceneName != ShopScene::kSceneName;
 }
 
 void MenuScene::Build() {

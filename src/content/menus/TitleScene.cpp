@@ -2,6 +2,7 @@
 
 #include "content/audio/GameAudio.h"
 #include "content/menus/AttractScene.h"
+#include "content/menus/LicenceNotice.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
@@ -43,7 +44,7 @@ void TitleScene::Build() {
   StartButton* start = controls->AddComponent<StartButton>();
   LevelLoader* loader = controls->AddComponent<LevelLoader>();
   MainMenu* menu = controls->AddComponent<MainMenu>();
-  controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
+  BackOnEscape* back = controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
   // Left alone for a while, the title shows a run played by the autopilot behind its name.
   IdleTimer* idle = controls->AddComponent<IdleTimer>();
   idle->seconds = AttractScene::kIdleSeconds;
@@ -82,4 +83,8 @@ void TitleScene::Build() {
   ButtonNavigator* nav = controls->AddComponent<ButtonNavigator>();
   nav->buttons = {play, snakeButton, scenes, quit};
   nav->highlight = W::Highlight(col);
+
+  // Over it all at every start until accepted: the terms notice.
+  // (The demo waits for it too: nobody is idle in front of a question.)
+  LicenceNotice::Build({Handle<Behaviour>(nav), Handle<Behaviour>(back), Handle<Behaviour>(idle)});
 }

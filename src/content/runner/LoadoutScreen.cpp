@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/menus/MenuWidgets.h"
+#include "content/menus/SettingsPanel.h"
 #include "content/replay/ReplayScene.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/OrientationLayout.h"
@@ -17,6 +18,7 @@
 #include "flow/LoadoutState.h"
 #include "menus/Leaderboard.h"
 #include "menus/MissionUI.h"
+#include "menus/SettingPopup.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
 #include "platform/core/Transform.h"
@@ -353,6 +355,11 @@ void LoadoutScreen::Build(LoadoutState* state) {
                           state->ChallengeDescription(kind), 24, TextAnchor::MiddleLeft, W::kSoftText);
     line->wrap = true;
   }
+
+  // ---- the settings, over the loadout on a canvas of their own ----
+  SettingPopup* settings = SettingsPanel::Build(nullptr);  // the music player's mixer
+  settings->loadoutState = state;
+  state->settingPopup = settings;
 
   // ---- keys ----
   auto* nav = canvasObj->AddComponent<ButtonNavigator>();

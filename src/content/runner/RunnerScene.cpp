@@ -11,6 +11,7 @@
 #include "content/runner/LoadoutScreen.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/RunScreen.h"
+#include "content/track/NightTheme.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -95,6 +96,9 @@ RunnerScene::Parts RunnerScene::Build() {
   GameState* game = GameObject::Create("Game", states->transform())->AddComponent<GameState>();
   game->trackManager = track;
   game->gameTheme = GameMusic::RunLayer(0);
+  // The night street's runs have a beat of their own under the same upper layers.
+  if (auto* night = dynamic_cast<ThemeData*>(Addressables::Peek(NightTheme::kThemeKey)))
+    night->gameTheme = GameMusic::NightBeat();
   RunScreen::Build(game, rig.controller);
   GameManager* manager = states->AddComponent<GameManager>();
   manager->m_ConsumableDatabase = db;

@@ -14,11 +14,15 @@
 #include "content/replay/ReplayScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
+#include "content/shop/ShopScene.h"
 #include "content/snake/SnakeContent.h"
 #include "content/snake/SnakeScenes.h"
+#include "menus/DisplaySettings.h"
 
 void GameScenes::RegisterContent() {
   RunnerContent::Register();
+  // The player's display settings (reduced motion, larger text) hold from the first frame.
+  DisplaySettings::Load();
 }
 
 // {name, builder, caption shown in the scene menu (the name when empty), preparation steps
@@ -28,6 +32,7 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
       {TitleScene::kSceneName, TitleScene::Build, "Title"},
       {MenuScene::kSceneName, MenuScene::Build, "Scene menu"},
       {RunnerScene::kSceneName, RunnerScene::BuildScene, "Alley Runner"},
+      {ShopScene::kSceneName, ShopScene::BuildScene, "Shop", ShopScene::Preparation()},
       {LoadingScene::kSceneName, LoadingScene::Build, "Loading"},
       {ReplayScene::kSceneName, ReplayScene::BuildScene, ReplayScene::kCaption},
       {AttractScene::kSceneName, AttractScene::BuildScene, AttractScene::kCaption},

@@ -15,7 +15,8 @@
 class GameScenes {
  public:
   // Registers the templates and data assets of every scene in the current engine's catalog
-  // (the catalog is emptied when an engine is torn down).
+  // (the catalog is emptied when an engine is torn down), and puts the player's display
+  // settings in force (read from the persistent data folder, which must be set by then).
   static void RegisterContent();
   static std::vector<engine::SceneEntry> BuildList();
   // The build list with the builder of scene `name` replaced (tools that set a scene up

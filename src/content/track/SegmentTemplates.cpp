@@ -94,6 +94,12 @@ Palette PaletteFor(SegmentTemplates::Look look) {
     case SegmentTemplates::Look::Market:
       return {{0.36f, 0.33f, 0.31f}, {0.72f, 0.66f, 0.58f}, {0.95f, 0.9f, 0.75f},
               {0.86f, 0.62f, 0.42f}, {0.72f, 0.78f, 0.62f}, {0.85f, 0.25f, 0.2f}};
+    case SegmentTemplates::Look::Night:
+      return {{0.13f, 0.14f, 0.18f}, {0.2f, 0.21f, 0.25f}, {0.95f, 0.82f, 0.38f},
+              {0.16f, 0.19f, 0.32f}, {0.27f, 0.19f, 0.31f}, {1.0f, 0.8f, 0.42f}};
+    case SegmentTemplates::Look::NightMarket:
+      return {{0.15f, 0.13f, 0.17f}, {0.24f, 0.21f, 0.26f}, {0.98f, 0.5f, 0.75f},
+              {0.33f, 0.17f, 0.24f}, {0.15f, 0.26f, 0.3f}, {1.0f, 0.32f, 0.62f}};
     case SegmentTemplates::Look::Tutorial:
       return {{0.38f, 0.4f, 0.44f}, {0.78f, 0.8f, 0.82f}, {1.0f, 1.0f, 1.0f},
               {0.62f, 0.72f, 0.86f}, {0.7f, 0.82f, 0.7f}, {0.98f, 0.8f, 0.2f}};
@@ -131,7 +137,8 @@ void BuildStretch(Transform* parent, const SegmentTemplates::Layout& layout, con
                        {1.0f, 0.2f, len + overlap}, {0.0f, yaw, 0.0f});
     // A building (or a stall) per stretch and side, its height from the fixed hash.
     const float h = Hash01(layout.name, index * 2 + (side > 0 ? 1 : 0));
-    const bool market = layout.look == SegmentTemplates::Look::Market;
+    const bool market = layout.look == SegmentTemplates::Look::Market || layout.look == SegmentTemplates::Look::NightMarket;
+    const bool night = layout.look == SegmentTemplates::Look::Night || layout.look == SegmentTemplates::Look::NightMarket;
     const float height = market ? 1.6f + h * 0.6f : 2.5f + h * 4.0f;
     const float depth = market ? 1.6f : 3.0f;
     const Color& wall = (index + (side > 0 ? 1 : 0)) % 2 ? pal.sideA : pal.sideB;
@@ -143,7 +150,7 @@ void BuildStretch(Transform* parent, const SegmentTemplates::Layout& layout, con
       ShapeBuilder::Part(parent, "Awning", cube, ShapeBuilder::Lit(h > 0.5f ? pal.accent : pal.line),
                          base - right * (side * depth * 0.55f) + Vector3(0, height + 0.1f, 0), {1.4f, 0.06f, len * 0.85f},
                          {0.0f, yaw, side * -18.0f});
-    } else if (h > 0.35f) {
+    } else if (h > (night ? 0.0f : 0.35f)) {
       // A lit window row facing the road.
       ShapeBuilder::Part(parent, "Windows", cube, ShapeBuilder::Unlit(pal.accent),
                          base - right * (side * (depth * 0.5f + 0.01f)) + Vector3(0, height * 0.65f, 0), {0.02f, 0.5f, len * 0.6f},

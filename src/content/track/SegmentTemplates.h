@@ -17,7 +17,8 @@
 
 class SegmentTemplates {
  public:
-  enum class Look { Alley, Market, Tutorial };
+  // Night and NightMarket are the night street's: dark walls, every window lit.
+  enum class Look { Alley, Market, Tutorial, Night, NightMarket };
 
   struct Layout {
     std::string name;

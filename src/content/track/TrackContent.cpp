@@ -8,7 +8,9 @@
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "content/track/ObstacleTemplates.h"
+#include "content/track/NightTheme.h"
 #include "content/track/SegmentTemplates.h"
+#include "content/track/ThemeArt.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
@@ -128,6 +130,7 @@ void TrackContent::Register() {
 
   auto day = std::make_unique<ThemeData>(kDayThemeKey);
   day->themeName = kDayTheme;
+  day->themeIcon = ThemeArt::Day();
   day->zones.push_back(Zone(400, {"AlleyStraight20", "AlleyStraight30", "AlleyBend20"}));
   day->zones.push_back(Zone(400, {"MarketStraight20", "MarketStraight30", "MarketBend30"}));
   day->collectiblePrefab = fishbone;
@@ -140,6 +143,7 @@ void TrackContent::Register() {
   day->UIGroundMesh = PrimitiveMeshes::Quad();
   day->fogColor = {0.72f, 0.8f, 0.9f, 1.0f};
   Addressables::Register<ThemeData>(kDayThemeKey, std::move(day), {"themeData"});
+  NightTheme::Register(fishbone, premium);  // after the day: the shop lists themes in this order
 
   // Not labelled: the tutorial is never listed among the themes to pick or buy.
   auto tutorial = std::make_unique<ThemeData>(kTutorialThemeKey);

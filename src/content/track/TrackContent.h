@@ -16,6 +16,8 @@
 // Collectibles: "Fishbone", a white fish skeleton across the lane, and "FishGold", the
 // premium item, a turning cyan gem over a glowing disc (both on the collectible layer 8).
 //
+// The night street (NightTheme), sold in the shop, comes after the day.
+//
 // Tutorial theme: "TutorialLanes" (barricades), "TutorialJumps" (hurdles), "TutorialSlides"
 // (hanging signs), one straight template per zone with two obstacle slots.
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -56,6 +57,44 @@ UiSystem::UiSystem() {
 }
 
 UiSystem::~UiSystem() = default;
+
+void UiSystem::setTextScale(float scale) {
+  m_TextScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+}
+
+namespace {
+// Glyphs of the longest word (spaces and line breaks part words) or, with `words` false,
+// of the longest line.
+int LongestRun(std::string_view s, bool words) {
+  int longest = 0, run = 0;
+  for (unsigned char c : s) {
+    if (c == '\n' || (words && c == ' ')) {
+      run = 0;
+      continue;
+    }
+    if ((c & 0xC0) != 0x80) longest = std::max(longest, ++run);
+  }
+  return longest;
+}
+}  // namespace
+
+float UiSystem::TextScaleFor(const Text& t, const Vector2& size) const {
+  if (m_TextScale <= 1.0f || t.fontSize <= 0 || t.text.empty() || size.x <= 0) return m_TextScale;
+  // Drawn glyphs run wider than layout's estimate (digits and capitals most): room to spare.
+  constexpr float kSpare = 1.2f;
+  const float base = static_cast<float>(t.fontSize);
+  float scale = m_TextScale;
+  // Each line (each word of a wrapped label) fits the width.
+  if (const int glyphs = LongestRun(t.text, t.wrap); glyphs > 0)
+    scale = std::min(scale, size.x / (static_cast<float>(glyphs) * Text::kGlyphAdvance * base * kSpare));
+  if (t.wrap) {
+    // A wrapped label keeps its lines: growing never wraps it onto one more.
+    const int lines = t.LineCount(size.x);
+    const float step = (m_TextScale - 1.0f) / 4.0f;
+    while (scale > 1.0f && t.LineCount(size.x / (scale * kSpare)) > lines) scale = std::max(1.0f, scale - step);
+  }
+  return std::max(1.0f, scale);
+}
 
 // ---- frame ----
 
@@ -185,7 +224,8 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   const auto* txt = static_cast<const Text*>(g);
   const InputField* field = m_Focused.get();
   const bool caret = field && field->textComponent.get() == txt;
-  const float fontPixels = static_cast<float>(txt->fontSize) * std::fabs(f.scale.y);
+  const float textScale = m_TextScale == 1.0f ? 1.0f : TextScaleFor(*txt, f.size);
+  const float fontPixels = static_cast<float>(txt->fontSize) * std::fabs(f.scale.y) * textScale;
   // Empty text (unless a caret shows) and text scaled to nothing draw nothing.
   if ((txt->text.empty() && !caret) || fontPixels <= 0) return;
   UiDrawItem& it = NextDrawItem();
@@ -204,7 +244,8 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   it.caret = caret ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
   it.outlineColor = txt->outlineColor;
   it.outlineColor.a *= it.color.a;
-  it.outlineWidth = it.outlineColor.a > 0 ? std::max(0.0f, txt->outlineWidth * std::fabs(f.scale.y)) : 0.0f;
+  it.outlineWidth =
+      it.outlineColor.a > 0 ? std::max(0.0f, txt->outlineWidth * std::fabs(f.scale.y) * textScale) : 0.0f;
 }
 
 // ---- raycasts ----

@@ -57,6 +57,7 @@ class GameObject;
 class Graphic;
 class InputField;
 class ScrollRect;
+class Text;
 class UIBehaviour;
 
 class UiSystem final : public EngineSystem {
@@ -81,6 +82,19 @@ class UiSystem final : public EngineSystem {
   bool IsPointerOverGameObject(int pointerId) const;
   bool IsAnyPointerOverGameObject() const;
   float pixelDragThreshold = 10;
+
+  // ---- text size ----
+  // Text labels are drawn at their fontSize times this (a player's larger-text setting);
+  // rectangles and layout keep their sizes. Kept within 0.5..2. Above 1 a label grows only
+  // as far as it still fits its rectangle (see TextScaleFor), so larger text never breaks
+  // a word or runs out of a button.
+  float textScale() const { return m_TextScale; }
+  void setTextScale(float scale);
+  // The scale label `t` is drawn at in a rectangle of `size` canvas units: textScale, or,
+  // when that is above 1, as much of it (never less than 1) as lets each line (each word
+  // of a wrapped label) still fit the width, without wrapping a label onto more lines,
+  // measured as layout measures text with a fifth to spare. Allocates nothing.
+  float TextScaleFor(const Text& t, const Vector2& size) const;
 
   // ---- selection and text input ----
   GameObject* selectedGameObject() const;
@@ -118,6 +132,7 @@ class UiSystem final : public EngineSystem {
   static bool Execute(GameObject* go, uint32_t event, PointerEventData& e);
 
  private:
+  float m_TextScale = 1;
   struct Pointer {
     int id = 0;
     bool used = false;
