@@ -950,6 +950,7 @@ int main(int argc, char** argv) {
       ReplayScene::Request request;
       request.path = opt.replayFile;
       request.followRecordedScreen = !opt.window && !opt.size;
+      request.realTime = false;  // the sim's frames are not the clock's
       ReplayScene::SetRequest(request);
       for (SceneEntry& e : scenes)
         if (e.name == ReplayScene::kSceneName)

@@ -300,18 +300,28 @@ float ReplayPlayer::FrameStart(float deltaTime) {
       [[fallthrough]];
     }
     case Phase::Playing: {
-      float dt = 0;
-      int32_t w = 0, h = 0;
-      if (!st.cursor || !st.cursor->Next(dt, w, h, st.events)) {
-        st.phase = Phase::Ended;
-        Compare();
-        Refresh();
-        return -1.0f;
+      if (!st.pending) {
+        if (!st.cursor || !st.cursor->Next(st.pendingDelta, st.pendingWidth, st.pendingHeight, st.events)) {
+          st.phase = Phase::Ended;
+          Compare();
+          Refresh();
+          return -1.0f;
+        }
+        st.pending = true;
       }
-      ApplyFrame(w, h);
-      st.played += dt;
+      if (realTime) {
+        // A frame comes once its time has passed (a little early rather than late).
+        st.realAhead += deltaTime;
+        if (st.realAhead + 0.004 < st.pendingDelta) return -1.0f;
+        st.realAhead -= st.pendingDelta;
+        // A slow screen cannot catch up by running frames twice: what is behind is let go.
+        if (st.realAhead > 0.25) st.realAhead = 0.25;
+      }
+      st.pending = false;
+      ApplyFrame(st.pendingWidth, st.pendingHeight);
+      st.played += st.pendingDelta;
       RefreshProgress();
-      return dt;
+      return st.pendingDelta;
     }
     case Phase::Paused:
     case Phase::Ended:

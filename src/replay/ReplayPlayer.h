@@ -1,12 +1,12 @@
 #pragma once
 // Plays a Replay back in the runner scene it sits in: the same run, frame by frame. The
-// scene's first state (ReplayState) sets the run up as it was (loadout, seed, premium) on a
-// stand-in record and says when it is ready; the player then gives the engine the clock the
-// run began with and its first frame's time step, the run state starts the run in that
-// frame, and from the next frame on each frame gets its recorded time step, and the input
-// recorded before it is put back into engine::Input (the input state as the run began
-// first). When the frames are spent it compares what the run came to with what the replay
-// says (score, distance, fishbones, premium, lives) and holds the last picture.
+// scene's first state (ReplayState) sets the run up as it was (loadout, seed, premium, what
+// the last run left the track) on a stand-in record, tells the player, and begins the run.
+// A run is set up from the frame after it was begun in (RunSetup): that frame starts with
+// the engine's clock and input as the recorded run's first frame did, and from it on each
+// frame gets its recorded time step and the input recorded before it, put back into
+// engine::Input. When the frames are spent it compares what the run came to with what the
+// replay says (score, distance, fishbones, premium, lives) and holds the last picture.
 //
 // The player's own input never reaches the game while it watches: it is diverted to the
 // player, which reads its controls from it. Escape or the gamepad's B leaves; P, Space,
@@ -16,7 +16,8 @@
 // changes nothing of the run. Leaving loads `leaveTo` as the next frame starts (that frame
 // runs the game on, on the stand-in record, until the scene goes).
 //
-// In a window the screen keeps its own size: recorded positions are scaled to it (exact
+// In a window it plays at the pace of the recording (realTime). In a window the screen
+// keeps its own size: recorded positions are scaled to it (exact
 // when the window has the size the run was played at). Headless, with
 // followRecordedScreen, the screen takes the recorded sizes instead.
 //
@@ -49,7 +50,7 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
  public:
   enum class Phase {
     Waiting,    // the run is being set up
-    Launching,  // this frame starts the run
+    Launching,  // the run is begun in this frame; the next one is its first
     Playing,
     Paused,
     Ended,      // every frame played
@@ -61,6 +62,10 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
   engine::Handle<GameState> gameState;
   engine::Handle<TrackManager> trackManager;
   bool followRecordedScreen = false;
+  // Plays at the pace it was recorded at: a frame comes when its recorded time step has
+  // passed in real time (a faster screen holds frames in between, drawn as they stand).
+  // Off: one recorded frame per engine frame, as fast as frames come (headless tools).
+  bool realTime = true;
   std::string leaveTo;  // the scene loaded on leaving; empty: the player stays
   engine::Handle<engine::GameObject> playingBar;  // shown while it plays
   engine::Handle<engine::GameObject> pausePanel;  // shown while paused
@@ -89,9 +94,10 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
   const Replay& replay() const { return m_State->replay; }
   bool hasReplay() const { return m_State->loaded; }
   Phase phase() const { return m_State->phase; }
-  // ReplayState: the run is set up; it starts at the next frame.
+  // ReplayState: the run is set up on the record and is begun now (ignored without a
+  // replay: the run then never begins).
   void Ready();
-  // ReplayState: true in the frame the run is to start in.
+  // ReplayState: true once Ready was heard, in the frame the run is begun in.
   bool launchFrame() const { return m_State->phase == Phase::Launching; }
   uint32_t framesPlayed() const { return m_State->cursor ? m_State->cursor->index() : 0; }
   double secondsPlayed() const { return m_State->played; }
@@ -137,6 +143,10 @@ class ReplayPlayer final : public engine::Behaviour, public engine::FrameHook, p
     std::vector<engine::InputEvent> events;
     std::string problem;
     double played = 0;  // seconds of recorded frames played
+    double realAhead = 0;  // real seconds not yet spent on recorded frames
+    bool pending = false;  // a frame read and waiting for its time
+    float pendingDelta = 0;
+    int32_t pendingWidth = 0, pendingHeight = 0;
     bool matched = false;
     std::string difference;
     bool installed = false;

@@ -2,11 +2,12 @@
 // The first state of a scene whose run is not the player's, named "Replay": it waits until
 // the character and theme registries have loaded, then sets the run up as `start` says on
 // the stand-in record (character and accessory, theme, premium owned, whether it is a
-// tutorial run, the power-up carried) and on the track (its seed and debug switch), and
-// switches to "Game". On the way out it hands the run state its modifier and puts the
-// power-up into the character's inventory, as the loadout does. With a ReplayPlayer it
-// starts the run in the frame the player says (the frame the recorded run began in);
-// without one (the title's demo) at once.
+// tutorial run, the power-up carried) and on the track (its seed, its debug switch and
+// what the last run left it), and switches to "Game". On the way out it hands the run
+// state its modifier and puts the power-up into the character's inventory, as the loadout
+// does. A ReplayPlayer, when there is one, hears first that the run begins (it gives the
+// next frame the recorded clock and input); the title's demo has none and seeds its track
+// from the clock.
 //
 // It refuses to set anything up on the player's own record: the scene must begin a stand-in
 // (PlayerData::BeginStandIn) before its objects wake.

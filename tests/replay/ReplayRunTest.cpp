@@ -163,6 +163,7 @@ class ReplayRunTest : public testing::TestWithParam<Case> {
     ReplayScene::Request request;
     request.path = path;
     request.followRecordedScreen = true;
+    request.realTime = false;
     ReplayScene::SetRequest(request);
     SceneManager::LoadScene(ReplayScene::kSceneName);
     EXPECT_NE(player, nullptr);

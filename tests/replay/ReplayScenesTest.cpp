@@ -201,6 +201,41 @@ TEST_F(ReplayScenes, TheBestRunIsWatchedFromTheResultScreenAndTheLeaderboard) {
   EXPECT_FALSE(PlayerData::standIn());
 }
 
+TEST_F(ReplayScenes, OnAFasterScreenTheReplayKeepsTheRecordingsPace) {
+  SaveWith(true);
+  SceneManager::LoadScene(RunnerScene::kSceneName);
+  ASSERT_TRUE(RunScript(host, R"(wait-for text "Run!" 5
+                                 tap "Run!"
+                                 wait-for state Game 1
+                                 wait 12
+                                 key Escape
+                                 wait-for text "Quit the run" 1
+                                 tap "Quit the run"
+                                 wait-for state Loadout 2)"));
+  ReplayScene::Watch(folder.path() + "/replays/last.run", RunnerScene::kSceneName);
+  host.Frame();
+  ASSERT_EQ(ActiveScene(), ReplayScene::kSceneName);
+  std::vector<GameObject*> roots;
+  SceneManager::GetActiveScene()->GetRootGameObjects(roots);
+  ReplayPlayer* player = nullptr;
+  for (GameObject* g : roots)
+    if (!player) player = g->GetComponent<ReplayPlayer>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(player->hasReplay());
+  const uint32_t recorded = player->replay().frameCount();
+  int frames = 0;
+  const int64_t heldBefore = engine.heldFrames();
+  while (player->phase() != ReplayPlayer::Phase::Ended && frames < 4 * static_cast<int>(recorded) + 600) {
+    engine.Frame(1 / 60.0f);
+    ++frames;
+  }
+  ASSERT_EQ(player->phase(), ReplayPlayer::Phase::Ended);
+  EXPECT_TRUE(player->matched()) << player->difference();
+  // Every recorded frame (a thirtieth of a second) waited for a second sixtieth.
+  const int64_t held = engine.heldFrames() - heldBefore;
+  EXPECT_NEAR(static_cast<double>(held), static_cast<double>(recorded), recorded * 0.02 + 4);
+}
+
 TEST_F(ReplayScenes, ABestRunThatIsMissingOrDamagedIsSaidAndLeftBehind) {
   SaveWith(true);
   struct Case {

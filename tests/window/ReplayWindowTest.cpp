@@ -188,6 +188,7 @@ TEST_F(ReplayWindowTest, ARunPlayedInAWindowReplaysHeadlessToTheSameRun) {
   ReplayScene::Request request;
   request.path = recordDir + "/replays/last.run";
   request.followRecordedScreen = true;
+  request.realTime = false;
   ReplayScene::SetRequest(request);
   SceneManager::LoadScene(ReplayScene::kSceneName);
   ReplayPlayer* player = nullptr;

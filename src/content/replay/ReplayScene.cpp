@@ -108,6 +108,7 @@ ReplayScene::Parts ReplayScene::Build() {
   player->gameState = run.game;
   player->trackManager = run.track;
   player->followRecordedScreen = request.followRecordedScreen;
+  player->realTime = request.realTime;
   player->leaveTo = request.leaveTo.empty() ? std::string(MenuScene::kSceneName) : request.leaveTo;
   launcher->player = player;
   parts.player = player;

@@ -25,6 +25,7 @@ class ReplayScene {
     std::string path;     // the replay file; empty: "replays/best.run" in the data folder
     std::string leaveTo;  // the scene left to; empty: the scene menu
     bool followRecordedScreen = false;  // headless tools: the screen takes the recorded sizes
+    bool realTime = true;  // at the recording's pace; tools: a recorded frame per frame
   };
   // What the next build plays (that build only; then the best run again).
   static void SetRequest(Request request);
