@@ -11,7 +11,7 @@
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/Physics2D.h"
-#include "platform/physics2d/Physics2DWorld.h"
+#include "platform/physics2d/detail/Physics2DWorld.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
 using namespace engine;

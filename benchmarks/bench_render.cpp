@@ -45,7 +45,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

@@ -12,7 +12,7 @@ build=build-fuzz
 seconds=${FUZZ_SECONDS:-60}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DALLEY_FUZZ=ON -DALLEY_TESTS=OFF -DALLEY_BENCHMARKS=OFF \
+  -DALLEY_FUZZ=ON -DALLEY_TESTS=OFF -DALLEY_BENCHMARKS=OFF -DALLEY_WERROR=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build" --target fuzz_save_reader fuzz_save_folder -j "$(nproc 2>/dev/null || echo 2)"
 

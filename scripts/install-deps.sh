@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake ninja-build g++ pkg-config
+  # build, and the CI's checks of the simulator's JSON
+  cmake ninja-build g++ pkg-config python3
   # clang for sanitizers and the fuzz target
   clang-14 libclang-rt-14-dev
   # engine libraries

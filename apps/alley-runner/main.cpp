@@ -57,7 +57,6 @@
 #include "platform/io/FileSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdl/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
@@ -303,8 +302,8 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
   }
   std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
-  const FontAtlas& font = backend.renderer().font();
-  std::printf("alley-runner: the font: %s\n", font.loaded() ? font.path().c_str() : "none (no text is drawn)");
+  const std::string font = backend.fontPath();
+  std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
   const auto shown = std::chrono::steady_clock::now();
   const int status = backend.Run();
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();

@@ -379,7 +379,9 @@ TEST_F(SettingsTest, TheWebAddressButtonOpensOnlyWebAddresses) {
   for (const auto& c : cases) {
     url->websiteAddress = c.address;
     EXPECT_EQ(url->OpenURLOnClick(), c.opened) << c.address;
-    if (c.opened) EXPECT_EQ(engine::Application::lastOpenedURL(), c.address);
+    if (c.opened) {
+      EXPECT_EQ(engine::Application::lastOpenedURL(), c.address);
+    }
   }
 }
 

@@ -23,12 +23,6 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-void Click(Engine& e, int button) {
-  Input::FeedMouseButton(button, true);
-  e.Frame(kFrame);
-  Input::FeedMouseButton(button, false);
-}
-
 }  // namespace
 
 // Taps on a mover turned a quarter to the right (its forward is the world's +x, its left

@@ -72,6 +72,7 @@ TEST(Slicer, ARealContactCutsTheCubeIntoTwoTaggedBodies) {
   Engine e;
   Physics::setGravity({0, 0, 0});
   GameObject* cube = MakeFruit("Cube", {0, 0, 5}, PrimitiveMeshes::Cube());
+  const Handle<GameObject> cubeHandle = cube;  // the pointer dangles once the cut destroys it
   const MaterialPtr skin = cube->GetComponent<MeshRenderer>()->sharedMaterial();
   Slicer* blade = MakeBlade({0, 3, 5});
   blade->setTimer(0);
@@ -93,7 +94,7 @@ TEST(Slicer, ARealContactCutsTheCubeIntoTwoTaggedBodies) {
   EXPECT_EQ(b->transform()->rotation(), math::Identity());
   EXPECT_EQ(b->transform()->localScale(), Vector3(1));
   e.Frame(kStep);
-  EXPECT_EQ(Handle<GameObject>(cube).get(), nullptr) << "the cut object is destroyed";
+  EXPECT_EQ(cubeHandle.get(), nullptr) << "the cut object is destroyed";
   EXPECT_EQ(Tagged(), 2);
   for (GameObject* piece : {a, b}) {
     SCOPED_TRACE(piece == a ? "side A" : "side B");

@@ -165,7 +165,9 @@ TEST_F(AlleyMeshTool, MissesAndAbandonedCutsAreReportedAndWriteNothing) {
     const auto j = nlohmann::json::parse(Out());
     EXPECT_EQ(j["outcome"], c.outcome);
     EXPECT_EQ(j["abandoned"], c.reason != nullptr);
-    if (c.reason) EXPECT_EQ(j["reason"], c.reason);
+    if (c.reason) {
+      EXPECT_EQ(j["reason"], c.reason);
+    }
     EXPECT_TRUE(j["written"].empty());
     EXPECT_FALSE(std::filesystem::exists(Path("x.obj")));
   }

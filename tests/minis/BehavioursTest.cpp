@@ -152,7 +152,9 @@ TEST_F(BehavioursTest, TheClampHoldsTheHeightOnlyAndLeavesItWithinTheRangeAlone)
     const uint32_t changes = go->transform()->changeCount();
     Frame();
     EXPECT_EQ(go->transform()->position(), Vector3(4, c.want, -2)) << c.y;
-    if (c.want == c.y) EXPECT_EQ(go->transform()->changeCount(), changes);
+    if (c.want == c.y) {
+      EXPECT_EQ(go->transform()->changeCount(), changes);
+    }
     Object::DestroyImmediate(go);
   }
 }

@@ -294,6 +294,34 @@ TEST_F(AnimatorFixture, BehavioursMayChangeTheAnimatorFromTheirCallbacks) {
   EXPECT_EQ(Count("enter Recovered"), 1);
 }
 
+// Switches its animator off and on again from a state update, once, as a pooled object
+// recycled by a callback would be.
+class Recycler final : public StateMachineBehaviour {
+ public:
+  bool armed = false;
+  void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
+    if (!armed) return;
+    armed = false;
+    a.setEnabled(false);
+    a.setEnabled(true);
+  }
+};
+
+TEST_F(AnimatorFixture, SwitchedOffAndOnDuringItsStepIsSteppedOnceThatFrame) {
+  AnimatorState* run = State("Run", 10, true);
+  auto* recycler = run->AddStateMachineBehaviour<Recycler>();
+  Start();
+  anim->keepAnimatorStateOnDisable = true;
+  Frames(2);
+  const float before = anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  recycler->armed = true;
+  Frames(1);
+  EXPECT_TRUE(anim->isActiveAndEnabled());
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, before + kDt / 10, 1e-5f);
+  Frames(1);
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, before + 2 * kDt / 10, 1e-5f);
+}
+
 TEST_F(AnimatorFixture, SpeedAndSpeedParameterScaleTime) {
   ctl->AddFloat("SpeedRatio", 1);
   AnimatorState* s = State("Sweep", 2, true);

@@ -13,7 +13,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/app/Debug.h"
 #include "platform/core/GameObject.h"

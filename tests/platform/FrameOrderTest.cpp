@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Time.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 #include "support/Recorder.h"
 
 using namespace engine;
@@ -169,4 +169,122 @@ TEST(FrameOrder, DeactivationAndReactivation) {
   EXPECT_TRUE(j2.lines.empty());
   late->SetActive(true);
   EXPECT_EQ(j2.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+namespace {
+// Which moment a probe counts and, once, switches its target off and on again in.
+enum class Moment { FixedUpdate, Update, LateUpdate, OnGUI, Pause, Focus, Quit };
+
+class ToggleProbe : public Behaviour {
+  ENGINE_COMPONENT(ToggleProbe)
+ public:
+  Moment moment = Moment::Update;
+  ToggleProbe* target = nullptr;  // switched off and on in `moment`, once
+  int calls = 0;                  // of `moment`
+  void FixedUpdate() override { Hit(Moment::FixedUpdate); }
+  void Update() override { Hit(Moment::Update); }
+  void LateUpdate() override { Hit(Moment::LateUpdate); }
+  void OnGUI() override { Hit(Moment::OnGUI); }
+  void OnApplicationPause(bool) override { Hit(Moment::Pause); }
+  void OnApplicationFocus(bool) override { Hit(Moment::Focus); }
+  void OnApplicationQuit() override { Hit(Moment::Quit); }
+
+ private:
+  void Hit(Moment m) {
+    if (m != moment) return;
+    ++calls;
+    if (ToggleProbe* t = target) {
+      target = nullptr;
+      t->setEnabled(false);
+      t->setEnabled(true);
+    }
+  }
+};
+
+// Runs one round of the moment: a frame of one fixed step, or the backend's message.
+void RunMoment(Engine& e, Moment m) {
+  switch (m) {
+    case Moment::Pause: e.SendApplicationPause(true); break;
+    case Moment::Focus: e.SendApplicationFocus(false); break;
+    case Moment::Quit: e.SendApplicationQuit(); break;
+    default: e.Frame(0.02f); break;
+  }
+}
+}  // namespace
+
+// A behaviour switched off and on again while a moment walks the live behaviours is live
+// again at once, but the walk under way does not reach it a second time (or, when it had
+// not been reached yet, at all): it is called from the next round on.
+TEST(FrameOrder, ReenabledDuringAMomentIsCalledFromTheNextRound) {
+  struct Case {
+    const char* name;
+    Moment moment;
+    enum { Itself, Earlier, Later } toggled;  // the behaviour switched, seen from the switcher
+    int callsThisRound;                       // of the switched behaviour
+  };
+  const Case cases[] = {
+      {"FixedUpdate itself", Moment::FixedUpdate, Case::Itself, 1},
+      {"FixedUpdate earlier", Moment::FixedUpdate, Case::Earlier, 1},
+      {"FixedUpdate later", Moment::FixedUpdate, Case::Later, 0},
+      {"Update itself", Moment::Update, Case::Itself, 1},
+      {"Update earlier", Moment::Update, Case::Earlier, 1},
+      {"Update later", Moment::Update, Case::Later, 0},
+      {"LateUpdate itself", Moment::LateUpdate, Case::Itself, 1},
+      {"LateUpdate earlier", Moment::LateUpdate, Case::Earlier, 1},
+      {"LateUpdate later", Moment::LateUpdate, Case::Later, 0},
+      {"OnGUI itself", Moment::OnGUI, Case::Itself, 1},
+      {"OnGUI earlier", Moment::OnGUI, Case::Earlier, 1},
+      {"OnGUI later", Moment::OnGUI, Case::Later, 0},
+      {"pause itself", Moment::Pause, Case::Itself, 1},
+      {"pause earlier", Moment::Pause, Case::Earlier, 1},
+      {"pause later", Moment::Pause, Case::Later, 0},
+      {"focus earlier", Moment::Focus, Case::Earlier, 1},
+      {"quit earlier", Moment::Quit, Case::Earlier, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    auto* first = GameObject::Create("first")->AddComponent<ToggleProbe>();
+    auto* second = GameObject::Create("second")->AddComponent<ToggleProbe>();
+    first->moment = second->moment = c.moment;
+    ToggleProbe* switcher = c.toggled == Case::Earlier ? second : first;
+    ToggleProbe* switched = c.toggled == Case::Itself ? first : c.toggled == Case::Earlier ? first : second;
+    e.Frame(0.02f);  // both start
+    first->calls = second->calls = 0;
+
+    switcher->target = switched;
+    RunMoment(e, c.moment);
+    EXPECT_TRUE(switched->isActiveAndEnabled());
+    EXPECT_EQ(switched->calls, c.callsThisRound);
+    if (switcher != switched) {
+      EXPECT_EQ(switcher->calls, 1);
+    }
+
+    RunMoment(e, c.moment);
+    EXPECT_EQ(switched->calls, c.callsThisRound + 1);
+  }
+}
+
+// A behaviour waiting for its Start and switched off and on again by an earlier Start still
+// starts once, in the same frame, and is updated in that frame.
+TEST(FrameOrder, ReenabledBeforeItsStartStartsOnce) {
+  Journal j;
+  Engine e;
+  class Switcher : public Behaviour {
+    ENGINE_COMPONENT(Switcher)
+   public:
+    Behaviour* target = nullptr;
+    void Start() override {
+      target->setEnabled(false);
+      target->setEnabled(true);
+    }
+  };
+  auto* s = GameObject::Create("switcher")->AddComponent<Switcher>();
+  s->target = GameObject::Create("target")->AddComponent<Recorder>(&j);
+  e.Frame(0.02f);
+  EXPECT_EQ(j.Count("r.Start"), 1);
+  EXPECT_EQ(j.Count("r.Update"), 1);
+  e.Frame(0.02f);
+  EXPECT_EQ(j.Count("r.Start"), 1);
+  EXPECT_EQ(j.Count("r.Update"), 2);
 }

@@ -18,9 +18,9 @@
 #include "platform/core/Transform.h"
 #include "platform/diagnostics/AllocationCounter.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/BulletAllocator.h"
+#include "platform/physics/detail/BulletAllocator.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 

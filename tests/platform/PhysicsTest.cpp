@@ -206,6 +206,28 @@ TEST(PhysicsTrigger, ContactOfVolumeGoneBeforeDeliveryIsDropped) {
   }
 }
 
+// A moment that adds many volumes (a snake growing its tail on a pickup) grows the world's
+// lists while the step's contacts are being delivered: the rest of the delivery, the other
+// side of the same contact included, still reads the contact as it was.
+TEST(PhysicsTrigger, VolumesAddedByAMomentLeaveTheRestOfTheDeliveryIntact) {
+  Engine e;
+  GameObject* pickup = Box("Pickup", {0, 0, 5}, {1, 1, 1}, {.trigger = true});
+  GameObject* mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, {.body = true});
+  int added = 0;
+  auto grow = [&](Collider*) {  // by whichever side hears of the contact first
+    for (; added < 200; ++added)
+      Box("Tail", {100.0f + 2.0f * static_cast<float>(added), 0, 0}, {1, 1, 1}, {.trigger = true});
+  };
+  Log(mover)->onEnter = grow;
+  Log(pickup)->onEnter = grow;
+  e.Frame(kStep);
+  mover->transform()->setPosition({0, 0, 5});
+  e.Frame(kStep);
+  EXPECT_EQ(added, 200);
+  EXPECT_EQ(Log(mover)->enters, std::vector<std::string>{"Pickup"});
+  EXPECT_EQ(Log(pickup)->enters, std::vector<std::string>{"Mover"});
+}
+
 // A static trigger moved onto a body that rests (a pooled pickup placed where the
 // character stands) is found by the body: one enter, then one exit when it moves away.
 TEST(PhysicsTrigger, StaticVolumeMovedOntoRestingBody) {

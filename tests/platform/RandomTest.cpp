@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/app/Random.h"
 
 using namespace engine;
@@ -46,5 +49,13 @@ TEST(Random, RangesKeepTheirBounds) {
   EXPECT_TRUE(sawMaxMinusOne);
   EXPECT_EQ(Random::Range(5, 5), 5);
   EXPECT_EQ(Random::Range(5, 2), 5);
-  EXPECT_EQ(Random::Range(-2147483647 - 1, 2147483647) >= -2147483647 - 1, true);
+  // The widest range: its span does not overflow, so draws land on both sides of zero.
+  bool negative = false, positive = false;
+  for (int i = 0; i < 64; ++i) {
+    const int32_t v = Random::Range(INT32_MIN, INT32_MAX);
+    negative |= v < 0;
+    positive |= v > 0;
+  }
+  EXPECT_TRUE(negative);
+  EXPECT_TRUE(positive);
 }

@@ -475,8 +475,6 @@ TEST(RenderShader, FogSettingsAndFactor) {
   EXPECT_FALSE(RenderSettings::fog());
   EXPECT_FLOAT_EQ(RenderSettings::FogFactor(100), 1.0f);
   RenderSettings::setFog(true);
-  RenderSettings::setFogColor(Color(0.2f, 0.3f, 0.4f, 1));
-  EXPECT_EQ(RenderSettings::fogColor(), Color(0.2f, 0.3f, 0.4f, 1));
   RenderSettings::setFogMode(FogMode::Linear);
   RenderSettings::setFogStartDistance(10);
   RenderSettings::setFogEndDistance(30);

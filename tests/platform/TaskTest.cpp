@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/diagnostics/AllocationCounter.h"
 #include "platform/tasks/AsyncOperation.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 
 using namespace engine;
 

@@ -619,6 +619,42 @@ TEST_F(UiTest, ScrollDragMovesContentClampsAndClips) {
   EXPECT_NEAR(content->anchoredPosition.y, 0, 0.5f);
 }
 
+// A list's value listener that switches another list off (or off and on again) while the
+// lists are being moved: every other list still moves once in that frame.
+TEST_F(UiTest, ScrollListsSwitchedByAListenerMidUpdateMoveOncePerFrame) {
+  auto makeList = [&](const char* name, float x) {
+    RectTransform* view = Box(name, root(), {x, 0}, {100, 100});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = Box("content", view->transform(), {0, 0}, {100, 400});
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    scroll->decelerationRate = 1;  // keeps its speed
+    return scroll;
+  };
+  for (bool reenable : {false, true}) {
+    SCOPED_TRACE(reenable ? "off and on" : "off");
+    ScrollRect* a = makeList("a", -200);
+    ScrollRect* b = makeList("b", 0);
+    ScrollRect* c = makeList("c", 200);
+    e.Frame(kDt);
+    bool armed = true;
+    b->onValueChanged.AddListener([&armed, a, reenable](Vector2) {
+      if (!armed) return;
+      armed = false;
+      a->setEnabled(false);
+      if (reenable) a->setEnabled(true);
+    });
+    for (ScrollRect* s : {a, b, c}) s->setVelocity({0, 100});
+    e.Frame(kDt);
+    EXPECT_NEAR(b->content->anchoredPosition.y, 100 * kDt, 1e-3f);
+    EXPECT_NEAR(c->content->anchoredPosition.y, 100 * kDt, 1e-3f);
+    EXPECT_NEAR(a->content->anchoredPosition.y, 100 * kDt, 1e-3f);  // moved before it was switched
+    e.Frame(kDt);
+    EXPECT_NEAR(c->content->anchoredPosition.y, 200 * kDt, 1e-3f);
+    for (ScrollRect* s : {a, b, c}) Object::Destroy(s->gameObject());
+    e.Frame(kDt);
+  }
+}
+
 // ---- draw list and immediate-mode labels ----
 
 // Larger text grows a label only as far as it still fits: each line (each word, wrapped)

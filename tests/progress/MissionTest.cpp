@@ -162,10 +162,26 @@ RunView::Overlap Barrier(uint32_t id) { return {engine::ObjectId{id, 1}, true}; 
 RunView::Overlap LaneBlock(uint32_t id) { return {engine::ObjectId{id, 1}, false}; }
 RunView::Overlap Road() { return {engine::ObjectId{}, false}; }
 
-Seen At(float d) { return Seen{d}; }
-Seen Sliding(float d) { return Seen{d, 1, 0, false, true}; }
-Seen Coins(int32_t c) { return Seen{0, 1, c}; }
-Seen Multiplier(int32_t m) { return Seen{0, m}; }
+Seen At(float d) {
+  Seen s;
+  s.distance = d;
+  return s;
+}
+Seen Sliding(float d) {
+  Seen s = At(d);
+  s.sliding = true;
+  return s;
+}
+Seen Coins(int32_t c) {
+  Seen s;
+  s.coins = c;
+  return s;
+}
+Seen Multiplier(int32_t m) {
+  Seen s;
+  s.multiplier = m;
+  return s;
+}
 Seen Jumping(std::vector<RunView::Overlap> under) { return Seen{0, 1, 0, true, false, std::move(under)}; }
 Seen Standing(std::vector<RunView::Overlap> under) { return Seen{0, 1, 0, false, false, std::move(under)}; }
 
@@ -242,7 +258,8 @@ TEST(Mission, ThePlayersMissionsAllWatchTheRunInTurn) {
   data.StartRunMissions(run);
   EXPECT_EQ(data.missions[0]->progress, 0.0f);
   EXPECT_EQ(data.missions[1]->progress, 10.0f);
-  run.now = Seen{250, 1, 30};
+  run.now = At(250);
+  run.now.coins = 30;
   data.UpdateMissions(run);
   EXPECT_EQ(data.missions[0]->progress, 250.0f);
   EXPECT_EQ(data.missions[1]->progress, 40.0f);

@@ -1,5 +1,5 @@
 // The window backend's services: F12 screenshots, the drawable size after a resize, the
-// frame-rate cap, the data folder, and the audio device (present or missing).
+// data folder, and the audio device (present or missing). The frame-rate cap: FramePacerTest.
 
 #include "WindowFixture.h"
 
@@ -12,9 +12,8 @@
 #include "platform/app/Debug.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/sdl/FramePacer.h"
-#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/audio/detail/AudioSystem.h"
+#include "platform/sdl/detail/SdlAudioDevice.h"
 
 using namespace engine;
 using namespace window_test;
@@ -73,19 +72,6 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   SDL_PushEvent(&e);
   Frame();
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
-}
-
-TEST_F(BackendTest, TargetFrameRateCapsTheLoopWithVsyncOff) {
-  Application::SetVSyncCount(0);
-  Application::SetTargetFrameRate(20);
-  m_Backend->Step();
-  FramePacer pacer;
-  for (int i = 0; i < 4; ++i) {
-    const float dt = pacer.NextFrame(Application::targetFrameRate());
-    EXPECT_GE(dt, 0.0495f) << "frame " << i;
-  }
-  Application::SetTargetFrameRate(-1);
-  Application::SetVSyncCount(1);
 }
 
 TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {

@@ -12,8 +12,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/io/FileSystem.h"
-#include "platform/sdl/FontAtlas.h"
-#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/detail/FontAtlas.h"
+#include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPackageReader.h"
 #include "support/ScratchFolder.h"

@@ -22,7 +22,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -143,6 +143,7 @@ class WindowTest : public ::testing::Test {
     o.audio = audio;
     o.setDataPath = false;
     o.verbose = false;
+    o.clock = clock;
     m_Backend = std::make_unique<engine::SdlBackend>(*m_Engine, o);
     if (m_Backend->displayUnavailable()) GTEST_SKIP() << "no display to open a window on: " << m_Backend->error();
     ASSERT_TRUE(m_Backend->ok()) << m_Backend->error();
@@ -175,6 +176,7 @@ class WindowTest : public ::testing::Test {
   const engine::GlesRenderer::FrameStats& stats() { return m_Backend->renderer().stats(); }
 
   bool audio = false;
+  engine::FramePacer::Clock* clock = nullptr;  // set by a fixture before SetUp; outlives the backend
   std::unique_ptr<engine::Engine> m_Engine;
   std::unique_ptr<engine::SdlBackend> m_Backend;
 };

@@ -10,11 +10,8 @@
 
 namespace engine {
 
-Animation::Animation(const Animation& o)
-    : Behaviour(o), clip(o.clip), playAutomatically(o.playAutomatically), m_Clips(o.m_Clips) {}
-
 Animation::~Animation() {
-  if (m_SystemIndex >= 0)
+  if (m_Run->systemIndex >= 0)
     if (Engine* e = Engine::currentOrNull())
       if (auto* s = e->FindSystem<AnimationSystem>()) s->Remove(this);
 }
@@ -35,10 +32,10 @@ AnimationClip* Animation::GetClip(std::string_view name) const {
 }
 
 void Animation::Begin(const std::shared_ptr<AnimationClip>& c) {
-  if (m_Playing == c) return;
-  m_Playing = c;
-  m_Time = 0;
-  if (m_Binding.clip() != c.get()) m_Binding.Bind(c, transform());
+  if (m_Run->playing == c) return;
+  m_Run->playing = c;
+  m_Run->time = 0;
+  if (m_Run->binding.clip() != c.get()) m_Run->binding.Bind(c, transform());
 }
 
 bool Animation::Play() {
@@ -58,15 +55,15 @@ bool Animation::Play(std::string_view name) {
 }
 
 void Animation::Stop() {
-  m_Playing.reset();
-  m_Time = 0;
+  m_Run->playing.reset();
+  m_Run->time = 0;
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-  if (!m_Playing) return false;
+  if (!m_Run->playing) return false;
   for (const Entry& e : m_Clips)
-    if (e.name == name) return e.clip == m_Playing;
-  return m_Playing->name() == name;
+    if (e.name == name) return e.clip == m_Run->playing;
+  return m_Run->playing->name() == name;
 }
 
 void Animation::Start() {
@@ -80,7 +77,7 @@ void Animation::OnEnable() {
   size_t curves = clip ? clip->curves().size() : 0;
   for (const Entry& e : m_Clips)
     if (e.clip) curves = std::max(curves, e.clip->curves().size());
-  m_Binding.Reserve(curves);
+  m_Run->binding.Reserve(curves);
 }
 
 void Animation::OnDisable() {
@@ -89,15 +86,15 @@ void Animation::OnDisable() {
 }
 
 void Animation::Advance(float dt) {
-  if (!m_Playing) return;
+  if (!m_Run->playing) return;
   // Keep the clip alive through the pose even if a callback elsewhere drops it.
-  const std::shared_ptr<AnimationClip> c = m_Playing;
-  m_Time += dt;
-  const bool ended = !c->isLooping() && m_Time >= c->length();
-  m_Binding.Apply(c->WrapTime(m_Time));
+  const std::shared_ptr<AnimationClip> c = m_Run->playing;
+  m_Run->time += dt;
+  const bool ended = !c->isLooping() && m_Run->time >= c->length();
+  m_Run->binding.Apply(c->WrapTime(m_Run->time));
   if (ended) {
-    m_Playing.reset();
-    m_Time = 0;
+    m_Run->playing.reset();
+    m_Run->time = 0;
   }
 }
 

@@ -22,8 +22,6 @@ class Animation final : public Behaviour {
   ENGINE_COMPONENT(Animation)
  public:
   Animation() = default;
-  // Copies the clips and settings; the copy is not playing.
-  Animation(const Animation& o);
   ~Animation() override;
 
   std::shared_ptr<AnimationClip> clip;  // the default clip; may be null
@@ -40,10 +38,10 @@ class Animation final : public Behaviour {
   // Plays the named clip; false (with a warning line) for an unknown name.
   bool Play(std::string_view name);
   void Stop();
-  bool isPlaying() const { return m_Playing != nullptr; }
+  bool isPlaying() const { return m_Run->playing != nullptr; }
   bool IsPlaying(std::string_view name) const;
   // Seconds into the clip playing (0 when stopped).
-  float time() const { return m_Time; }
+  float time() const { return m_Run->time; }
 
   void Start() override;
   void OnEnable() override;
@@ -61,11 +59,14 @@ class Animation final : public Behaviour {
   void Begin(const std::shared_ptr<AnimationClip>& c);
 
   std::vector<Entry> m_Clips;
-  // Runtime (not copied).
-  std::shared_ptr<AnimationClip> m_Playing;
-  float m_Time = 0;
-  AnimationClipBinding m_Binding;
-  int32_t m_SystemIndex = -1;
+  // Playback; a copy has the clips and settings and is not playing.
+  struct RunState {
+    std::shared_ptr<AnimationClip> playing;
+    float time = 0;
+    AnimationClipBinding binding;
+    int32_t systemIndex = -1;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

@@ -9,9 +9,9 @@ namespace engine {
 // and the list compacted after the step.
 template <class T>
 void AnimationSystem::RemoveFrom(std::vector<T*>& list, T* item, size_t& holes, bool stepping) {
-  const int32_t index = item->m_SystemIndex;
+  const int32_t index = item->m_Run->systemIndex;
   if (index < 0 || static_cast<size_t>(index) >= list.size() || list[static_cast<size_t>(index)] != item) return;
-  item->m_SystemIndex = -1;
+  item->m_Run->systemIndex = -1;
   if (stepping) {
     list[static_cast<size_t>(index)] = nullptr;
     ++holes;
@@ -19,20 +19,20 @@ void AnimationSystem::RemoveFrom(std::vector<T*>& list, T* item, size_t& holes, 
   }
   T* last = list.back();
   list[static_cast<size_t>(index)] = last;
-  if (last) last->m_SystemIndex = index;
+  if (last) last->m_Run->systemIndex = index;
   list.pop_back();
 }
 
 void AnimationSystem::Add(Animator* a) {
-  if (a->m_SystemIndex >= 0) return;
-  a->m_SystemIndex = static_cast<int32_t>(m_Animators.size());
+  if (a->m_Run->systemIndex >= 0) return;
+  a->m_Run->systemIndex = static_cast<int32_t>(m_Animators.size());
   m_Animators.push_back(a);
 }
 void AnimationSystem::Remove(Animator* a) { RemoveFrom(m_Animators, a, m_AnimatorHoles, m_Stepping); }
 
 void AnimationSystem::Add(Animation* a) {
-  if (a->m_SystemIndex >= 0) return;
-  a->m_SystemIndex = static_cast<int32_t>(m_Players.size());
+  if (a->m_Run->systemIndex >= 0) return;
+  a->m_Run->systemIndex = static_cast<int32_t>(m_Players.size());
   m_Players.push_back(a);
 }
 void AnimationSystem::Remove(Animation* a) { RemoveFrom(m_Players, a, m_PlayerHoles, m_Stepping); }
@@ -40,9 +40,13 @@ void AnimationSystem::Remove(Animation* a) { RemoveFrom(m_Players, a, m_PlayerHo
 void AnimationSystem::Animate(float dt) {
   if (!(dt > 0)) return;
   m_Stepping = true;
-  for (size_t i = 0; i < m_Animators.size(); ++i)
+  // Each walk stops at the length its list had when it began: one switched off and on
+  // again by a state callback sits beyond it and is not stepped twice in one frame.
+  const size_t animators = m_Animators.size();
+  for (size_t i = 0; i < animators; ++i)
     if (Animator* a = m_Animators[i]) a->Evaluate(dt);
-  for (size_t i = 0; i < m_Players.size(); ++i)
+  const size_t players = m_Players.size();
+  for (size_t i = 0; i < players; ++i)
     if (Animation* p = m_Players[i]) p->Advance(dt);
   m_Stepping = false;
   Compact();
@@ -55,7 +59,7 @@ void AnimationSystem::Compact() {
     for (size_t r = 0; r < list.size(); ++r) {
       auto* item = list[r];
       if (!item) continue;
-      item->m_SystemIndex = static_cast<int32_t>(w);
+      item->m_Run->systemIndex = static_cast<int32_t>(w);
       list[w++] = item;
     }
     list.resize(w);

@@ -3,7 +3,8 @@
 // the task resumes, before LateUpdate), with the frame's game time. With time frozen
 // (a time scale of 0) nothing advances and no state callback runs.
 // Components register themselves while live; adding or removing during the step is safe
-// (a removed one is skipped, an added one may be stepped from this frame on).
+// (a removed one is skipped; one added during the step, or removed and added again, is
+// stepped from the next frame on).
 
 #include <cstddef>
 #include <cstdint>

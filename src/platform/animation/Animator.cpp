@@ -34,7 +34,6 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 using Type = AnimatorControllerParameterType;
 constexpr int kBit(Type t) { return 1 << static_cast<int>(t); }
-constexpr int kAnyKind = kBit(Type::Float) | kBit(Type::Int) | kBit(Type::Bool) | kBit(Type::Trigger);
 
 // Has the normalized time reached `exitTime` during the step from `prev` to `now`? Below 1
 // the exit point recurs every loop (exitTime + k); from 1 on it is reached once and stays
@@ -55,12 +54,8 @@ int Animator::StringToHash(std::string_view name) {
 
 // ---- construction and registration ----
 
-Animator::Animator(const Animator& o)
-    : Behaviour(o), keepAnimatorStateOnDisable(o.keepAnimatorStateOnDisable), m_Controller(o.m_Controller),
-      m_Speed(o.m_Speed) {}
-
 Animator::~Animator() {
-  if (m_SystemIndex >= 0)
+  if (m_Run->systemIndex >= 0)
     if (Engine* e = Engine::currentOrNull())
       if (auto* s = e->FindSystem<AnimationSystem>()) s->Remove(this);
 }
@@ -70,64 +65,64 @@ void Animator::OnEnable() { Engine::current().System<AnimationSystem>().Add(this
 void Animator::OnDisable() {
   if (Engine* e = Engine::currentOrNull())
     if (auto* s = e->FindSystem<AnimationSystem>()) s->Remove(this);
-  if (!keepAnimatorStateOnDisable) m_Ready = false;
+  if (!keepAnimatorStateOnDisable) m_Run->ready = false;
 }
 
 void Animator::setController(std::shared_ptr<AnimatorController> controller) {
   m_Controller = std::move(controller);
-  m_Ready = false;
-  m_Warned = false;
+  m_Run->ready = false;
+  m_Run->warned = false;
 }
 
 // ---- readiness ----
 
 bool Animator::EnsureReady() {
   if (!m_Controller) {
-    m_Ready = false;
+    m_Run->ready = false;
     return false;
   }
-  if (m_Ready && m_ControllerVersion == m_Controller->version()) return true;
+  if (m_Run->ready && m_Run->controllerVersion == m_Controller->version()) return true;
   Rebind();
   return true;
 }
 
 void Animator::Rebind() {
-  m_Ready = false;
+  m_Run->ready = false;
   if (!m_Controller) return;
   const AnimatorController& ctl = *m_Controller;
-  m_ControllerVersion = ctl.version();
+  m_Run->controllerVersion = ctl.version();
   const auto& params = ctl.parameters();
-  m_Values.assign(params.size(), Value{});
+  m_Run->values.assign(params.size(), Value{});
   for (size_t i = 0; i < params.size(); ++i) {
-    m_Values[i].f = params[i].defaultFloat;
-    m_Values[i].i = params[i].defaultInt;
-    m_Values[i].b = params[i].type == Type::Bool && params[i].defaultBool;
+    m_Run->values[i].f = params[i].defaultFloat;
+    m_Run->values[i].i = params[i].defaultInt;
+    m_Run->values[i].b = params[i].type == Type::Bool && params[i].defaultBool;
   }
   // One binding per distinct clip, shared by the states that play it.
-  for (auto& b : m_Bindings) b.Clear();
-  m_Bindings.clear();
-  m_StateBinding.clear();
-  m_Layers.assign(static_cast<size_t>(ctl.layerCount()), LayerState{});
+  for (auto& b : m_Run->bindings) b.Clear();
+  m_Run->bindings.clear();
+  m_Run->stateBinding.clear();
+  m_Run->layers.assign(static_cast<size_t>(ctl.layerCount()), LayerState{});
   for (int l = 0; l < ctl.layerCount(); ++l) {
     const AnimatorControllerLayer& layer = *ctl.layer(l);
-    LayerState& ls = m_Layers[static_cast<size_t>(l)];
-    ls.bindingBase = static_cast<int>(m_StateBinding.size());
+    LayerState& ls = m_Run->layers[static_cast<size_t>(l)];
+    ls.bindingBase = static_cast<int>(m_Run->stateBinding.size());
     for (const auto& s : layer.states) {
       int slot = -1;
       if (const AnimationClip* clip = s->motion.get()) {
-        for (size_t b = 0; b < m_Bindings.size() && slot < 0; ++b)
-          if (m_Bindings[b].clip() == clip) slot = static_cast<int>(b);
+        for (size_t b = 0; b < m_Run->bindings.size() && slot < 0; ++b)
+          if (m_Run->bindings[b].clip() == clip) slot = static_cast<int>(b);
         if (slot < 0) {
-          m_Bindings.emplace_back();
-          m_Bindings.back().Bind(s->motion, transform());
-          slot = static_cast<int>(m_Bindings.size()) - 1;
+          m_Run->bindings.emplace_back();
+          m_Run->bindings.back().Bind(s->motion, transform());
+          slot = static_cast<int>(m_Run->bindings.size()) - 1;
         }
       }
-      m_StateBinding.push_back(slot);
+      m_Run->stateBinding.push_back(slot);
     }
     ls.state = layer.defaultState;
   }
-  m_Ready = true;
+  m_Run->ready = true;
 }
 
 int Animator::layerCount() const { return m_Controller ? m_Controller->layerCount() : 0; }
@@ -136,8 +131,8 @@ int Animator::layerCount() const { return m_Controller ? m_Controller->layerCoun
 
 int Animator::ParameterIndex(int id, int kindMask, const char* what) {
   if (!EnsureReady()) {
-    if (!m_Warned) {
-      m_Warned = true;
+    if (!m_Run->warned) {
+      m_Run->warned = true;
       Debug::LogWarning("Animator on '" + name() + "' has no controller.", this);
     }
     return -1;
@@ -157,35 +152,35 @@ int Animator::ParameterIndex(int id, int kindMask, const char* what) {
 
 void Animator::SetBool(int id, bool value) {
   const int i = ParameterIndex(id, kBit(Type::Bool) | kBit(Type::Trigger), "bool");
-  if (i >= 0) m_Values[static_cast<size_t>(i)].b = value;
+  if (i >= 0) m_Run->values[static_cast<size_t>(i)].b = value;
 }
 void Animator::SetFloat(int id, float value) {
   const int i = ParameterIndex(id, kBit(Type::Float), "float");
-  if (i >= 0) m_Values[static_cast<size_t>(i)].f = value;
+  if (i >= 0) m_Run->values[static_cast<size_t>(i)].f = value;
 }
 void Animator::SetInteger(int id, int value) {
   const int i = ParameterIndex(id, kBit(Type::Int), "integer");
-  if (i >= 0) m_Values[static_cast<size_t>(i)].i = value;
+  if (i >= 0) m_Run->values[static_cast<size_t>(i)].i = value;
 }
 void Animator::SetTrigger(int id) {
   const int i = ParameterIndex(id, kBit(Type::Trigger), "trigger");
-  if (i >= 0) m_Values[static_cast<size_t>(i)].b = true;
+  if (i >= 0) m_Run->values[static_cast<size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(int id) {
   const int i = ParameterIndex(id, kBit(Type::Trigger), "trigger");
-  if (i >= 0) m_Values[static_cast<size_t>(i)].b = false;
+  if (i >= 0) m_Run->values[static_cast<size_t>(i)].b = false;
 }
 bool Animator::GetBool(int id) {
   const int i = ParameterIndex(id, kBit(Type::Bool) | kBit(Type::Trigger), "bool");
-  return i >= 0 && m_Values[static_cast<size_t>(i)].b;
+  return i >= 0 && m_Run->values[static_cast<size_t>(i)].b;
 }
 float Animator::GetFloat(int id) {
   const int i = ParameterIndex(id, kBit(Type::Float), "float");
-  return i >= 0 ? m_Values[static_cast<size_t>(i)].f : 0.0f;
+  return i >= 0 ? m_Run->values[static_cast<size_t>(i)].f : 0.0f;
 }
 int Animator::GetInteger(int id) {
   const int i = ParameterIndex(id, kBit(Type::Int), "integer");
-  return i >= 0 ? m_Values[static_cast<size_t>(i)].i : 0;
+  return i >= 0 ? m_Run->values[static_cast<size_t>(i)].i : 0;
 }
 bool Animator::HasParameter(int id) { return EnsureReady() && m_Controller->FindParameter(id) >= 0; }
 
@@ -206,7 +201,7 @@ float Animator::StateMultiplier(const AnimatorState& s) const {
   if (!s.speedParameterActive()) return 1;
   const int i = m_Controller->FindParameter(s.speedParameterHash());
   if (i < 0 || m_Controller->parameters()[static_cast<size_t>(i)].type != Type::Float) return 1;
-  return m_Values[static_cast<size_t>(i)].f;
+  return m_Run->values[static_cast<size_t>(i)].f;
 }
 
 AnimatorStateInfo Animator::InfoFor(int layer, int state, float normalizedTime) const {
@@ -244,7 +239,7 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
                       this);
     return;
   }
-  LayerState& ls = m_Layers[static_cast<size_t>(foundLayer)];
+  LayerState& ls = m_Run->layers[static_cast<size_t>(foundLayer)];
   if (std::isinf(normalizedTime) && normalizedTime < 0) {
     if (ls.state == foundState) return;
     normalizedTime = 0;
@@ -253,18 +248,18 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
-  if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(m_Layers.size())) return {};
-  const LayerState& ls = m_Layers[static_cast<size_t>(layer)];
+  if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(m_Run->layers.size())) return {};
+  const LayerState& ls = m_Run->layers[static_cast<size_t>(layer)];
   const AnimatorState* s = StateAt(layer, ls.state);
   return s ? InfoFor(layer, ls.state, ls.time / StateLength(*s)) : AnimatorStateInfo{};
 }
 
 std::span<const AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) {
-  if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(m_Layers.size())) return {};
-  const AnimatorState* s = StateAt(layer, m_Layers[static_cast<size_t>(layer)].state);
+  if (!EnsureReady() || layer < 0 || layer >= static_cast<int>(m_Run->layers.size())) return {};
+  const AnimatorState* s = StateAt(layer, m_Run->layers[static_cast<size_t>(layer)].state);
   if (!s || !s->motion) return {};
-  m_ClipInfo[0] = AnimatorClipInfo{s->motion.get(), 1.0f};
-  return {m_ClipInfo, 1};
+  m_Run->clipInfo[0] = AnimatorClipInfo{s->motion.get(), 1.0f};
+  return {m_Run->clipInfo, 1};
 }
 
 bool Animator::HasState(int layer, int stateHash) {
@@ -272,7 +267,7 @@ bool Animator::HasState(int layer, int stateHash) {
 }
 
 void Animator::Switch(int layer, int state, float normalizedTime) {
-  LayerState& ls = m_Layers[static_cast<size_t>(layer)];
+  LayerState& ls = m_Run->layers[static_cast<size_t>(layer)];
   // Remember where the state whose enter went out was left, for its exit callback.
   if (ls.enteredSerial == ls.serial && ls.enteredState >= 0) {
     const AnimatorState* cur = StateAt(layer, ls.state);
@@ -292,7 +287,7 @@ void Animator::Switch(int layer, int state, float normalizedTime) {
 bool Animator::DeliverStateCallbacks(int layer) {
   const AnimatorController* ctl = m_Controller.get();
   for (int round = 0; round < 8; ++round) {
-    LayerState& ls = m_Layers[static_cast<size_t>(layer)];
+    LayerState& ls = m_Run->layers[static_cast<size_t>(layer)];
     if (ls.enteredSerial == ls.serial) return true;
     const uint32_t serial = ls.serial;
     const int leaving = ls.enteredState;
@@ -302,10 +297,10 @@ bool Animator::DeliverStateCallbacks(int layer) {
       const AnimatorStateInfo info = InfoFor(layer, leaving, leftAt);
       for (size_t i = 0; i < s->behaviours().size(); ++i) {
         s->behaviours()[i]->OnStateExit(*this, info, layer);
-        if (m_Controller.get() != ctl || !m_Ready) return false;
+        if (m_Controller.get() != ctl || !m_Run->ready) return false;
       }
     }
-    LayerState& now = m_Layers[static_cast<size_t>(layer)];
+    LayerState& now = m_Run->layers[static_cast<size_t>(layer)];
     if (now.serial != serial) continue;  // an exit callback switched state: enter that one
     now.enteredState = now.state;
     now.enteredSerial = serial;
@@ -313,7 +308,7 @@ bool Animator::DeliverStateCallbacks(int layer) {
       const AnimatorStateInfo info = InfoFor(layer, now.state, now.time / StateLength(*s));
       for (size_t i = 0; i < s->behaviours().size(); ++i) {
         s->behaviours()[i]->OnStateEnter(*this, info, layer);
-        if (m_Controller.get() != ctl || !m_Ready) return false;
+        if (m_Controller.get() != ctl || !m_Run->ready) return false;
       }
     }
   }
@@ -328,7 +323,7 @@ bool Animator::Passes(const AnimatorStateTransition& t, float prevN, float nowN)
   for (const AnimatorCondition& c : t.conditions) {
     const int i = m_Controller->FindParameter(c.parameterHash);
     if (i < 0) return false;
-    const Value& v = m_Values[static_cast<size_t>(i)];
+    const Value& v = m_Run->values[static_cast<size_t>(i)];
     const Type type = params[static_cast<size_t>(i)].type;
     const float number = type == Type::Float ? v.f : type == Type::Int ? static_cast<float>(v.i) : (v.b ? 1.0f : 0.0f);
     bool ok = false;
@@ -347,7 +342,7 @@ bool Animator::Passes(const AnimatorStateTransition& t, float prevN, float nowN)
 
 const AnimatorStateTransition* Animator::ChooseTransition(int layer, float prevN, float nowN) const {
   const AnimatorControllerLayer& l = *m_Controller->layer(layer);
-  const int current = m_Layers[static_cast<size_t>(layer)].state;
+  const int current = m_Run->layers[static_cast<size_t>(layer)].state;
   for (const auto& t : l.anyStateTransitions) {
     if (t->destinationState && t->destinationState->index() == current && !t->canTransitionToSelf) continue;
     if (Passes(*t, prevN, nowN)) return t.get();
@@ -363,7 +358,7 @@ void Animator::Consume(const AnimatorStateTransition& t) {
   const auto& params = m_Controller->parameters();
   for (const AnimatorCondition& c : t.conditions) {
     const int i = m_Controller->FindParameter(c.parameterHash);
-    if (i >= 0 && params[static_cast<size_t>(i)].type == Type::Trigger) m_Values[static_cast<size_t>(i)].b = false;
+    if (i >= 0 && params[static_cast<size_t>(i)].type == Type::Trigger) m_Run->values[static_cast<size_t>(i)].b = false;
   }
 }
 
@@ -375,7 +370,7 @@ void Animator::Evaluate(float dt) {
   const int layers = ctl.layerCount();
   for (int l = 0; l < layers; ++l) {
     if (!DeliverStateCallbacks(l)) return;
-    LayerState& ls = m_Layers[static_cast<size_t>(l)];
+    LayerState& ls = m_Run->layers[static_cast<size_t>(l)];
     const AnimatorState* s = StateAt(l, ls.state);
     if (!s) continue;
     const float len = StateLength(*s);
@@ -390,23 +385,23 @@ void Animator::Evaluate(float dt) {
       const AnimatorStateInfo info = InfoFor(l, ls.state, nowN);
       for (size_t i = 0; i < s->behaviours().size(); ++i) {
         s->behaviours()[i]->OnStateUpdate(*this, info, l);
-        if (m_Controller != keep || !m_Ready) return;
+        if (m_Controller != keep || !m_Run->ready) return;
       }
     }
   }
   // Pose: each layer's current clip; later layers override what they animate.
   for (int l = 0; l < layers; ++l) {
-    const LayerState& ls = m_Layers[static_cast<size_t>(l)];
+    const LayerState& ls = m_Run->layers[static_cast<size_t>(l)];
     const AnimatorState* s = StateAt(l, ls.state);
     if (!s || !s->motion) continue;
-    int& slot = m_StateBinding[static_cast<size_t>(ls.bindingBase + ls.state)];
-    if (slot < 0 || m_Bindings[static_cast<size_t>(slot)].clip() != s->motion.get()) {
+    int& slot = m_Run->stateBinding[static_cast<size_t>(ls.bindingBase + ls.state)];
+    if (slot < 0 || m_Run->bindings[static_cast<size_t>(slot)].clip() != s->motion.get()) {
       // The state's clip was replaced since the binding was made: bind the new one.
-      m_Bindings.emplace_back();
-      m_Bindings.back().Bind(s->motion, transform());
-      slot = static_cast<int>(m_Bindings.size()) - 1;
+      m_Run->bindings.emplace_back();
+      m_Run->bindings.back().Bind(s->motion, transform());
+      slot = static_cast<int>(m_Run->bindings.size()) - 1;
     }
-    m_Bindings[static_cast<size_t>(slot)].Apply(s->motion->WrapTime(ls.time));
+    m_Run->bindings[static_cast<size_t>(slot)].Apply(s->motion->WrapTime(ls.time));
   }
 }
 

@@ -36,8 +36,6 @@ class Animator final : public Behaviour {
   ENGINE_COMPONENT(Animator)
  public:
   Animator() = default;
-  // Shares the controller and copies the settings; runtime state starts afresh.
-  Animator(const Animator& o);
   ~Animator() override;
 
   // CRC-32 of the name, as a signed 32-bit identifier. Stable across runs.
@@ -111,7 +109,7 @@ class Animator final : public Behaviour {
     int enteredState = -1; // the state whose OnStateEnter went out last
     uint32_t enteredSerial = 0;
     float leftAt = 0;      // normalized time at which enteredState was left
-    int bindingBase = 0;   // first slot of this layer's states in m_StateBinding
+    int bindingBase = 0;   // first slot of this layer's states in m_Run->stateBinding
   };
 
   bool EnsureReady();
@@ -129,16 +127,20 @@ class Animator final : public Behaviour {
   std::shared_ptr<AnimatorController> m_Controller;
   float m_Speed = 1;
 
-  // Runtime (not copied).
-  bool m_Ready = false;
-  bool m_Warned = false;          // the missing-controller warning went out once
-  uint32_t m_ControllerVersion = 0;
-  std::vector<Value> m_Values;    // per controller parameter
-  std::vector<LayerState> m_Layers;
-  std::vector<AnimationClipBinding> m_Bindings;  // one per distinct clip
-  std::vector<int> m_StateBinding;               // per state of every layer: binding or -1
-  AnimatorClipInfo m_ClipInfo[1];
-  int32_t m_SystemIndex = -1;
+  // The state machine as it runs; a copy shares the controller, has the settings and
+  // starts from the controller's defaults.
+  struct RunState {
+    bool ready = false;
+    bool warned = false;          // the missing-controller warning went out once
+    uint32_t controllerVersion = 0;
+    std::vector<Value> values;    // per controller parameter
+    std::vector<LayerState> layers;
+    std::vector<AnimationClipBinding> bindings;  // one per distinct clip
+    std::vector<int> stateBinding;               // per state of every layer: binding or -1
+    AnimatorClipInfo clipInfo[1];
+    int32_t systemIndex = -1;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

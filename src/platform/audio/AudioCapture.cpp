@@ -1,6 +1,6 @@
 #include "platform/audio/AudioCapture.h"
 
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 
 namespace engine {
 

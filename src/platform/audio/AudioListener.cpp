@@ -1,7 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/app/Debug.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace engine {

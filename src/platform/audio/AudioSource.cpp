@@ -4,21 +4,9 @@
 #include <cmath>
 
 #include "platform/app/Debug.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 
 namespace engine {
-
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o),
-      clip(o.clip),
-      volume(o.volume),
-      pitch(o.pitch),
-      panStereo(o.panStereo),
-      loop(o.loop),
-      mute(o.mute),
-      playOnAwake(o.playOnAwake),
-      ignoreListenerPause(o.ignoreListenerPause),
-      outputAudioMixerGroup(o.outputAudioMixerGroup) {}
 
 VoiceParams AudioSource::CurrentParams(AudioSystem& sys) const {
   VoiceParams p;
@@ -33,28 +21,28 @@ VoiceParams AudioSource::CurrentParams(AudioSystem& sys) const {
 }
 
 void AudioSource::FlushParams(AudioSystem& sys) {
-  if (m_Voice < 0) return;
+  if (m_Run->voice < 0) return;
   const VoiceParams p = CurrentParams(sys);
-  if (p == m_SentParams) return;
+  if (p == m_Run->sentParams) return;
   AudioCommand c;
   c.type = AudioCommand::Type::Params;
-  c.voice = static_cast<int16_t>(m_Voice);
+  c.voice = static_cast<int16_t>(m_Run->voice);
   c.params = p;
-  if (sys.Send(c)) m_SentParams = p;
+  if (sys.Send(c)) m_Run->sentParams = p;
 }
 
 // ---- state as the game sees it ----
 
 VoiceState AudioSource::state() const {
-  if (m_Voice < 0) return VoiceState::Idle;
+  if (m_Run->voice < 0) return VoiceState::Idle;
   const AudioSystem* sys = AudioSystem::Find();
   if (!sys) return VoiceState::Idle;
-  const VoiceStatus& st = sys->mixerEngine().status(m_Voice);
+  const VoiceStatus& st = sys->mixerEngine().status(m_Run->voice);
   // The mixer has applied our last command: its report is the truth. Otherwise the command
   // is still on its way and the state it asks for stands.
-  if (st.generation.load(std::memory_order_acquire) == m_Generation)
+  if (st.generation.load(std::memory_order_acquire) == m_Run->generation)
     return static_cast<VoiceState>(st.state.load(std::memory_order_relaxed));
-  return m_Expected;
+  return m_Run->expected;
 }
 
 bool AudioSource::isPlaying() const {
@@ -63,56 +51,56 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::time() const {
-  if (m_Voice < 0) return m_StartTime;
+  if (m_Run->voice < 0) return m_Run->startTime;
   AudioSystem* sys = AudioSystem::Find();
-  if (!sys) return m_StartTime;
-  const VoiceStatus& st = sys->mixerEngine().status(m_Voice);
-  if (st.generation.load(std::memory_order_acquire) != m_Generation) {
-    return m_Expected == VoiceState::Idle ? m_StartTime : m_ExpectedTime;
+  if (!sys) return m_Run->startTime;
+  const VoiceStatus& st = sys->mixerEngine().status(m_Run->voice);
+  if (st.generation.load(std::memory_order_acquire) != m_Run->generation) {
+    return m_Run->expected == VoiceState::Idle ? m_Run->startTime : m_Run->expectedTime;
   }
   if (static_cast<VoiceState>(st.state.load(std::memory_order_relaxed)) == VoiceState::Idle)
-    return m_StartTime;
-  return static_cast<float>(st.position.load(std::memory_order_relaxed) / m_PlayFrequency);
+    return m_Run->startTime;
+  return static_cast<float>(st.position.load(std::memory_order_relaxed) / m_Run->playFrequency);
 }
 
 int AudioSource::timeSamples() const {
-  return static_cast<int>(std::lround(time() * static_cast<float>(m_PlayFrequency)));
+  return static_cast<int>(std::lround(time() * static_cast<float>(m_Run->playFrequency)));
 }
 
 // ---- commands ----
 
-void AudioSource::Start(float delaySeconds) {
+void AudioSource::Begin(float delaySeconds) {
   if (!clip) return;
   if (!isActiveAndEnabled()) {
     Debug::LogWarning("Can not play a disabled audio source", this);
     return;
   }
   AudioSystem& sys = AudioSystem::Get();
-  if (m_Voice < 0) m_Voice = sys.AcquireVoice(false);
-  if (m_Voice < 0) return;
+  if (m_Run->voice < 0) m_Run->voice = sys.AcquireVoice(false);
+  if (m_Run->voice < 0) return;
   AudioCommand c;
   c.type = AudioCommand::Type::Play;
-  c.voice = static_cast<int16_t>(m_Voice);
-  c.generation = sys.NextGeneration(m_Voice);
+  c.voice = static_cast<int16_t>(m_Run->voice);
+  c.generation = sys.NextGeneration(m_Run->voice);
   c.samples = clip->data().data();
   c.frames = clip->samples();
   c.channels = static_cast<int16_t>(clip->channels());
   c.frequency = clip->frequency();
-  const float start = std::clamp(m_StartTime, 0.0f, clip->length());
+  const float start = std::clamp(m_Run->startTime, 0.0f, clip->length());
   c.position = static_cast<double>(start) * clip->frequency();
   c.delaySeconds = std::max(0.0f, std::isnan(delaySeconds) ? 0.0f : delaySeconds);
   c.params = CurrentParams(sys);
-  sys.HoldClip(m_Voice, clip, c.generation);
+  sys.HoldClip(m_Run->voice, clip, c.generation);
   if (!sys.Send(c)) return;
-  m_SentParams = c.params;
-  m_Generation = c.generation;
-  m_Expected = clip->samples() == 0 ? VoiceState::Idle
+  m_Run->sentParams = c.params;
+  m_Run->generation = c.generation;
+  m_Run->expected = clip->samples() == 0 ? VoiceState::Idle
                : c.delaySeconds > 0  ? VoiceState::Delayed
                                      : VoiceState::Playing;
-  m_ExpectedTime = start;
-  m_StartTime = 0;
-  m_PlayFrequency = clip->frequency();
-  m_PlayFrames = clip->samples();
+  m_Run->expectedTime = start;
+  m_Run->startTime = 0;
+  m_Run->playFrequency = clip->frequency();
+  m_Run->playFrames = clip->samples();
 }
 
 void AudioSource::Play() {
@@ -120,10 +108,10 @@ void AudioSource::Play() {
     UnPause();
     return;
   }
-  Start(0.0f);
+  Begin(0.0f);
 }
 
-void AudioSource::PlayDelayed(float delaySeconds) { Start(delaySeconds); }
+void AudioSource::PlayDelayed(float delaySeconds) { Begin(delaySeconds); }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (!oneShot) {
@@ -136,15 +124,15 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   }
   AudioSystem& sys = AudioSystem::Get();
   // The one-shot belongs to the main voice, so Stop/Pause/volume reach it.
-  if (m_Voice < 0) m_Voice = sys.AcquireVoice(false);
-  if (m_Voice < 0) return;
+  if (m_Run->voice < 0) m_Run->voice = sys.AcquireVoice(false);
+  if (m_Run->voice < 0) return;
   const int v = sys.AcquireVoice(true);
   if (v < 0) return;
   FlushParams(sys);  // the owner's shaping applies to the one-shot from its first sample
   AudioCommand c;
   c.type = AudioCommand::Type::OneShot;
   c.voice = static_cast<int16_t>(v);
-  c.owner = static_cast<int16_t>(m_Voice);
+  c.owner = static_cast<int16_t>(m_Run->voice);
   c.generation = sys.NextGeneration(v);
   c.samples = oneShot->data().data();
   c.frames = oneShot->samples();
@@ -157,20 +145,20 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-  if (m_Voice < 0) {
-    m_StartTime = 0;
+  if (m_Run->voice < 0) {
+    m_Run->startTime = 0;
     return;
   }
   AudioSystem& sys = AudioSystem::Get();
   AudioCommand c;
   c.type = AudioCommand::Type::Stop;
-  c.voice = static_cast<int16_t>(m_Voice);
-  c.generation = sys.NextGeneration(m_Voice);
+  c.voice = static_cast<int16_t>(m_Run->voice);
+  c.generation = sys.NextGeneration(m_Run->voice);
   if (!sys.Send(c)) return;
-  m_Generation = c.generation;
-  m_Expected = VoiceState::Idle;
-  m_ExpectedTime = 0;
-  m_StartTime = 0;
+  m_Run->generation = c.generation;
+  m_Run->expected = VoiceState::Idle;
+  m_Run->expectedTime = 0;
+  m_Run->startTime = 0;
 }
 
 void AudioSource::Pause() {
@@ -187,12 +175,12 @@ void AudioSource::SendPause(bool paused) {
   AudioCommand c;
   c.type = AudioCommand::Type::Pause;
   c.flag = paused;
-  c.voice = static_cast<int16_t>(m_Voice);
-  c.generation = sys.NextGeneration(m_Voice);
+  c.voice = static_cast<int16_t>(m_Run->voice);
+  c.generation = sys.NextGeneration(m_Run->voice);
   if (!sys.Send(c)) return;
-  m_Generation = c.generation;
-  m_Expected = paused ? VoiceState::Paused : VoiceState::Playing;
-  m_ExpectedTime = now;
+  m_Run->generation = c.generation;
+  m_Run->expected = paused ? VoiceState::Paused : VoiceState::Playing;
+  m_Run->expectedTime = now;
 }
 
 void AudioSource::setTime(float seconds) {
@@ -200,19 +188,19 @@ void AudioSource::setTime(float seconds) {
   const float t = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, len);
   const VoiceState s = state();
   if (s == VoiceState::Idle) {
-    m_StartTime = t;
+    m_Run->startTime = t;
     return;
   }
   AudioSystem& sys = AudioSystem::Get();
   AudioCommand c;
   c.type = AudioCommand::Type::Seek;
-  c.voice = static_cast<int16_t>(m_Voice);
-  c.generation = sys.NextGeneration(m_Voice);
-  c.position = static_cast<double>(t) * m_PlayFrequency;
+  c.voice = static_cast<int16_t>(m_Run->voice);
+  c.generation = sys.NextGeneration(m_Run->voice);
+  c.position = static_cast<double>(t) * m_Run->playFrequency;
   if (!sys.Send(c)) return;
-  m_Generation = c.generation;
-  m_Expected = s;
-  m_ExpectedTime = t;
+  m_Run->generation = c.generation;
+  m_Run->expected = s;
+  m_Run->expectedTime = t;
 }
 
 // ---- moments ----
@@ -226,10 +214,10 @@ void AudioSource::OnDisable() {
   AudioSystem* sys = AudioSystem::Find();
   if (!sys) return;
   sys->Unregister(this);
-  if (m_Voice >= 0) sys->ReleaseVoice(m_Voice);
-  m_Voice = -1;
-  m_Expected = VoiceState::Idle;
-  m_StartTime = 0;
+  if (m_Run->voice >= 0) sys->ReleaseVoice(m_Run->voice);
+  m_Run->voice = -1;
+  m_Run->expected = VoiceState::Idle;
+  m_Run->startTime = 0;
 }
 
 }  // namespace engine

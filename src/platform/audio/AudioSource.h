@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioMixerEngine.h"
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/VoiceParams.h"
 #include "platform/core/Behaviour.h"
 
 namespace engine {
@@ -31,8 +31,6 @@ class AudioSource final : public Behaviour {
   ENGINE_COMPONENT(AudioSource)
  public:
   AudioSource() = default;
-  // Copies the settings; the copy is silent until played.
-  AudioSource(const AudioSource& o);
 
   AudioClipPtr clip;        // may be null (Play then does nothing)
   float volume = 1.0f;      // linear, clamped to 0..1 when used
@@ -74,16 +72,20 @@ class AudioSource final : public Behaviour {
   // Pauses or resumes the voice and records what the source now expects of it.
   void SendPause(bool paused);
   VoiceState state() const;
-  void Start(float delaySeconds);
+  void Begin(float delaySeconds);  // Play after `delaySeconds` of real time
 
-  int m_Voice = -1;              // main voice while live and used, else -1
-  uint32_t m_Generation = 0;     // of the last state command sent
-  VoiceState m_Expected = VoiceState::Idle;  // state that command asked for
-  float m_ExpectedTime = 0;      // position (s) that command implies
-  float m_StartTime = 0;         // seconds: where the next Play starts (time set while stopped)
-  int m_PlayFrequency = 44100;   // of the clip last started
-  int m_PlayFrames = 0;
-  VoiceParams m_SentParams;
+  // What the mixer was asked for; a copy has the settings and is silent until played.
+  struct RunState {
+    int voice = -1;              // main voice while live and used, else -1
+    uint32_t generation = 0;     // of the last state command sent
+    VoiceState expected = VoiceState::Idle;  // state that command asked for
+    float expectedTime = 0;      // position (s) that command implies
+    float startTime = 0;         // seconds: where the next Play starts (time set while stopped)
+    int playFrequency = 44100;   // of the clip last started
+    int playFrames = 0;
+    VoiceParams sentParams;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ void Behaviour::setEnabled(bool enabled) {
   if (Engine* e = Engine::currentOrNull()) e->RefreshLiveness(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return m_Live; }
+bool Behaviour::isActiveAndEnabled() const { return m_Life->live; }
 
 TaskId Behaviour::StartCoroutine(Task task) {
   if (!gameObject() || !gameObject()->activeInHierarchy() || gameObject()->isTemplate()) {

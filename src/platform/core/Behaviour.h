@@ -29,7 +29,6 @@ struct Collision2D;
 class Behaviour : public Component {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& o) : Component(o), m_Enabled(o.m_Enabled) {}
   ~Behaviour() override;
 
   bool enabled() const { return m_Enabled; }
@@ -40,10 +39,10 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { m_Skip |= kSkipUpdate; }
-  virtual void LateUpdate() { m_Skip |= kSkipLateUpdate; }
-  virtual void FixedUpdate() { m_Skip |= kSkipFixedUpdate; }
-  virtual void OnGUI() { m_Skip |= kSkipGUI; }
+  virtual void Update() { m_Life->skip |= kSkipUpdate; }
+  virtual void LateUpdate() { m_Life->skip |= kSkipLateUpdate; }
+  virtual void FixedUpdate() { m_Life->skip |= kSkipFixedUpdate; }
+  virtual void OnGUI() { m_Life->skip |= kSkipGUI; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -73,15 +72,20 @@ class Behaviour : public Component {
     kSkipFixedUpdate = 4,
     kSkipGUI = 8,
   };
+  // Where the engine has the behaviour in its life; a copy starts before Awake.
+  struct Life {
+    bool awoken = false;
+    bool started = false;
+    bool live = false;          // OnEnable ran and OnDisable has not yet
+    bool inStartQueue = false;
+    bool pendingAwake = false;  // attached while awakes were deferred; handled at scope end
+    bool dying = false;         // its destruction has begun: it never becomes live again
+    uint8_t skip = 0;           // moments found not overridden (the base version ran once)
+    int32_t listIndex = -1;     // slot in the engine's list of live behaviours
+  };
+
   bool m_Enabled = true;
-  bool m_Awoken = false;
-  bool m_Started = false;
-  bool m_Live = false;        // OnEnable ran and OnDisable has not yet
-  bool m_InStartQueue = false;
-  bool m_PendingAwake = false;  // attached while awakes were deferred; handled at scope end
-  bool m_Dying = false;         // its destruction has begun: it never becomes live again
-  uint8_t m_Skip = 0;         // moments found not overridden (the base version ran once)
-  int32_t m_ListIndex = -1;   // slot in the engine's list of live behaviours
+  Fresh<Life> m_Life;
 };
 
 }  // namespace engine

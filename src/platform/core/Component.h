@@ -1,10 +1,13 @@
 #pragma once
 // A piece of a game object. Concrete components are copied by Instantiate through Clone(),
-// which ENGINE_COMPONENT(Type) implements with the copy constructor. References to other
-// objects are kept as Handle<T> so that copying redirects them.
+// which ENGINE_COMPONENT(Type) implements with the compiler-generated copy constructor:
+// authored values are plain members (copied), run-time state is held in Fresh<T> (a copy
+// starts it afresh; see Fresh.h). References to other objects are kept as Handle<T> so
+// that copying redirects them.
 
 #include <vector>
 
+#include "platform/core/Fresh.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -19,7 +22,6 @@ class Transform;
 class Component : public Object {
  public:
   Component() = default;
-  Component(const Component& o) : Object(o) {}
 
   // Never null for a component that is attached; the owner outlives its components.
   GameObject* gameObject() const { return m_GameObject; }
@@ -41,7 +43,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Instantiator;
-  GameObject* m_GameObject = nullptr;
+  Fresh<GameObject*> m_GameObject;  // the owner, set when attached
 };
 
 }  // namespace engine

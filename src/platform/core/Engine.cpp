@@ -15,7 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoadRequest.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 
 namespace engine {
 
@@ -123,7 +123,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     t.accumulator -= step;
     t.fixedTime += step;
     t.inFixedStep = true;
-    Phase(&Behaviour::FixedUpdate, Behaviour::kSkipFixedUpdate);
+    Phase<&Behaviour::FixedUpdate>(Behaviour::kSkipFixedUpdate);
     for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
@@ -131,16 +131,16 @@ void Engine::Frame(float unscaledDeltaTime) {
   // 3. start
   StartPending();
   // 4. update
-  Phase(&Behaviour::Update, Behaviour::kSkipUpdate);
+  Phase<&Behaviour::Update>(Behaviour::kSkipUpdate);
   // 5. tasks
   Addressables::ProcessCompletions();
   m_Tasks->ResumeDue();
   // 6. animation
   for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->Animate(t.deltaTime);
   // 7. late update
-  Phase(&Behaviour::LateUpdate, Behaviour::kSkipLateUpdate);
+  Phase<&Behaviour::LateUpdate>(Behaviour::kSkipLateUpdate);
   // 8. render
-  Phase(&Behaviour::OnGUI, Behaviour::kSkipGUI);
+  Phase<&Behaviour::OnGUI>(Behaviour::kSkipGUI);
   for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->Render();
   // 9. end of frame
   m_Tasks->ResumeEndOfFrame();
@@ -153,11 +153,17 @@ void Engine::Frame(float unscaledDeltaTime) {
   m_InFrame = false;
 }
 
-void Engine::Phase(void (Behaviour::*moment)(), uint8_t skipBit) {
-  for (size_t i = 0; i < m_LiveList.size(); ++i) {
+// Every walk of the live list stops at the length it had when the walk began: a behaviour
+// that becomes live during the walk sits beyond it (Live appends; a slot emptied by Unlive is
+// never reused before CompactLive at the end of the frame), so it is not called twice, nor
+// for the first time, by the walk that was under way.
+template <void (Behaviour::*Moment)()>
+void Engine::Phase(uint8_t skipBit) {
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i) {
     Behaviour* b = m_LiveList[i];
-    if (!b || !b->m_Started || (b->m_Skip & skipBit)) continue;
-    (b->*moment)();
+    if (!b || !b->m_Life->started || (b->m_Life->skip & skipBit)) continue;
+    (b->*Moment)();
   }
 }
 
@@ -166,10 +172,10 @@ void Engine::StartPending() {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = m_StartQueue[i];
     if (!b) continue;
-    b->m_InStartQueue = false;
+    b->m_Life->inStartQueue = false;
     m_StartQueue[i] = nullptr;
-    if (b->m_Live && !b->m_Started) {
-      b->m_Started = true;
+    if (b->m_Life->live && !b->m_Life->started) {
+      b->m_Life->started = true;
       b->Start();
     }
   }
@@ -179,15 +185,18 @@ void Engine::StartPending() {
 void Engine::SendApplicationPause(bool paused) { Input::Route(InputEvent::ApplicationPause(paused)); }
 void Engine::SendApplicationFocus(bool focused) { Input::Route(InputEvent::ApplicationFocus(focused)); }
 void Engine::BroadcastApplicationPause(bool paused) {
-  for (size_t i = 0; i < m_LiveList.size(); ++i)
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationPause(paused);
 }
 void Engine::BroadcastApplicationFocus(bool focused) {
-  for (size_t i = 0; i < m_LiveList.size(); ++i)
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationFocus(focused);
 }
 void Engine::SendApplicationQuit() {
-  for (size_t i = 0; i < m_LiveList.size(); ++i)
+  const size_t n = m_LiveList.size();
+  for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationQuit();
 }
 
@@ -195,7 +204,7 @@ void Engine::SendApplicationQuit() {
 
 void Engine::NotifyAdded(Behaviour* b) {
   if (m_DeferDepth > 0) {
-    b->m_PendingAwake = true;
+    b->m_Life->pendingAwake = true;
     m_Deferred.push_back(b->id());
     return;
   }
@@ -210,51 +219,51 @@ void Engine::EndDeferredAwake() {
   for (ObjectId id : pending) {
     auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
     if (!b) continue;
-    b->m_PendingAwake = false;
+    b->m_Life->pendingAwake = false;
     RefreshLiveness(b);
   }
 }
 
 void Engine::RefreshLiveness(Behaviour* b) {
   GameObject* go = b->gameObject();
-  if (!go || b->m_PendingAwake) return;
-  if (go->isTemplate() || b->m_Dying) {
-    if (b->m_Live) Unlive(b);
+  if (!go || b->m_Life->pendingAwake) return;
+  if (go->isTemplate() || b->m_Life->dying) {
+    if (b->m_Life->live) Unlive(b);
     return;
   }
   bool active = go->activeInHierarchy();
-  if (active && !b->m_Awoken) {
-    b->m_Awoken = true;
+  if (active && !b->m_Life->awoken) {
+    b->m_Life->awoken = true;
     ObjectId self = b->id();
     b->Awake();
     if (!ObjectRegistry::Resolve(self)) return;
     active = go->activeInHierarchy();
   }
-  bool want = active && b->m_Enabled && !b->m_Dying;
-  if (want && !b->m_Live)
+  bool want = active && b->m_Enabled && !b->m_Life->dying;
+  if (want && !b->m_Life->live)
     Live(b);
-  else if (!want && b->m_Live)
+  else if (!want && b->m_Life->live)
     Unlive(b);
 }
 
 void Engine::Live(Behaviour* b) {
-  b->m_Live = true;
-  b->m_ListIndex = static_cast<int32_t>(m_LiveList.size());
+  b->m_Life->live = true;
+  b->m_Life->listIndex = static_cast<int32_t>(m_LiveList.size());
   m_LiveList.push_back(b);
-  if (!b->m_Started && !b->m_InStartQueue) {
-    b->m_InStartQueue = true;
+  if (!b->m_Life->started && !b->m_Life->inStartQueue) {
+    b->m_Life->inStartQueue = true;
     m_StartQueue.push_back(b);
   }
   b->OnEnable();
 }
 
 void Engine::Unlive(Behaviour* b) {
-  b->m_Live = false;
-  if (b->m_ListIndex >= 0) {
-    m_LiveList[static_cast<size_t>(b->m_ListIndex)] = nullptr;
+  b->m_Life->live = false;
+  if (b->m_Life->listIndex >= 0) {
+    m_LiveList[static_cast<size_t>(b->m_Life->listIndex)] = nullptr;
     ++m_LiveHoles;
   }
-  b->m_ListIndex = -1;
+  b->m_Life->listIndex = -1;
   b->OnDisable();
 }
 
@@ -283,7 +292,7 @@ void Engine::CompactLive() {
   for (size_t r = 0; r < m_LiveList.size(); ++r) {
     Behaviour* b = m_LiveList[r];
     if (!b) continue;
-    b->m_ListIndex = static_cast<int32_t>(w);
+    b->m_Life->listIndex = static_cast<int32_t>(w);
     m_LiveList[w++] = b;
   }
   m_LiveList.resize(w);
@@ -304,8 +313,8 @@ void Engine::ReserveForObjects(size_t objects) {
 }
 
 void Engine::MarkForDestroy(GameObject* obj) {
-  if (obj->m_MarkedForDestroy) return;
-  obj->m_MarkedForDestroy = true;
+  if (obj->m_Run->markedForDestroy) return;
+  obj->m_Run->markedForDestroy = true;
   m_DestroyObjects.push_back(obj->id());
 }
 
@@ -321,15 +330,15 @@ void ForgetStart(std::vector<Behaviour*>& queue, Behaviour* b) {
 // The end of a behaviour's life, once: OnDisable if it was live, its tasks stopped, out of
 // the start queue, OnDestroy if it ever woke. It never becomes live again.
 void Engine::EndBehaviour(Behaviour* b) {
-  if (b->m_Dying) return;
-  b->m_Dying = true;
-  if (b->m_Live) Unlive(b);
+  if (b->m_Life->dying) return;
+  b->m_Life->dying = true;
+  if (b->m_Life->live) Unlive(b);
   m_Tasks->StopAll(b);
-  if (b->m_InStartQueue) {
+  if (b->m_Life->inStartQueue) {
     ForgetStart(m_StartQueue, b);
-    b->m_InStartQueue = false;
+    b->m_Life->inStartQueue = false;
   }
-  if (b->m_Awoken) b->OnDestroy();
+  if (b->m_Life->awoken) b->OnDestroy();
 }
 
 void Engine::Teardown(GameObject* obj) {
@@ -359,7 +368,7 @@ void Engine::DestroyNow(GameObject* obj) {
   obj->transform()->DetachFromParent();
   for (size_t i = base; i < m_Subtree.size(); ++i) {
     GameObject* go = m_Subtree[i];
-    Scene* s = go->m_Scene;
+    Scene* s = go->m_Run->scene;
     if (s) {
       std::unique_ptr<GameObject> owned = s->Release(go);
       owned.reset();

@@ -18,9 +18,12 @@
 //   9. end of frame     resumes of tasks waiting for the end of the frame; systems' EndFrame
 //  10. sweep            destroy marked objects (OnDisable, OnDestroy), then activate scene
 //                       loads that are due
-// Behaviour lists are walked by index and re-read at every step: a behaviour that becomes
-// live during a phase is not called in that phase (it starts at the next frame); one that
-// stops being live is skipped from that moment on. The frame time is capped at 1/3 s.
+// Behaviour lists are walked by index and re-read at every step, up to the length they had
+// when the phase began: a behaviour that becomes live during a phase is not called in that
+// phase (a new one starts at the next frame), and that holds for one switched off and on
+// again during the phase too, whether the phase had already called it or not (pooled
+// objects recycled in one Update): it is called from the next frame. One that stops being
+// live is skipped from that moment on. The frame time is capped at 1/3 s.
 // Frame hooks (FrameHook.h) are asked first, before the clock moves: they may change the
 // frame time or hold the frame (then only the systems' Render runs).
 
@@ -137,7 +140,10 @@ class Engine {
   size_t liveBehaviourCount() const;
 
  private:
-  void Phase(void (Behaviour::*moment)(), uint8_t skipBit);
+  // One moment for every started live behaviour (the moment is a template argument, so each
+  // phase calls it straight through the behaviour's table of virtual functions).
+  template <void (Behaviour::*Moment)()>
+  void Phase(uint8_t skipBit);
   void StartPending();
   void Sweep();
   void Live(Behaviour* b);

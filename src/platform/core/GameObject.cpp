@@ -13,22 +13,17 @@ namespace engine {
 // ---- creation ----
 
 GameObject::GameObject(std::string name) : m_Name(std::move(name)) {
-  m_Transform = new Transform();
-  m_Transform->m_GameObject = this;
-  m_Components.emplace_back(m_Transform);
-  if (Engine* e = Engine::currentOrNull()) e->ReserveForObjects(ObjectRegistry::liveCount());
-}
-
-GameObject::GameObject(const GameObject& o)
-    : Object(o), m_Name(o.m_Name), m_Tag(o.m_Tag), m_Layer(o.m_Layer), m_ActiveSelf(o.m_ActiveSelf) {
+  m_Run->transform = new Transform();
+  m_Run->transform->m_GameObject = this;
+  m_Run->components.emplace_back(m_Run->transform);
   if (Engine* e = Engine::currentOrNull()) e->ReserveForObjects(ObjectRegistry::liveCount());
 }
 
 GameObject::~GameObject() {
   // Components go in reverse order of attachment, the Transform last; the engine has already
   // run their moments and detached the children (they are deleted on their own).
-  while (m_Components.size() > 1) m_Components.pop_back();
-  m_Components.clear();
+  while (m_Run->components.size() > 1) m_Run->components.pop_back();
+  m_Run->components.clear();
 }
 
 GameObject* GameObject::Create(std::string name) {
@@ -41,9 +36,9 @@ GameObject* GameObject::Create(std::string name) {
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   if (!parent) return Create(std::move(name));
   auto* go = new GameObject(std::move(name));
-  parent->gameObject()->m_Scene->Adopt(std::unique_ptr<GameObject>(go));
-  parent->AttachChild(go->m_Transform);
-  go->m_Transform->MarkChanged();
+  parent->gameObject()->m_Run->scene->Adopt(std::unique_ptr<GameObject>(go));
+  parent->AttachChild(go->m_Run->transform);
+  go->m_Run->transform->MarkChanged();
   return go;
 }
 
@@ -54,11 +49,11 @@ GameObject* GameObject::CreateTemplate(std::string name) {
   return go;
 }
 
-Scene* GameObject::scene() const { return m_Scene; }
-bool GameObject::isTemplate() const { return m_Scene && m_Scene->kind() == Scene::Kind::Templates; }
+Scene* GameObject::scene() const { return m_Run->scene; }
+bool GameObject::isTemplate() const { return m_Run->scene && m_Run->scene->kind() == Scene::Kind::Templates; }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = m_Transform; t; t = t->parent())
+  for (const Transform* t = m_Run->transform; t; t = t->parent())
     if (!t->gameObject()->m_ActiveSelf) return false;
   return true;
 }
@@ -76,21 +71,21 @@ void GameObject::Attach(Component* c) {
     return;
   }
   c->m_GameObject = this;
-  m_Components.emplace_back(c);
+  m_Run->components.emplace_back(c);
   if (auto* b = dynamic_cast<Behaviour*>(c))
     if (Engine* e = Engine::currentOrNull()) e->NotifyAdded(b);
 }
 
 void GameObject::AttachCopy(Component* c) {
   c->m_GameObject = this;
-  m_Components.emplace_back(c);
+  m_Run->components.emplace_back(c);
   if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::current().NotifyAdded(b);
 }
 
 void GameObject::RemoveComponent(Component* c) {
-  for (size_t i = 1; i < m_Components.size(); ++i) {
-    if (m_Components[i].get() == c) {
-      m_Components.erase(m_Components.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t i = 1; i < m_Run->components.size(); ++i) {
+    if (m_Run->components[i].get() == c) {
+      m_Run->components.erase(m_Run->components.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
   }
@@ -163,7 +158,7 @@ class Instantiator {
     map.reserve(order.size() * 4);
     for (const GameObject* go : order) {
       map[go->id()] = ObjectRegistry::Reserve();
-      for (const auto& c : go->m_Components) map[c->id()] = ObjectRegistry::Reserve();
+      for (const auto& c : go->m_Run->components) map[c->id()] = ObjectRegistry::Reserve();
     }
 
     e.BeginDeferredAwake();
@@ -172,21 +167,22 @@ class Instantiator {
     detail::t_Remap = &map;
     for (const GameObject* src : order) {
       auto* copy = new GameObject(*src);
-      auto* t = static_cast<Transform*>(src->m_Components[0]->Clone());
+      auto* t = static_cast<Transform*>(src->m_Run->components[0]->Clone());
       t->m_GameObject = copy;
-      copy->m_Transform = t;
-      copy->m_Components.emplace_back(t);
+      copy->m_Run->transform = t;
+      copy->m_Run->components.emplace_back(t);
       copies[src] = copy;
       target->Adopt(std::unique_ptr<GameObject>(copy));
-      if (src != source) copies[src->transform()->parent()->gameObject()]->m_Transform->AttachChild(t);
+      if (src != source) copies[src->transform()->parent()->gameObject()]->m_Run->transform->AttachChild(t);
     }
     // Components after the whole hierarchy exists, so that copy constructors may look at it.
     for (const GameObject* src : order) {
       GameObject* copy = copies[src];
-      for (size_t i = 1; i < src->m_Components.size(); ++i)
-        copy->AttachCopy(src->m_Components[i]->Clone());
+      for (size_t i = 1; i < src->m_Run->components.size(); ++i)
+        copy->AttachCopy(src->m_Run->components[i]->Clone());
     }
     detail::t_Remap = saved;
+    e.ReserveForObjects(ObjectRegistry::liveCount());
     return copies[source];
   }
 

@@ -41,10 +41,10 @@ class GameObject final : public Object {
   bool activeInHierarchy() const;
   void SetActive(bool active);
 
-  Transform* transform() const { return m_Transform; }
+  Transform* transform() const { return m_Run->transform; }
   Scene* scene() const;
   bool isTemplate() const;
-  bool isMarkedForDestroy() const { return m_MarkedForDestroy; }
+  bool isMarkedForDestroy() const { return m_Run->markedForDestroy; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -54,13 +54,13 @@ class GameObject final : public Object {
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : m_Components)
+    for (const auto& c : m_Run->components)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
-    for (const auto& c : m_Components)
+    for (const auto& c : m_Run->components)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   // Depth first, this object first.
@@ -71,8 +71,8 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
-  size_t componentCount() const { return m_Components.size(); }
-  Component* componentAt(size_t i) const { return m_Components[i].get(); }
+  size_t componentCount() const { return m_Run->components.size(); }
+  Component* componentAt(size_t i) const { return m_Run->components[i].get(); }
 
   // Active objects only, in every loaded scene (kept objects included).
   static GameObject* Find(std::string_view name);
@@ -86,7 +86,9 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Instantiator;
   GameObject(std::string name);
-  GameObject(const GameObject& other);  // name, tag, layer, active flag; no components
+  // Name, tag, layer and active flag; a copy has no scene, no Transform and no components
+  // until Instantiate gives it its own.
+  GameObject(const GameObject& other) = default;
 
   void Attach(Component* c);
   void AttachCopy(Component* c);  // used by Instantiate: no moments yet
@@ -96,11 +98,14 @@ class GameObject final : public Object {
   std::string m_Tag = "Untagged";
   int m_Layer = 0;
   bool m_ActiveSelf = true;
-  bool m_MarkedForDestroy = false;
-  Scene* m_Scene = nullptr;        // owner; the template store for templates
-  int32_t m_SceneIndex = -1;       // slot in the owner's list
-  Transform* m_Transform = nullptr;
-  std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the Transform
+  struct RunState {  // widest first: the object stays as small as it was with plain fields
+    Scene* scene = nullptr;        // owner; the template store for templates
+    Transform* transform = nullptr;
+    std::vector<std::unique_ptr<Component>> components;  // [0] is the Transform
+    int32_t sceneIndex = -1;       // slot in the owner's list
+    bool markedForDestroy = false;
+  };
+  Fresh<RunState> m_Run;
 };
 
 // Copies a hierarchy (a template or a live object) and redirects every handle that pointed

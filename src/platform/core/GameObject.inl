@@ -9,8 +9,8 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;
   if (T* t = GetComponent<T>()) return t;
-  for (int i = 0; i < m_Transform->childCount(); ++i) {
-    GameObject* child = m_Transform->GetChild(i)->gameObject();
+  for (int i = 0; i < m_Run->transform->childCount(); ++i) {
+    GameObject* child = m_Run->transform->GetChild(i)->gameObject();
     if (!includeInactive && !child->activeSelf()) continue;
     if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
   }
@@ -21,8 +21,8 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
   GetComponents<T>(out);
-  for (int i = 0; i < m_Transform->childCount(); ++i) {
-    GameObject* child = m_Transform->GetChild(i)->gameObject();
+  for (int i = 0; i < m_Run->transform->childCount(); ++i) {
+    GameObject* child = m_Run->transform->GetChild(i)->gameObject();
     if (!includeInactive && !child->activeSelf()) continue;
     child->GetComponentsInChildren<T>(out, includeInactive);
   }
@@ -30,7 +30,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-  for (Transform* t = m_Transform; t; t = t->parent())
+  for (Transform* t = m_Run->transform; t; t = t->parent())
     if (T* c = t->gameObject()->GetComponent<T>()) return c;
   return nullptr;
 }

@@ -9,23 +9,19 @@
 
 namespace engine {
 
-Transform::Transform(const Transform& o)
-    : Component(o), m_LocalPosition(o.m_LocalPosition), m_LocalRotation(o.m_LocalRotation),
-      m_LocalScale(o.m_LocalScale) {}
-
 Transform::~Transform() {
   // The engine detaches children and parent before deleting; this keeps pointers sane if an
   // object is deleted some other way (engine teardown).
-  if (m_Parent) DetachFromParent();
-  for (Transform* c : m_Children) c->m_Parent = nullptr;
+  if (m_Run->parent) DetachFromParent();
+  for (Transform* c : m_Run->children) c->m_Run->parent = nullptr;
 }
 
 void Transform::MarkChanged() {
-  m_WorldDirty = true;
-  ++m_ChangeCount;
+  m_Run->worldDirty = true;
+  ++m_Run->changeCount;
   ++s_GlobalChangeCount;
   hasChanged = true;
-  for (Transform* c : m_Children) c->MarkChanged();
+  for (Transform* c : m_Run->children) c->MarkChanged();
 }
 
 void Transform::setLocalPosition(const Vector3& p) {
@@ -42,12 +38,12 @@ void Transform::setLocalScale(const Vector3& s) {
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (m_WorldDirty) {
+  if (m_Run->worldDirty) {
     Matrix4x4 local = math::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    m_World = m_Parent ? m_Parent->localToWorldMatrix() * local : local;
-    m_WorldDirty = false;
+    m_Run->world = m_Run->parent ? m_Run->parent->localToWorldMatrix() * local : local;
+    m_Run->worldDirty = false;
   }
-  return m_World;
+  return m_Run->world;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -56,26 +52,26 @@ Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
 Quaternion Transform::rotation() const {
   Quaternion r = m_LocalRotation;
-  for (const Transform* p = m_Parent; p; p = p->m_Parent) r = p->m_LocalRotation * r;
+  for (const Transform* p = m_Run->parent; p; p = p->m_Run->parent) r = p->m_LocalRotation * r;
   return r;
 }
 
 Vector3 Transform::lossyScale() const {
   Vector3 s = m_LocalScale;
-  for (const Transform* p = m_Parent; p; p = p->m_Parent) s *= p->m_LocalScale;
+  for (const Transform* p = m_Run->parent; p; p = p->m_Run->parent) s *= p->m_LocalScale;
   return s;
 }
 
 void Transform::setPosition(const Vector3& p) {
-  if (m_Parent)
-    m_LocalPosition = Vector3(glm::inverse(m_Parent->localToWorldMatrix()) * Vector4(p, 1.0f));
+  if (m_Run->parent)
+    m_LocalPosition = Vector3(glm::inverse(m_Run->parent->localToWorldMatrix()) * Vector4(p, 1.0f));
   else
     m_LocalPosition = p;
   MarkChanged();
 }
 
 void Transform::setRotation(const Quaternion& r) {
-  m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * r) : glm::normalize(r);
+  m_LocalRotation = m_Run->parent ? glm::normalize(glm::inverse(m_Run->parent->rotation()) * r) : glm::normalize(r);
   MarkChanged();
 }
 
@@ -129,29 +125,29 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 
 Transform* Transform::root() const {
   const Transform* t = this;
-  while (t->m_Parent) t = t->m_Parent;
+  while (t->m_Run->parent) t = t->m_Run->parent;
   return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-  for (const Transform* t = this; t; t = t->m_Parent)
+  for (const Transform* t = this; t; t = t->m_Run->parent)
     if (t == ancestor) return true;
   return false;
 }
 
 void Transform::AttachChild(Transform* child, int index) {
-  child->m_Parent = this;
-  if (index < 0 || index >= static_cast<int>(m_Children.size()))
-    m_Children.push_back(child);
+  child->m_Run->parent = this;
+  if (index < 0 || index >= static_cast<int>(m_Run->children.size()))
+    m_Run->children.push_back(child);
   else
-    m_Children.insert(m_Children.begin() + index, child);
+    m_Run->children.insert(m_Run->children.begin() + index, child);
 }
 
 void Transform::DetachFromParent() {
-  if (!m_Parent) return;
-  auto& siblings = m_Parent->m_Children;
+  if (!m_Run->parent) return;
+  auto& siblings = m_Run->parent->m_Run->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  m_Parent = nullptr;
+  m_Run->parent = nullptr;
 }
 
 namespace {
@@ -163,7 +159,7 @@ void MoveToScene(GameObject* go, Scene* from, Scene* to) {
 }  // namespace
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == m_Parent) return;
+  if (parent == m_Run->parent) return;
   if (parent && parent->IsChildOf(this)) {
     Debug::LogError("SetParent refused: the new parent lies under the object itself.", gameObject());
     return;
@@ -180,13 +176,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent->AttachChild(this);
   }
   if (worldPositionStays) {
-    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * worldRot) : worldRot;
-    Vector3 ps = m_Parent ? m_Parent->lossyScale() : Vector3(1.0f);
+    m_LocalRotation = m_Run->parent ? glm::normalize(glm::inverse(m_Run->parent->rotation()) * worldRot) : worldRot;
+    Vector3 ps = m_Run->parent ? m_Run->parent->lossyScale() : Vector3(1.0f);
     m_LocalScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                            ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
-    m_WorldDirty = true;
-    m_LocalPosition = m_Parent ? Vector3(glm::inverse(m_Parent->localToWorldMatrix()) * Vector4(worldPos, 1.0f))
+    m_Run->worldDirty = true;
+    m_LocalPosition = m_Run->parent ? Vector3(glm::inverse(m_Run->parent->localToWorldMatrix()) * Vector4(worldPos, 1.0f))
                                : worldPos;
   }
   MarkChanged();
@@ -194,27 +190,27 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-  if (!m_Parent) return 0;
-  auto& s = m_Parent->m_Children;
+  if (!m_Run->parent) return 0;
+  auto& s = m_Run->parent->m_Run->children;
   return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (!m_Parent) return;
-  auto& s = m_Parent->m_Children;
+  if (!m_Run->parent) return;
+  auto& s = m_Run->parent->m_Run->children;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
 }
 
 void Transform::SetAsLastSibling() {
-  if (m_Parent) SetSiblingIndex(static_cast<int>(m_Parent->m_Children.size()));
+  if (m_Run->parent) SetSiblingIndex(static_cast<int>(m_Run->parent->m_Run->children.size()));
 }
 
 Transform* Transform::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
-  for (Transform* c : m_Children) {
+  for (Transform* c : m_Run->children) {
     if (c->gameObject()->name() != head) continue;
     if (slash == std::string_view::npos) return c;
     if (Transform* t = c->Find(path.substr(slash + 1))) return t;
@@ -223,7 +219,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachChildren() {
-  while (!m_Children.empty()) m_Children.back()->SetParent(nullptr, true);
+  while (!m_Run->children.empty()) m_Run->children.back()->SetParent(nullptr, true);
 }
 
 }  // namespace engine

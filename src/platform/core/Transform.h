@@ -14,8 +14,7 @@ class Transform final : public Component {
   ENGINE_COMPONENT(Transform)
  public:
   Transform() = default;
-  // Copies the local placement only; Instantiate rebuilds parent and children.
-  Transform(const Transform& o);
+  // A copy has the local placement only; Instantiate rebuilds parent and children.
   ~Transform() override;
 
   const Vector3& localPosition() const { return m_LocalPosition; }
@@ -57,16 +56,16 @@ class Transform final : public Component {
   void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
   void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
 
-  Transform* parent() const { return m_Parent; }
+  Transform* parent() const { return m_Run->parent; }
   Transform* root() const;
   // `worldPositionStays` keeps the world placement (the local one is recomputed); false
   // keeps the local values under the new parent. A null parent makes a root of the scene.
   // A parent under this transform is refused with an error line.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  int childCount() const { return static_cast<int>(m_Children.size()); }
-  Transform* GetChild(int index) const { return m_Children[static_cast<size_t>(index)]; }
+  int childCount() const { return static_cast<int>(m_Run->children.size()); }
+  Transform* GetChild(int index) const { return m_Run->children[static_cast<size_t>(index)]; }
   // Room for `count` children, so attaching up to that many later allocates nothing.
-  void ReserveChildren(int count) { m_Children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
+  void ReserveChildren(int count) { m_Run->children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -77,11 +76,11 @@ class Transform final : public Component {
   void DetachChildren();
 
   // Bumped every time this transform's world placement may have changed.
-  uint32_t changeCount() const { return m_ChangeCount; }
+  uint32_t changeCount() const { return m_Run->changeCount; }
   // Bumped whenever any transform's world placement may have changed (process-wide): lets a
   // service that mirrors many transforms skip looking at them when nothing moved.
   static uint64_t globalChangeCount() { return s_GlobalChangeCount; }
-  bool hasChanged = false;  // set on change; whoever reads it clears it
+  Fresh<bool> hasChanged;  // set on change; whoever reads it clears it; false in a copy
 
  private:
   friend class GameObject;
@@ -94,11 +93,16 @@ class Transform final : public Component {
   Vector3 m_LocalPosition{0, 0, 0};
   Quaternion m_LocalRotation{1, 0, 0, 0};
   Vector3 m_LocalScale{1, 1, 1};
-  Transform* m_Parent = nullptr;
-  std::vector<Transform*> m_Children;
-  mutable Matrix4x4 m_World{1.0f};
-  mutable bool m_WorldDirty = true;
-  uint32_t m_ChangeCount = 0;
+  // The hierarchy and the cached world matrix; a copy has neither (Instantiate links it).
+  // Mutable: const readers fill the cache.
+  struct RunState {
+    Matrix4x4 world{1.0f};
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    uint32_t changeCount = 0;
+    bool worldDirty = true;
+  };
+  mutable Fresh<RunState> m_Run;
   static inline uint64_t s_GlobalChangeCount = 0;
 };
 

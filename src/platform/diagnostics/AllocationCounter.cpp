@@ -16,7 +16,7 @@ void __libc_free(void*);
 namespace {
 std::atomic<uint64_t> g_Count{0};
 thread_local uint64_t t_Count = 0;
-inline void Bump() {
+[[maybe_unused]] inline void Bump() {  // unused where the address sanitizer owns malloc
   g_Count.fetch_add(1, std::memory_order_relaxed);
   ++t_Count;
 }

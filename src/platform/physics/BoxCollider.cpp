@@ -4,7 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/detail/BulletConvert.h"
 
 namespace engine {
 

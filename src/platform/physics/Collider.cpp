@@ -6,29 +6,27 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& o) : Behaviour(o), m_IsTrigger(o.m_IsTrigger) {}
-
 Collider::~Collider() {
-  if (m_World) m_World->ColliderDestroyed(this);
-  delete m_Object;
-  delete m_Shape;
+  if (m_Run->world) m_Run->world->ColliderDestroyed(this);
+  delete m_Run->object;
+  delete m_Run->shape;
 }
 
 void Collider::setIsTrigger(bool trigger) {
   if (m_IsTrigger == trigger) return;
   m_IsTrigger = trigger;
-  if (m_World) m_World->ColliderSettingsChanged(this);
+  if (m_Run->world) m_Run->world->ColliderSettingsChanged(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (m_ActiveIndex >= 0) return m_Body;
+  if (m_Run->activeIndex >= 0) return m_Run->body;
   // Not in a world (disabled, or not yet awoken): the body it would move with.
   if (!gameObject()) return nullptr;
   for (Transform* t = transform(); t; t = t->parent()) {
@@ -46,24 +44,24 @@ Bounds Collider::bounds() const {
 void Collider::OnEnable() { Engine::current().System<PhysicsWorld>().ColliderEnabled(this); }
 
 void Collider::OnDisable() {
-  if (m_World) m_World->ColliderDisabled(this);
+  if (m_Run->world) m_Run->world->ColliderDisabled(this);
 }
 
 void Collider::MarkShapeDirty() {
-  m_ShapeDirty = true;
-  if (m_World) m_World->m_ShapesDirty = true;
+  m_Run->shapeDirty = true;
+  if (m_Run->world) m_Run->world->m_ShapesDirty = true;
 }
 
 bool Collider::RefreshShape(const Vector3& scale, btCollisionShape*& retired) {
-  btCollisionShape* shape = BuildShape(m_Shape, scale);
-  bool replaced = shape != m_Shape;
+  btCollisionShape* shape = BuildShape(m_Run->shape, scale);
+  bool replaced = shape != m_Run->shape;
   if (replaced) {
-    retired = m_Shape;
-    m_Shape = shape;
+    retired = m_Run->shape;
+    m_Run->shape = shape;
   }
-  m_Shape->setUserPointer(this);
-  m_ShapeDirty = false;
-  m_SyncedScale = scale;
+  m_Run->shape->setUserPointer(this);
+  m_Run->shapeDirty = false;
+  m_Run->syncedScale = scale;
   return replaced;
 }
 

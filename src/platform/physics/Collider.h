@@ -36,8 +36,7 @@ class Rigidbody;
 class Collider : public Behaviour {
  public:
   Collider();
-  // Copies the settings; a copy has no Bullet objects until it is enabled.
-  Collider(const Collider& o);
+  // A copy has the settings and no Bullet objects until it is enabled.
   ~Collider() override;
 
   // A trigger reports OnTriggerEnter/OnTriggerExit and never pushes anything.
@@ -82,21 +81,24 @@ class Collider : public Behaviour {
 
   bool m_IsTrigger = false;
 
-  // ---- runtime state, owned by the physics world's bookkeeping ----
-  PhysicsWorld* m_World = nullptr;         // world that knows this volume; null if none
-  btCollisionShape* m_Shape = nullptr;     // owned; null until first enabled
-  btCollisionObject* m_Object = nullptr;   // owned; the volume's own object (not for BodyChild)
-  bool m_ObjectInWorld = false;            // m_Object is added to the Bullet world
-  Role m_Role = Role::None;
-  Rigidbody* m_Body = nullptr;             // body it moves with while Role is Body*
-  int32_t m_ActiveIndex = -1;              // slot in the world's list of enabled volumes
-  Transform* m_Transform = nullptr;        // cached while enabled
-  uint32_t m_SyncedChange = 0;             // Transform::changeCount() last pushed to Bullet
-  int m_SyncedLayer = -1;
-  bool m_ShapeDirty = true;
-  Vector3 m_SyncedScale{0, 0, 0};
-  Vector3 m_BodyLocalPosition{0, 0, 0};    // placement in the body's frame (BodyChild)
-  Quaternion m_BodyLocalRotation{1, 0, 0, 0};
+  // Run-time state, owned by the physics world's bookkeeping; a copy starts without.
+  struct RunState {  // widest first, so the volume is no larger than with plain fields
+    PhysicsWorld* world = nullptr;         // world that knows this volume; null if none
+    btCollisionShape* shape = nullptr;     // owned; null until first enabled
+    btCollisionObject* object = nullptr;   // owned; the volume's own object (not for BodyChild)
+    Rigidbody* body = nullptr;             // body it moves with while role is Body*
+    Transform* transform = nullptr;        // cached while enabled
+    Vector3 syncedScale{0, 0, 0};
+    Vector3 bodyLocalPosition{0, 0, 0};    // placement in the body's frame (BodyChild)
+    Quaternion bodyLocalRotation{1, 0, 0, 0};
+    int32_t activeIndex = -1;              // slot in the world's list of enabled volumes
+    uint32_t syncedChange = 0;             // Transform::changeCount() last pushed to Bullet
+    int syncedLayer = -1;
+    bool objectInWorld = false;            // object is added to the Bullet world
+    Role role = Role::None;
+    bool shapeDirty = true;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

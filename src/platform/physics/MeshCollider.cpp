@@ -2,7 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/detail/BulletConvert.h"
 
 namespace engine {
 

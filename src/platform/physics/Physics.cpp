@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {

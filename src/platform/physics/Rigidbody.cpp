@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletConvert.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -26,117 +26,117 @@ constexpr float kSleepAngular = 0.1f;
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Behaviour(o),
-      m_Mass(o.m_Mass),
-      m_Drag(o.m_Drag),
-      m_AngularDrag(o.m_AngularDrag),
-      m_IsKinematic(o.m_IsKinematic),
-      m_UseGravity(o.m_UseGravity),
-      m_Constraints(o.m_Constraints) {}
-
 Rigidbody::~Rigidbody() {
-  if (m_World) m_World->RigidbodyDestroyed(this);
-  delete m_Body;
-  delete m_Compound;
+  if (m_Run->world) m_Run->world->RigidbodyDestroyed(this);
+  delete m_Run->body;
+  delete m_Run->compound;
 }
 
 void Rigidbody::EnsureBody() {
-  if (m_Body) return;
+  if (m_Run->body) return;
   // No dynamic bounding tree inside the compound: bodies hold a handful of volumes, and
   // the tree would allocate on every rebuild.
-  m_Compound = new btCompoundShape(false);
-  btRigidBody::btRigidBodyConstructionInfo info(m_IsKinematic ? 0.0f : m_Mass, nullptr, m_Compound,
+  m_Run->compound = new btCompoundShape(false);
+  btRigidBody::btRigidBodyConstructionInfo info(m_IsKinematic ? 0.0f : m_Mass, nullptr, m_Run->compound,
                                                 btVector3(0, 0, 0));
   info.m_friction = kFriction;
   info.m_restitution = 0;
   info.m_linearSleepingThreshold = kSleepLinear;
   info.m_angularSleepingThreshold = kSleepAngular;
-  m_Body = new btRigidBody(info);
-  m_Body->setUserPointer(this);
-  m_Body->setUserIndex(bullet::kUserRigidbody);
-  m_Body->setLinearVelocity(ToBt(m_Velocity));
-  m_Body->setAngularVelocity(ToBt(m_AngularVelocity));
+  m_Run->body = new btRigidBody(info);
+  m_Run->body->setUserPointer(this);
+  m_Run->body->setUserIndex(bullet::kUserRigidbody);
+  m_Run->body->setLinearVelocity(ToBt(m_Velocity));
+  m_Run->body->setAngularVelocity(ToBt(m_AngularVelocity));
+}
+
+void Rigidbody::RecordMotion() {
+  if (!m_Run->body) return;
+  m_Velocity = ToGlm(m_Run->body->getLinearVelocity());
+  m_AngularVelocity = ToGlm(m_Run->body->getAngularVelocity());
 }
 
 // ---- settings ----
 
 void Rigidbody::setMass(float kg) {
   m_Mass = std::max(kg, kMinMass);
-  if (m_World) m_World->RigidbodySettingsChanged(this, false);
-  else if (m_Body && !m_IsKinematic) m_Body->setMassProps(m_Mass, m_Body->getLocalInertia());
+  if (m_Run->world) m_Run->world->RigidbodySettingsChanged(this, false);
+  else if (m_Run->body && !m_IsKinematic) m_Run->body->setMassProps(m_Mass, m_Run->body->getLocalInertia());
 }
 void Rigidbody::setDrag(float d) {
   m_Drag = std::max(d, 0.0f);
-  if (m_World) m_World->RigidbodySettingsChanged(this, false);
+  if (m_Run->world) m_Run->world->RigidbodySettingsChanged(this, false);
 }
 void Rigidbody::setAngularDrag(float d) {
   m_AngularDrag = std::max(d, 0.0f);
-  if (m_World) m_World->RigidbodySettingsChanged(this, false);
+  if (m_Run->world) m_Run->world->RigidbodySettingsChanged(this, false);
 }
 void Rigidbody::setIsKinematic(bool kinematic) {
   if (m_IsKinematic == kinematic) return;
   m_IsKinematic = kinematic;
-  if (m_World) m_World->RigidbodySettingsChanged(this, true);
+  if (m_Run->world) m_Run->world->RigidbodySettingsChanged(this, true);
 }
 void Rigidbody::setUseGravity(bool use) {
   if (m_UseGravity == use) return;
   m_UseGravity = use;
-  if (m_World) m_World->RigidbodySettingsChanged(this, false);
+  if (m_Run->world) m_Run->world->RigidbodySettingsChanged(this, false);
 }
 void Rigidbody::setConstraints(int flags) {
   m_Constraints = flags;
-  if (m_World) m_World->RigidbodySettingsChanged(this, false);
+  if (m_Run->world) m_Run->world->RigidbodySettingsChanged(this, false);
 }
 
 // ---- motion ----
 
-Vector3 Rigidbody::velocity() const { return m_Body ? ToGlm(m_Body->getLinearVelocity()) : m_Velocity; }
+Vector3 Rigidbody::velocity() const { return m_Run->body ? ToGlm(m_Run->body->getLinearVelocity()) : m_Velocity; }
 
 void Rigidbody::setVelocity(const Vector3& v) {
   if (m_IsKinematic) return;
   m_Velocity = v;
-  if (!m_Body) return;
-  m_Body->setLinearVelocity(ToBt(v) * m_Body->getLinearFactor());
-  m_Body->activate(true);
+  if (!m_Run->body) return;
+  m_Run->body->setLinearVelocity(ToBt(v) * m_Run->body->getLinearFactor());
+  m_Run->body->activate(true);
+  RecordMotion();
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  return m_Body ? ToGlm(m_Body->getAngularVelocity()) : m_AngularVelocity;
+  return m_Run->body ? ToGlm(m_Run->body->getAngularVelocity()) : m_AngularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(const Vector3& w) {
   if (m_IsKinematic) return;
   m_AngularVelocity = w;
-  if (!m_Body) return;
-  m_Body->setAngularVelocity(ToBt(w) * m_Body->getAngularFactor());
-  m_Body->activate(true);
+  if (!m_Run->body) return;
+  m_Run->body->setAngularVelocity(ToBt(w) * m_Run->body->getAngularFactor());
+  m_Run->body->activate(true);
+  RecordMotion();
 }
 
 Vector3 Rigidbody::position() const {
-  if (!m_World) return transform()->position();
-  const btTransform& w = m_Body->getWorldTransform();
-  return ToGlm(w.getOrigin()) - ToGlm(w.getRotation()) * m_CenterOfMass;
+  if (!m_Run->world) return transform()->position();
+  const btTransform& w = m_Run->body->getWorldTransform();
+  return ToGlm(w.getOrigin()) - ToGlm(w.getRotation()) * m_Run->centerOfMass;
 }
 
 Quaternion Rigidbody::rotation() const {
-  if (!m_World) return transform()->rotation();
-  return ToGlm(m_Body->getWorldTransform().getRotation());
+  if (!m_Run->world) return transform()->rotation();
+  return ToGlm(m_Run->body->getWorldTransform().getRotation());
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * m_CenterOfMass; }
+Vector3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * m_Run->centerOfMass; }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (m_IsKinematic) return;
   EnsureBody();
   btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: m_Body->applyCentralForce(f); break;
-    case ForceMode::Acceleration: m_Body->applyCentralForce(f * m_Mass); break;
-    case ForceMode::Impulse: m_Body->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: m_Body->applyCentralImpulse(f * m_Mass); break;
+    case ForceMode::Force: m_Run->body->applyCentralForce(f); break;
+    case ForceMode::Acceleration: m_Run->body->applyCentralForce(f * m_Mass); break;
+    case ForceMode::Impulse: m_Run->body->applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange: m_Run->body->applyCentralImpulse(f * m_Mass); break;
   }
-  m_Body->activate(true);
+  m_Run->body->activate(true);
+  RecordMotion();
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
@@ -146,20 +146,21 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   EnsureBody();
   btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: m_Body->applyTorque(t); break;
-    case ForceMode::Impulse: m_Body->applyTorqueImpulse(t); break;
+    case ForceMode::Force: m_Run->body->applyTorque(t); break;
+    case ForceMode::Impulse: m_Run->body->applyTorqueImpulse(t); break;
     case ForceMode::Acceleration: {
       // Angular acceleration (rad/s²) over one fixed step.
       Engine* e = Engine::currentOrNull();
       float dt = e ? e->time().fixedDeltaTime : 0.02f;
-      m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor() * dt);
+      m_Run->body->setAngularVelocity(m_Run->body->getAngularVelocity() + t * m_Run->body->getAngularFactor() * dt);
       break;
     }
     case ForceMode::VelocityChange:
-      m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
+      m_Run->body->setAngularVelocity(m_Run->body->getAngularVelocity() + t * m_Run->body->getAngularFactor());
       break;
   }
-  m_Body->activate(true);
+  m_Run->body->activate(true);
+  RecordMotion();
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
@@ -167,12 +168,13 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
   EnsureBody();
   btVector3 f = ToBt(force), rel = ToBt(position - worldCenterOfMass());
   switch (mode) {
-    case ForceMode::Force: m_Body->applyForce(f, rel); break;
-    case ForceMode::Acceleration: m_Body->applyForce(f * m_Mass, rel); break;
-    case ForceMode::Impulse: m_Body->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: m_Body->applyImpulse(f * m_Mass, rel); break;
+    case ForceMode::Force: m_Run->body->applyForce(f, rel); break;
+    case ForceMode::Acceleration: m_Run->body->applyForce(f * m_Mass, rel); break;
+    case ForceMode::Impulse: m_Run->body->applyImpulse(f, rel); break;
+    case ForceMode::VelocityChange: m_Run->body->applyImpulse(f * m_Mass, rel); break;
   }
-  m_Body->activate(true);
+  m_Run->body->activate(true);
+  RecordMotion();
 }
 
 void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
@@ -188,32 +190,32 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosion
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
-  m_MovePosition = position;
-  m_HasMovePosition = true;
+  m_Run->movePosition = position;
+  m_Run->hasMovePosition = true;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
-  m_MoveRotation = glm::normalize(rotation);
-  m_HasMoveRotation = true;
+  m_Run->moveRotation = glm::normalize(rotation);
+  m_Run->hasMoveRotation = true;
 }
 
-bool Rigidbody::IsSleeping() const { return m_Body && m_Body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const { return m_Run->body && m_Run->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::WakeUp() {
-  if (m_Body && !m_IsKinematic) m_Body->activate(true);
+  if (m_Run->body && !m_IsKinematic) m_Run->body->activate(true);
 }
 
 void Rigidbody::Sleep() {
-  if (!m_Body || m_IsKinematic) return;
-  m_Body->setLinearVelocity(btVector3(0, 0, 0));
-  m_Body->setAngularVelocity(btVector3(0, 0, 0));
-  m_Body->setActivationState(ISLAND_SLEEPING);
+  if (!m_Run->body || m_IsKinematic) return;
+  m_Run->body->setLinearVelocity(btVector3(0, 0, 0));
+  m_Run->body->setAngularVelocity(btVector3(0, 0, 0));
+  m_Run->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::OnEnable() { Engine::current().System<PhysicsWorld>().RigidbodyEnabled(this); }
 
 void Rigidbody::OnDisable() {
-  if (m_World) m_World->RigidbodyDisabled(this);
+  if (m_Run->world) m_Run->world->RigidbodyDisabled(this);
 }
 
 }  // namespace engine

@@ -30,8 +30,8 @@ class Rigidbody final : public Behaviour {
   ENGINE_COMPONENT(Rigidbody)
  public:
   Rigidbody();
-  // Copies the settings and velocities; the copy builds its own Bullet body when enabled.
-  Rigidbody(const Rigidbody& o);
+  // A copy has the settings and the velocities (as of the last step or change); it builds
+  // its own Bullet body when enabled.
   ~Rigidbody() override;
 
   float mass() const { return m_Mass; }
@@ -58,7 +58,7 @@ class Rigidbody final : public Behaviour {
   Quaternion rotation() const;
   // Centre of mass: in the object's local frame (unscaled, rotation applied), and in the
   // world. It is the volume-weighted middle of the body's volumes.
-  Vector3 centerOfMass() const { return m_CenterOfMass; }
+  Vector3 centerOfMass() const { return m_Run->centerOfMass; }
   Vector3 worldCenterOfMass() const;
 
   // A kinematic body ignores forces; Force and Acceleration act over the next step.
@@ -89,6 +89,7 @@ class Rigidbody final : public Behaviour {
  private:
   friend class PhysicsWorld;
   void EnsureBody();   // creates the Bullet body (not yet in the world)
+  void RecordMotion(); // takes the body's velocities into m_Velocity and m_AngularVelocity
 
   float m_Mass = 1.0f;
   float m_Drag = 0.0f;
@@ -96,24 +97,29 @@ class Rigidbody final : public Behaviour {
   bool m_IsKinematic = false;
   bool m_UseGravity = true;
   int m_Constraints = kRigidbodyConstraintsNone;
-  Vector3 m_Velocity{0, 0, 0};         // used until the Bullet body exists
+  // The motion: what the Bullet body starts with, and, while it exists, its own as of the
+  // last step or change (so that a copy moves on as it did).
+  Vector3 m_Velocity{0, 0, 0};
   Vector3 m_AngularVelocity{0, 0, 0};
 
-  // ---- runtime state, owned by the physics world's bookkeeping ----
-  PhysicsWorld* m_World = nullptr;       // world that holds the body; null when not in one
-  btRigidBody* m_Body = nullptr;         // owned
-  btCompoundShape* m_Compound = nullptr; // owned; children are the volumes' own shapes
-  std::vector<Collider*> m_Colliders;    // volumes moving with this body (solid and triggers)
-  int32_t m_BodyIndex = -1;              // slot in the world's list of bodies
-  uint32_t m_SyncedChange = 0;           // Transform::changeCount() last matched with Bullet
-  int m_SyncedLayer = -1;
-  Vector3 m_CenterOfMass{0, 0, 0};
-  Vector3 m_PreStepVelocity{0, 0, 0};   // linear velocity before the current step
-  bool m_HasMovePosition = false;
-  bool m_HasMoveRotation = false;
-  bool m_WriteBack = false;              // a kinematic move to write to the Transform
-  Vector3 m_MovePosition{0, 0, 0};
-  Quaternion m_MoveRotation{1, 0, 0, 0};
+  // Run-time state, owned by the physics world's bookkeeping; a copy starts without.
+  struct RunState {  // widest first, so the body is no larger than it must be
+    PhysicsWorld* world = nullptr;       // world that holds the body; null when not in one
+    btRigidBody* body = nullptr;         // owned
+    btCompoundShape* compound = nullptr; // owned; children are the volumes' own shapes
+    std::vector<Collider*> colliders;    // volumes moving with this body (solid and triggers)
+    Vector3 centerOfMass{0, 0, 0};
+    Vector3 preStepVelocity{0, 0, 0};    // linear velocity before the current step
+    Vector3 movePosition{0, 0, 0};
+    Quaternion moveRotation{1, 0, 0, 0};
+    int32_t bodyIndex = -1;              // slot in the world's list of bodies
+    uint32_t syncedChange = 0;           // Transform::changeCount() last matched with Bullet
+    int syncedLayer = -1;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    bool writeBack = false;              // a kinematic move to write to the Transform
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

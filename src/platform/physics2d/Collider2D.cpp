@@ -2,19 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "platform/physics2d/Physics2DWorld.h"
+#include "platform/physics2d/detail/Physics2DWorld.h"
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& o)
-    : Behaviour(o),
-      m_IsTrigger(o.m_IsTrigger),
-      m_Offset(o.m_Offset),
-      m_Friction(o.m_Friction),
-      m_Bounciness(o.m_Bounciness) {}
-
 Collider2D::~Collider2D() {
-  if (m_World) m_World->RemoveCollider(this);
+  if (m_Run->world) m_Run->world->RemoveCollider(this);
 }
 
 void Collider2D::setIsTrigger(bool trigger) {
@@ -47,11 +40,11 @@ bool Collider2D::OverlapPoint(const Vector2& point) const {
 void Collider2D::OnEnable() { Engine::current().System<Physics2DWorld>().AddCollider(this); }
 
 void Collider2D::OnDisable() {
-  if (m_World) m_World->RemoveCollider(this);
+  if (m_Run->world) m_Run->world->RemoveCollider(this);
 }
 
 void Collider2D::ShapeChanged() {
-  if (m_World) m_World->RebuildCollider(this);
+  if (m_Run->world) m_Run->world->RebuildCollider(this);
 }
 
 }  // namespace engine

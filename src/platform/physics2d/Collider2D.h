@@ -26,8 +26,7 @@ class Rigidbody2D;
 class Collider2D : public Behaviour {
  public:
   Collider2D() = default;
-  // Copies the settings; the copy builds its own physics shape when it becomes live.
-  Collider2D(const Collider2D& o);
+  // A copy has the settings; it builds its own physics shape when it becomes live.
   ~Collider2D() override;
 
   bool isTrigger() const { return m_IsTrigger; }
@@ -42,7 +41,7 @@ class Collider2D : public Behaviour {
   void setBounciness(float b);
 
   // The body this volume moves with; null for a static volume or one that is not live.
-  Rigidbody2D* attachedRigidbody() const { return m_Rigidbody; }
+  Rigidbody2D* attachedRigidbody() const { return m_Run->rigidbody; }
   // World-space box around the shape at the transform's current placement.
   Bounds2D bounds() const;
   // Whether the world point lies inside the shape (edges included), at the current placement.
@@ -79,15 +78,18 @@ class Collider2D : public Behaviour {
   float m_Friction = 0.4f;
   float m_Bounciness = 0;
 
-  // Runtime, owned by the world while registered.
-  Physics2DWorld* m_World = nullptr;    // non-null while registered
-  Rigidbody2D* m_Rigidbody = nullptr;   // the body it is attached to, if any
-  b2Body* m_Body = nullptr;             // its rigidbody's body, or its own static body
-  bool m_OwnBody = false;               // m_Body was made for this volume alone
-  std::vector<b2Fixture*> m_Fixtures;
-  int32_t m_Index = -1;                 // slot in the world's list
-  uint32_t m_SeenChange = 0;            // transform change count last pushed to its own body
-  Vector2 m_BuiltScale{1, 1};           // the scale its fixtures were built with
+  // Run-time state, owned by the world while registered; a copy starts without.
+  struct RunState {
+    Physics2DWorld* world = nullptr;    // non-null while registered
+    Rigidbody2D* rigidbody = nullptr;   // the body it is attached to, if any
+    b2Body* body = nullptr;             // its rigidbody's body, or its own static body
+    bool ownBody = false;               // body was made for this volume alone
+    std::vector<b2Fixture*> fixtures;
+    int32_t index = -1;                 // slot in the world's list
+    uint32_t seenChange = 0;            // transform change count last pushed to its own body
+    Vector2 builtScale{1, 1};           // the scale its fixtures were built with
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

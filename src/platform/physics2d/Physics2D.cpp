@@ -1,7 +1,7 @@
 #include "platform/physics2d/Physics2D.h"
 
 #include "platform/core/Engine.h"
-#include "platform/physics2d/Physics2DWorld.h"
+#include "platform/physics2d/detail/Physics2DWorld.h"
 
 namespace engine {
 

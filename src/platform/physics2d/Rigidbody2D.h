@@ -31,8 +31,8 @@ class Rigidbody2D final : public Behaviour {
   ENGINE_COMPONENT(Rigidbody2D)
  public:
   Rigidbody2D() = default;
-  // Copies the settings and the velocity; the copy makes its own body when it becomes live.
-  Rigidbody2D(const Rigidbody2D& o);
+  // A copy has the settings and the velocity (as of the last step or the last change); it
+  // makes its own body when it becomes live.
   ~Rigidbody2D() override;
 
   RigidbodyType2D bodyType() const { return m_Type; }
@@ -71,22 +71,30 @@ class Rigidbody2D final : public Behaviour {
  private:
   friend class Physics2DWorld;
   RigidbodyType2D m_Type = RigidbodyType2D::Dynamic;
-  Vector2 m_Velocity{0, 0};        // kept while there is no body
-  float m_AngularVelocity = 0;     // degrees per second, kept while there is no body
-  Vector2 m_PendingForce{0, 0};    // forces added before the body existed
+  // The motion: what the body starts with, and, while it has one, the body's own as of the
+  // last step or change (so that a copy moves on as it did).
+  Vector2 m_Velocity{0, 0};
+  float m_AngularVelocity = 0;     // degrees per second
   float m_GravityScale = 1;
   float m_Mass = 1;
   float m_Drag = 0;
   float m_AngularDrag = 0.05f;
   bool m_FreezeRotation = false;
 
-  // Runtime, owned by the world while registered.
-  Physics2DWorld* m_World = nullptr;
-  b2Body* m_Body = nullptr;
-  std::vector<Collider2D*> m_Colliders;  // volumes attached to this body
-  int32_t m_Index = -1;
-  uint32_t m_SeenChange = 0;       // transform change count matching the body's pose
-  Vector2 m_BuiltScale{1, 1};
+  // Run-time state, owned by the world while registered; a copy starts without.
+  struct RunState {
+    Vector2 pendingForce{0, 0};      // forces added before the body existed
+    Physics2DWorld* world = nullptr;
+    b2Body* body = nullptr;
+    std::vector<Collider2D*> colliders;  // volumes attached to this body
+    int32_t index = -1;
+    uint32_t seenChange = 0;         // transform change count matching the body's pose
+    Vector2 builtScale{1, 1};
+  };
+  Fresh<RunState> m_Run;
+
+  // Takes the body's velocity into m_Velocity and m_AngularVelocity.
+  void RecordMotion();
 };
 
 }  // namespace engine

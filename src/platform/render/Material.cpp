@@ -17,14 +17,6 @@ Material::Material(ShaderKind s, std::string name) : Asset(std::move(name)), sha
   SetColor(ColorId(), Color::white());
 }
 
-Material::Material(const Material& o)
-    : Asset(o),
-      shader(o.shader),
-      renderQueue(o.renderQueue),
-      mainTextureOffset(o.mainTextureOffset),
-      mainTextureScale(o.mainTextureScale),
-      m_Properties(o.m_Properties) {}
-
 int Material::effectiveRenderQueue() const {
   if (renderQueue >= 0) return renderQueue;
   switch (shader) {

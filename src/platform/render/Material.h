@@ -6,8 +6,8 @@
 // reading or writing either way gives the same value. Setting a value of one type under a
 // name that holds another type replaces it. Reading a value that was never set returns the
 // type's zero (and HasProperty tells them apart).
-// Copying a material copies every value and shares the textures; renderers use that for
-// per-renderer instances (Renderer::material()).
+// Copying a material copies every value (and the name and version count) and shares the
+// textures; renderers use that for per-renderer instances (Renderer::material()).
 //
 // Held through std::shared_ptr (MaterialPtr).
 
@@ -27,7 +27,6 @@ namespace engine {
 class Material : public Asset {
  public:
   explicit Material(ShaderKind shader = ShaderKind::Lit, std::string name = "Material");
-  Material(const Material& other);
   static std::shared_ptr<Material> Create(ShaderKind shader = ShaderKind::Lit,
                                           std::string name = "Material") {
     return std::make_shared<Material>(shader, std::move(name));

@@ -12,7 +12,6 @@ class MeshFilter final : public Component {
  public:
   MeshFilter() = default;
   explicit MeshFilter(MeshPtr mesh) : sharedMesh(std::move(mesh)) {}
-  MeshFilter(const MeshFilter& o) : Component(o), sharedMesh(o.sharedMesh) {}
 
   // May be null (nothing is drawn).
   MeshPtr sharedMesh;

@@ -14,16 +14,6 @@ uint32_t s_SeedCounter = 0x9E3779B9u;  // distinct default seeds for systems wit
 constexpr float kGravity = -9.81f;     // world units per second squared
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Behaviour(o),
-      main(o.main),
-      emission(o.emission),
-      shape(o.shape),
-      colorOverLifetime(o.colorOverLifetime),
-      sizeOverLifetime(o.sizeOverLifetime),
-      material(o.material),
-      playOnAwake(o.playOnAwake) {}
-
 // ---- playback ----
 
 template <class F>
@@ -39,24 +29,24 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::PlaySelf() {
-  if (m_State == State::Paused) {
-    m_State = State::Playing;
+  if (m_Run->state == State::Paused) {
+    m_Run->state = State::Playing;
     return;
   }
-  if (m_State == State::Playing) return;
-  if (m_Rng == 0) {
-    m_Rng = main.randomSeed != 0 ? main.randomSeed : (s_SeedCounter += 0x6D2B79F5u);
-    if (m_Rng == 0) m_Rng = 1;
+  if (m_Run->state == State::Playing) return;
+  if (m_Run->rng == 0) {
+    m_Run->rng = main.randomSeed != 0 ? main.randomSeed : (s_SeedCounter += 0x6D2B79F5u);
+    if (m_Run->rng == 0) m_Run->rng = 1;
   }
-  m_Particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
+  m_Run->particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
   std::sort(emission.bursts.begin(), emission.bursts.end(),
             [](const Burst& a, const Burst& b) { return a.time < b.time; });
-  m_State = State::Playing;
-  m_Emitting = true;
-  m_Time = 0;
-  m_DelayLeft = std::max(0.0f, main.startDelay);
-  m_EmitCarry = 0;
-  m_NextBurst = 0;
+  m_Run->state = State::Playing;
+  m_Run->emitting = true;
+  m_Run->time = 0;
+  m_Run->delayLeft = std::max(0.0f, main.startDelay);
+  m_Run->emitCarry = 0;
+  m_Run->nextBurst = 0;
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -65,35 +55,35 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
   ForEach(withChildren, [behavior](ParticleSystem& p) {
-    p.m_State = State::Stopped;
-    p.m_Emitting = false;
-    p.m_Time = 0;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.m_Particles.clear();
+    p.m_Run->state = State::Stopped;
+    p.m_Run->emitting = false;
+    p.m_Run->time = 0;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.m_Run->particles.clear();
   });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& p) {
-    if (p.m_State == State::Playing || !p.m_Particles.empty()) p.m_State = State::Paused;
+    if (p.m_Run->state == State::Playing || !p.m_Run->particles.empty()) p.m_Run->state = State::Paused;
   });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForEach(withChildren, [](ParticleSystem& p) { p.m_Particles.clear(); });
+  ForEach(withChildren, [](ParticleSystem& p) { p.m_Run->particles.clear(); });
 }
 
 float ParticleSystem::Next01() {
   // xorshift32: cheap, and private to this system.
-  uint32_t x = m_Rng;
+  uint32_t x = m_Run->rng;
   x ^= x << 13;
   x ^= x >> 17;
   x ^= x << 5;
-  m_Rng = x;
+  m_Run->rng = x;
   return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
 }
 
 void ParticleSystem::EmitOne() {
-  if (static_cast<int>(m_Particles.size()) >= main.maxParticles) return;
+  if (static_cast<int>(m_Run->particles.size()) >= main.maxParticles) return;
   Particle p;
   Vector3 localPos(0), localDir(0, 0, 1);
   if (shape.enabled) {
@@ -135,18 +125,18 @@ void ParticleSystem::EmitOne() {
   p.startSize = Sample(main.startSize);
   p.rotation = Sample(main.startRotation);
   p.startColor = main.startColor;
-  m_Particles.push_back(p);
+  m_Run->particles.push_back(p);
 }
 
 void ParticleSystem::Emit(int count) {
-  if (m_Rng == 0) m_Rng = main.randomSeed != 0 ? main.randomSeed : (s_SeedCounter += 0x6D2B79F5u);
-  if (m_Particles.capacity() < static_cast<size_t>(std::max(0, main.maxParticles)))
-    m_Particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
+  if (m_Run->rng == 0) m_Run->rng = main.randomSeed != 0 ? main.randomSeed : (s_SeedCounter += 0x6D2B79F5u);
+  if (m_Run->particles.capacity() < static_cast<size_t>(std::max(0, main.maxParticles)))
+    m_Run->particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::Simulate(float t) {
-  if (m_State == State::Paused) return;
+  if (m_Run->state == State::Paused) return;
   const float dt = t * main.simulationSpeed;
   if (dt <= 0) return;
 
@@ -155,12 +145,12 @@ void ParticleSystem::Simulate(float t) {
   Vector3 g(0, kGravity * main.gravityModifier, 0);
   if (main.simulationSpace == ParticleSystemSimulationSpace::Local && transform() && g.y != 0)
     g = transform()->InverseTransformDirection(g);
-  for (size_t i = 0; i < m_Particles.size();) {
-    Particle& p = m_Particles[i];
+  for (size_t i = 0; i < m_Run->particles.size();) {
+    Particle& p = m_Run->particles[i];
     p.age += dt;
     if (p.age >= p.lifetime) {
-      p = m_Particles.back();
-      m_Particles.pop_back();
+      p = m_Run->particles.back();
+      m_Run->particles.pop_back();
       continue;
     }
     p.velocity += g * dt;
@@ -168,42 +158,42 @@ void ParticleSystem::Simulate(float t) {
     ++i;
   }
 
-  if (m_State == State::Playing && m_Emitting) {
+  if (m_Run->state == State::Playing && m_Run->emitting) {
     float step = dt;
-    if (m_DelayLeft > 0) {
-      const float used = std::min(m_DelayLeft, step);
-      m_DelayLeft -= used;
+    if (m_Run->delayLeft > 0) {
+      const float used = std::min(m_Run->delayLeft, step);
+      m_Run->delayLeft -= used;
       step -= used;
     }
-    while (step > 0 && m_Emitting) {
+    while (step > 0 && m_Run->emitting) {
       const float duration = std::max(1e-3f, main.duration);
-      const float slice = std::min(step, duration - m_Time);
+      const float slice = std::min(step, duration - m_Run->time);
       if (emission.enabled) {
-        m_EmitCarry += emission.rateOverTime * slice;
-        const int n = static_cast<int>(m_EmitCarry);
-        m_EmitCarry -= static_cast<float>(n);
+        m_Run->emitCarry += emission.rateOverTime * slice;
+        const int n = static_cast<int>(m_Run->emitCarry);
+        m_Run->emitCarry -= static_cast<float>(n);
         for (int i = 0; i < n; ++i) EmitOne();
-        while (m_NextBurst < emission.bursts.size() &&
-               emission.bursts[m_NextBurst].time <= m_Time + slice) {
-          for (int i = 0; i < emission.bursts[m_NextBurst].count; ++i) EmitOne();
-          ++m_NextBurst;
+        while (m_Run->nextBurst < emission.bursts.size() &&
+               emission.bursts[m_Run->nextBurst].time <= m_Run->time + slice) {
+          for (int i = 0; i < emission.bursts[m_Run->nextBurst].count; ++i) EmitOne();
+          ++m_Run->nextBurst;
         }
       }
-      m_Time += slice;
+      m_Run->time += slice;
       step -= slice;
-      if (m_Time >= duration - 1e-6f) {
+      if (m_Run->time >= duration - 1e-6f) {
         if (main.loop) {
-          m_Time = 0;
-          m_NextBurst = 0;
+          m_Run->time = 0;
+          m_Run->nextBurst = 0;
         } else {
-          m_Time = duration;
-          m_Emitting = false;
+          m_Run->time = duration;
+          m_Run->emitting = false;
         }
       }
     }
   }
   // A finished non-looping system stops once its last particle is gone.
-  if (m_State == State::Playing && !m_Emitting && m_Particles.empty()) m_State = State::Stopped;
+  if (m_Run->state == State::Playing && !m_Run->emitting && m_Run->particles.empty()) m_Run->state = State::Stopped;
 }
 
 // ---- particles ----
@@ -229,9 +219,9 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-  m_State = State::Stopped;
-  m_Emitting = false;
-  m_Particles.clear();
+  m_Run->state = State::Stopped;
+  m_Run->emitting = false;
+  m_Run->particles.clear();
   if (auto* rs = RenderSystem::Find()) rs->Unregister(this);
 }
 

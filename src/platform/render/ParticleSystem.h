@@ -55,8 +55,6 @@ class ParticleSystem final : public Behaviour {
   ENGINE_COMPONENT(ParticleSystem)
  public:
   ParticleSystem() = default;
-  // Copies the settings; the copy starts stopped with no particles.
-  ParticleSystem(const ParticleSystem& o);
 
   // ---- settings modules ----
   struct MainModule {
@@ -119,18 +117,18 @@ class ParticleSystem final : public Behaviour {
   // Advances the simulation by t seconds (the RenderSystem calls it each frame).
   void Simulate(float t);
 
-  bool isPlaying() const { return m_State == State::Playing; }
-  bool isPaused() const { return m_State == State::Paused; }
-  bool isStopped() const { return m_State == State::Stopped; }
-  bool isEmitting() const { return m_State == State::Playing && m_Emitting; }
+  bool isPlaying() const { return m_Run->state == State::Playing; }
+  bool isPaused() const { return m_Run->state == State::Paused; }
+  bool isStopped() const { return m_Run->state == State::Stopped; }
+  bool isEmitting() const { return m_Run->state == State::Playing && m_Run->emitting; }
   // True while playing or while particles are alive.
-  bool IsAlive() const { return m_State != State::Stopped || !m_Particles.empty(); }
+  bool IsAlive() const { return m_Run->state != State::Stopped || !m_Run->particles.empty(); }
   // Seconds into the current cycle.
-  float time() const { return m_Time; }
+  float time() const { return m_Run->time; }
 
   // ---- particles ----
-  int particleCount() const { return static_cast<int>(m_Particles.size()); }
-  std::span<const Particle> particles() const { return m_Particles; }
+  int particleCount() const { return static_cast<int>(m_Run->particles.size()); }
+  std::span<const Particle> particles() const { return m_Run->particles; }
   // Current colour and size of a particle (after the over-lifetime modules).
   Color ParticleColor(const Particle& p) const;
   float ParticleSize(const Particle& p) const;
@@ -149,14 +147,18 @@ class ParticleSystem final : public Behaviour {
   float Next01();  // next uniform number in [0, 1)
   float Sample(const ParticleValue& v) { return v.min + (v.max - v.min) * Next01(); }
 
-  State m_State = State::Stopped;
-  bool m_Emitting = false;
-  float m_Time = 0;          // seconds into the cycle
-  float m_DelayLeft = 0;     // seconds before emission begins
-  float m_EmitCarry = 0;     // fractional particles owed by rateOverTime
-  size_t m_NextBurst = 0;    // next burst of this cycle
-  uint32_t m_Rng = 0;
-  std::vector<Particle> m_Particles;
+  // The simulation; a copy has the settings and starts stopped with no particles.
+  struct RunState {
+    State state = State::Stopped;
+    bool emitting = false;
+    float time = 0;          // seconds into the cycle
+    float delayLeft = 0;     // seconds before emission begins
+    float emitCarry = 0;     // fractional particles owed by rateOverTime
+    size_t nextBurst = 0;    // next burst of this cycle
+    uint32_t rng = 0;
+    std::vector<Particle> particles;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

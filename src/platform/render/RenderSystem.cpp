@@ -50,19 +50,19 @@ void RenderSystem::Remove(std::vector<T*>& list, T* item) {
 }
 
 void RenderSystem::Register(Renderer* r) {
-  if (r->m_RegistryIndex >= 0) return;
-  r->m_RegistryIndex = static_cast<int32_t>(m_Renderers.size());
+  if (r->m_Run->registryIndex >= 0) return;
+  r->m_Run->registryIndex = static_cast<int32_t>(m_Renderers.size());
   m_Renderers.push_back(r);
 }
 
 void RenderSystem::Unregister(Renderer* r) {
-  const int32_t i = r->m_RegistryIndex;
+  const int32_t i = r->m_Run->registryIndex;
   if (i < 0 || i >= static_cast<int32_t>(m_Renderers.size()) || m_Renderers[i] != r) return;
   Renderer* last = m_Renderers.back();
   m_Renderers[i] = last;
-  last->m_RegistryIndex = i;
+  last->m_Run->registryIndex = i;
   m_Renderers.pop_back();
-  r->m_RegistryIndex = -1;
+  r->m_Run->registryIndex = -1;
 }
 
 void RenderSystem::Register(Camera* c) { Add(m_Cameras, c); }

@@ -5,49 +5,43 @@
 
 namespace engine {
 
-Renderer::Renderer(const Renderer& o)
-    : Behaviour(o),
-      sortingLayerID(o.sortingLayerID),
-      sortingOrder(o.sortingOrder),
-      receiveShadows(o.receiveShadows),
-      castShadows(o.castShadows),
-      m_Materials(o.m_Materials),
-      // A copy shares what the source used; it makes its own instances when asked.
-      m_Instanced(o.m_Materials.size(), false) {}
+void Renderer::SetInstanced(size_t slot, bool own) {
+  std::vector<bool>& flags = m_Run->instanced;
+  if (flags.size() < m_Materials.size()) flags.resize(m_Materials.size(), false);
+  if (slot < flags.size()) flags[slot] = own;
+}
 
 void Renderer::setSharedMaterial(MaterialPtr m) {
-  if (m_Materials.empty()) {
+  if (m_Materials.empty())
     m_Materials.push_back(std::move(m));
-    m_Instanced.push_back(false);
-  } else {
+  else
     m_Materials[0] = std::move(m);
-    m_Instanced[0] = false;
-  }
+  SetInstanced(0, false);
 }
 
 void Renderer::setSharedMaterials(std::vector<MaterialPtr> m) {
   m_Materials = std::move(m);
-  m_Instanced.assign(m_Materials.size(), false);
+  m_Run->instanced.assign(m_Materials.size(), false);
 }
 
 MaterialPtr Renderer::material() {
   if (m_Materials.empty() || !m_Materials[0]) return nullptr;
-  if (!m_Instanced[0]) {
+  if (!Instanced(0)) {
     auto copy = std::make_shared<Material>(*m_Materials[0]);
     copy->setName(m_Materials[0]->name() + " (Instance)");
     m_Materials[0] = std::move(copy);
-    m_Instanced[0] = true;
+    SetInstanced(0, true);
   }
   return m_Materials[0];
 }
 
 const std::vector<MaterialPtr>& Renderer::materials() {
   for (size_t i = 0; i < m_Materials.size(); ++i) {
-    if (m_Instanced[i] || !m_Materials[i]) continue;
+    if (Instanced(i) || !m_Materials[i]) continue;
     auto copy = std::make_shared<Material>(*m_Materials[i]);
     copy->setName(m_Materials[i]->name() + " (Instance)");
     m_Materials[i] = std::move(copy);
-    m_Instanced[i] = true;
+    SetInstanced(i, true);
   }
   return m_Materials;
 }

@@ -27,7 +27,6 @@ enum class RendererKind : uint8_t { Mesh, Sprite, Line };
 class Renderer : public Behaviour {
  public:
   Renderer() = default;
-  Renderer(const Renderer& o);
 
   virtual RendererKind kind() const = 0;
 
@@ -63,9 +62,16 @@ class Renderer : public Behaviour {
 
  private:
   friend class RenderSystem;
+  bool Instanced(size_t slot) const { return slot < m_Run->instanced.size() && m_Run->instanced[slot]; }
+  void SetInstanced(size_t slot, bool own);
+
+  // A copy shares the materials the source uses and makes its own instances when asked.
   std::vector<MaterialPtr> m_Materials;
-  std::vector<bool> m_Instanced;  // per slot: m_Materials[i] is this renderer's own copy
-  int32_t m_RegistryIndex = -1;   // slot in RenderSystem's renderer list while live
+  struct RunState {
+    std::vector<bool> instanced;  // per slot: m_Materials[i] is this renderer's own copy
+    int32_t registryIndex = -1;   // slot in RenderSystem's renderer list while live
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

@@ -14,21 +14,21 @@ Scene::~Scene() {
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> obj) {
-  obj->m_Scene = this;
-  obj->m_SceneIndex = static_cast<int32_t>(m_Objects.size());
+  obj->m_Run->scene = this;
+  obj->m_Run->sceneIndex = static_cast<int32_t>(m_Objects.size());
   m_Objects.push_back(std::move(obj));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
-  auto i = static_cast<size_t>(obj->m_SceneIndex);
+  auto i = static_cast<size_t>(obj->m_Run->sceneIndex);
   std::unique_ptr<GameObject> out = std::move(m_Objects[i]);
   if (i + 1 != m_Objects.size()) {
     m_Objects[i] = std::move(m_Objects.back());
-    m_Objects[i]->m_SceneIndex = static_cast<int32_t>(i);
+    m_Objects[i]->m_Run->sceneIndex = static_cast<int32_t>(i);
   }
   m_Objects.pop_back();
-  obj->m_Scene = nullptr;
-  obj->m_SceneIndex = -1;
+  obj->m_Run->scene = nullptr;
+  obj->m_Run->sceneIndex = -1;
   return out;
 }
 

@@ -7,16 +7,34 @@
 
 namespace engine {
 
-FramePacer::FramePacer() : m_Frequency(SDL_GetPerformanceFrequency()) { Reset(); }
+namespace {
+class SdlFrameClock final : public FramePacer::Clock {
+ public:
+  uint64_t frequency() const override { return SDL_GetPerformanceFrequency(); }
+  uint64_t Now() override { return SDL_GetPerformanceCounter(); }
+  void Sleep(uint64_t microseconds) override { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
+};
+}  // namespace
 
-void FramePacer::Reset() { m_Last = SDL_GetPerformanceCounter(); }
+FramePacer::Clock& FramePacer::SdlClock() {
+  static SdlFrameClock clock;
+  return clock;
+}
+
+FramePacer::FramePacer(Clock* clock) : m_Clock(clock ? clock : &SdlClock()) {
+  m_Frequency = m_Clock->frequency();
+  if (m_Frequency == 0) m_Frequency = 1;
+  Reset();
+}
+
+void FramePacer::Reset() { m_Last = m_Clock->Now(); }
 
 double FramePacer::Now() const {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(m_Frequency);
+  return static_cast<double>(m_Clock->Now()) / static_cast<double>(m_Frequency);
 }
 
 float FramePacer::NextFrame(int targetFps) {
-  uint64_t now = SDL_GetPerformanceCounter();
+  uint64_t now = m_Clock->Now();
   if (targetFps > 0) {
     const uint64_t period = m_Frequency / static_cast<uint64_t>(targetFps);
     const uint64_t due = m_Last + period;
@@ -26,8 +44,8 @@ float FramePacer::NextFrame(int targetFps) {
     while (now < due) {
       const uint64_t us = (due - now) * 1000000 / m_Frequency;
       if (us == 0) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(us));
-      now = SDL_GetPerformanceCounter();
+      m_Clock->Sleep(us);
+      now = m_Clock->Now();
     }
   }
   const uint64_t elapsed = now > m_Last ? now - m_Last : 0;

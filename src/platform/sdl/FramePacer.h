@@ -1,9 +1,9 @@
 #pragma once
-// Frame timing for the window loop: measures each frame with SDL's performance counter and,
-// when engine::Application::targetFrameRate() is above 0, waits out the rest of the frame so
-// the game runs no faster than that (vsync may make it slower; the cap never speeds it up).
-// The wait sleeps (never spins) until the frame is due; it wakes a fraction of a
-// millisecond late at most.
+// Frame timing for the window loop: measures each frame on its clock (SDL's performance
+// counter unless a test gives its own) and, when engine::Application::targetFrameRate() is
+// above 0, waits out the rest of the frame so the game runs no faster than that (vsync may
+// make it slower; the cap never speeds it up). The wait sleeps (never spins) until the frame
+// is due; it wakes a fraction of a millisecond late at most.
 
 #include <cstdint>
 
@@ -11,17 +11,31 @@ namespace engine {
 
 class FramePacer {
  public:
-  FramePacer();
+  // What the pacer reads and waits on. Tests give a clock of their own, so nothing waits
+  // on real time.
+  class Clock {
+   public:
+    virtual ~Clock() = default;
+    virtual uint64_t frequency() const = 0;  // ticks per second, above 0
+    virtual uint64_t Now() = 0;              // ticks, never decreasing
+    virtual void Sleep(uint64_t microseconds) = 0;
+  };
+  // SDL's performance counter, and a precise sleep of the thread.
+  static Clock& SdlClock();
+
+  // `clock` null: SdlClock(). A clock given here must outlive the pacer.
+  explicit FramePacer(Clock* clock = nullptr);
   // Restarts the clock (after a pause in the background, so the first frame back is not one
   // long step).
   void Reset();
   // Seconds since the previous call (or Reset), after waiting for the cap `targetFps`
   // (<= 0: no cap). Never negative.
   float NextFrame(int targetFps);
-  // Seconds from the counter's start, for logs and benchmarks.
+  // Seconds from the clock's start, for logs and benchmarks.
   double Now() const;
 
  private:
+  Clock* m_Clock;
   uint64_t m_Frequency = 1;
   uint64_t m_Last = 0;
 };

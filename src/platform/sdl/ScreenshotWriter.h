@@ -1,6 +1,7 @@
 #pragma once
 // F12 screenshots: reads the frame just drawn (the back buffer, before it is presented) and
-// writes it as a PNG (stb_image_write) into the persistent data folder.
+// writes it as a PNG (stb_image_write) into the persistent data folder. Public: tools that
+// drive a real window (alley-sim --window) write their shots with it too.
 
 #include <cstdint>
 #include <string>

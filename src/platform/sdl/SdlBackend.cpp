@@ -7,17 +7,17 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/io/FileSystem.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/sdl/GlesRenderer.h"
+#include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/ScreenshotWriter.h"
-#include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SdlGameControllers.h"
-#include "platform/sdl/SdlInputRouter.h"
 #include "platform/sdl/SdlPackageReader.h"
+#include "platform/sdl/detail/SdlAudioDevice.h"
+#include "platform/sdl/detail/SdlGameControllers.h"
+#include "platform/sdl/detail/SdlInputRouter.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -73,7 +73,8 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
       m_Renderer(std::make_unique<GlesRenderer>()),
       m_Input(std::make_unique<SdlInputRouter>()),
       m_Controllers(std::make_unique<SdlGameControllers>()),
-      m_Audio(std::make_unique<SdlAudioDevice>()) {
+      m_Audio(std::make_unique<SdlAudioDevice>()),
+      m_Pacer(m_Options.clock) {
   // The desktop takes the phone's path: GL ES through EGL. (A hint set here gives way to the
   // environment: SDL_VIDEO_X11_FORCE_EGL=0 lets SDL use GLX on X11, which presents a software
   // frame through shared memory instead of the X socket, about 3.5 ms cheaper under Xvfb.)
@@ -158,6 +159,11 @@ SdlBackend::~SdlBackend() {
   m_Renderer.reset();  // GL objects go while the context lives
   m_Window.Close();
   if (m_SdlInit) SDL_Quit();
+}
+
+std::string SdlBackend::fontPath() const {
+  const FontAtlas& font = m_Renderer->font();
+  return font.loaded() ? font.path() : std::string();
 }
 
 // ---- the loop ----

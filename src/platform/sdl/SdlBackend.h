@@ -50,6 +50,9 @@ struct SdlBackendOptions {
   bool setDataPath = true;
   // Logs the GL and audio set-up lines.
   bool verbose = true;
+  // The clock frames are measured and capped on; null: SDL's (FramePacer::SdlClock). Tests
+  // give their own so that no test waits on real time. Must outlive the backend.
+  FramePacer::Clock* clock = nullptr;
 };
 
 class SdlBackend {
@@ -102,6 +105,8 @@ class SdlBackend {
   SdlAudioDevice& audio() { return *m_Audio; }
   SdlGameControllers& controllers() { return *m_Controllers; }
   const std::string& lastScreenshot() const { return m_LastScreenshot; }
+  // The font file text is drawn with, or "" when none could be loaded (no text is drawn).
+  std::string fontPath() const;
   // Seconds the last RunFrame took (engine frame + draw), for the benchmark.
   double lastFrameSeconds() const { return m_LastFrameSeconds; }
 

@@ -4,8 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/tasks/AsyncOperation.h"
-#include "platform/tasks/TaskFramePool.h"
-#include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/detail/TaskFramePool.h"
+#include "platform/tasks/detail/TaskScheduler.h"
 
 namespace engine {
 

@@ -23,8 +23,6 @@ class Canvas final : public Behaviour {
   enum class RenderMode { ScreenSpaceOverlay };
 
   Canvas() = default;
-  Canvas(const Canvas& o)
-      : Behaviour(o), renderMode(o.renderMode), sortingOrder(o.sortingOrder) {}
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
@@ -42,7 +40,7 @@ class Canvas final : public Behaviour {
 
  private:
   friend class UiSystem;
-  uint64_t m_EnableSerial = 0;  // order of enabling, for equal sorting orders
+  Fresh<uint64_t> m_EnableSerial;  // order of enabling, for equal sorting orders
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 // and their callables are destroyed only once the outermost Invoke returns (a listener may
 // remove itself or clear the whole list). Invoke itself allocates nothing.
 //
-// Copying an event (Instantiate copies widgets) copies its listeners. A lambda that captures
+// Copying an event (Instantiate copies widgets) copies its listeners, also while it runs:
+// the copy has the listeners the source has at that moment. A lambda that captures
 // engine::Handle values by value is redirected with them when a template is instantiated;
 // raw pointers captured into a template are not, so capture handles.
 
@@ -16,6 +17,8 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Fresh.h"
 
 namespace engine {
 
@@ -26,17 +29,10 @@ class Event {
   using ListenerId = uint32_t;  // 0 is never returned
 
   Event() = default;
-  Event(const Event& o) : m_NextId(o.m_NextId) {
-    for (const Entry& e : o.m_Entries)
-      if (!e.removed) m_Entries.push_back(e);
-  }
-  Event& operator=(const Event& o) {
-    if (this == &o) return *this;
-    RemoveAllListeners();
-    for (const Entry& e : o.m_Entries)
-      if (!e.removed) m_Entries.push_back(e);
-    return *this;
-  }
+  Event(const Event&) = default;
+  // Events are copied with their widgets, never assigned: an assignment could replace the
+  // listeners of an event while it invokes them.
+  Event& operator=(const Event&) = delete;
 
   ListenerId AddListener(Listener listener) {
     if (!listener) return 0;
@@ -74,6 +70,9 @@ class Event {
   }
 
   void Invoke(Args... args) {
+    // A copy made while its source was invoking holds that invoke's additions and removals:
+    // they take effect here, before any listener runs.
+    if (m_Invoking == 0) Compact();
     ++m_Invoking;
     // Entries neither move nor die while listeners run (additions wait in m_Pending,
     // removals only mark), so each callable is called in place, without a copy.
@@ -108,7 +107,7 @@ class Event {
   std::vector<Entry> m_Pending;  // added during an Invoke; joined when it returns
   ListenerId m_NextId = 0;
   size_t m_Removed = 0;
-  int m_Invoking = 0;
+  Fresh<int> m_Invoking;  // depth of Invoke calls under way; a copy is not being invoked
 };
 
 }  // namespace engine

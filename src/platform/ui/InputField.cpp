@@ -88,18 +88,18 @@ void InputField::setText(std::string_view text) { Assign(text, true); }
 void InputField::SetTextWithoutNotify(std::string_view text) { Assign(text, false); }
 
 void InputField::Assign(std::string_view text, bool notify) {
-  m_Scratch.clear();
-  AppendSanitized(m_Scratch, text, characterLimit);
-  if (m_Scratch == m_Text) return;
-  m_Text.swap(m_Scratch);
-  m_Caret = std::min(m_Caret, Text::GlyphCount(m_Text));
+  m_Edit->scratch.clear();
+  AppendSanitized(m_Edit->scratch, text, characterLimit);
+  if (m_Edit->scratch == m_Text) return;
+  m_Text.swap(m_Edit->scratch);
+  m_Edit->caret = std::min(m_Edit->caret, Text::GlyphCount(m_Text));
   UpdateLabel();
   if (notify) onValueChanged.Invoke(m_Text);
 }
 
-void InputField::setCaretPosition(int caret) { m_Caret = std::clamp(caret, 0, Text::GlyphCount(m_Text)); }
+void InputField::setCaretPosition(int caret) { m_Edit->caret = std::clamp(caret, 0, Text::GlyphCount(m_Text)); }
 
-size_t InputField::caretByteOffset() const { return ByteOffset(m_Text, m_Caret); }
+size_t InputField::caretByteOffset() const { return ByteOffset(m_Text, m_Edit->caret); }
 
 void InputField::UpdateLabel() {
   if (Text* t = textComponent.get()) t->text = m_Text;
@@ -109,10 +109,10 @@ void InputField::UpdateLabel() {
 // ---- focus ----
 
 void InputField::ActivateInputField() {
-  if (m_Focused || !IsInteractable()) return;
-  m_Focused = true;
-  m_OriginalText = m_Text;
-  m_Caret = Text::GlyphCount(m_Text);
+  if (m_Edit->focused || !IsInteractable()) return;
+  m_Edit->focused = true;
+  m_Edit->originalText = m_Text;
+  m_Edit->caret = Text::GlyphCount(m_Text);
   UiSystem& ui = Engine::current().System<UiSystem>();
   ui.SetFocusedField(this);
   // A field focused from code is selected too, so that a press elsewhere ends the edit.
@@ -120,8 +120,8 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-  if (!m_Focused) return;
-  m_Focused = false;
+  if (!m_Edit->focused) return;
+  m_Edit->focused = false;
   if (Engine* e = Engine::currentOrNull())
     if (auto* ui = e->FindSystem<UiSystem>()) ui->ClearFocusedField(this);
   onEndEdit.Invoke(m_Text);
@@ -145,13 +145,13 @@ void InputField::OnPointerDown(PointerEventData& e) {
 // ---- typing ----
 
 bool InputField::InsertTyped(std::string_view typed) {
-  m_Scratch.clear();
+  m_Edit->scratch.clear();
   const int limit = characterLimit > 0 ? characterLimit - Text::GlyphCount(m_Text) : 0;
   if (characterLimit > 0 && limit <= 0) return false;
-  const int added = AppendSanitized(m_Scratch, typed, limit);
+  const int added = AppendSanitized(m_Edit->scratch, typed, limit);
   if (added == 0) return false;
-  m_Text.insert(caretByteOffset(), m_Scratch);
-  m_Caret += added;
+  m_Text.insert(caretByteOffset(), m_Edit->scratch);
+  m_Edit->caret += added;
   return true;
 }
 
@@ -163,17 +163,17 @@ bool InputField::EraseAt(int index) {
 }
 
 void InputField::ProcessTyping() {
-  if (!m_Focused) return;
+  if (!m_Edit->focused) return;
   bool changed = InsertTyped(Input::inputString());
-  if (Input::GetKeyDown(KeyCode::Backspace) && m_Caret > 0 && EraseAt(m_Caret - 1)) {
-    --m_Caret;
+  if (Input::GetKeyDown(KeyCode::Backspace) && m_Edit->caret > 0 && EraseAt(m_Edit->caret - 1)) {
+    --m_Edit->caret;
     changed = true;
   }
-  if (Input::GetKeyDown(KeyCode::Delete)) changed |= EraseAt(m_Caret);
-  if (Input::GetKeyDown(KeyCode::LeftArrow)) setCaretPosition(m_Caret - 1);
-  if (Input::GetKeyDown(KeyCode::RightArrow)) setCaretPosition(m_Caret + 1);
-  if (Input::GetKeyDown(KeyCode::Home)) m_Caret = 0;
-  if (Input::GetKeyDown(KeyCode::End)) m_Caret = Text::GlyphCount(m_Text);
+  if (Input::GetKeyDown(KeyCode::Delete)) changed |= EraseAt(m_Edit->caret);
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) setCaretPosition(m_Edit->caret - 1);
+  if (Input::GetKeyDown(KeyCode::RightArrow)) setCaretPosition(m_Edit->caret + 1);
+  if (Input::GetKeyDown(KeyCode::Home)) m_Edit->caret = 0;
+  if (Input::GetKeyDown(KeyCode::End)) m_Edit->caret = Text::GlyphCount(m_Text);
   if (changed) {
     UpdateLabel();
     onValueChanged.Invoke(m_Text);
@@ -181,9 +181,9 @@ void InputField::ProcessTyping() {
   const bool submit = Input::GetKeyDown(KeyCode::Return);
   const bool cancel = Input::GetKeyDown(KeyCode::Escape);
   if (!submit && !cancel) return;
-  if (cancel && m_Text != m_OriginalText) {
-    m_Text = m_OriginalText;
-    m_Caret = Text::GlyphCount(m_Text);
+  if (cancel && m_Text != m_Edit->originalText) {
+    m_Text = m_Edit->originalText;
+    m_Edit->caret = Text::GlyphCount(m_Text);
     UpdateLabel();
     onValueChanged.Invoke(m_Text);
   }

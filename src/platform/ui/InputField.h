@@ -28,15 +28,6 @@ class InputField final : public Selectable {
   ENGINE_COMPONENT(InputField)
  public:
   InputField() = default;
-  // Copies the settings and the text; a copy starts unfocused.
-  InputField(const InputField& o)
-      : Selectable(o),
-        textComponent(o.textComponent),
-        placeholder(o.placeholder),
-        characterLimit(o.characterLimit),
-        onValueChanged(o.onValueChanged),
-        onEndEdit(o.onEndEdit),
-        m_Text(o.m_Text) {}
 
   Handle<Text> textComponent;
   Handle<Graphic> placeholder;
@@ -50,9 +41,9 @@ class InputField final : public Selectable {
   void setText(std::string_view text);
   void SetTextWithoutNotify(std::string_view text);
 
-  bool isFocused() const { return m_Focused; }
+  bool isFocused() const { return m_Edit->focused; }
   // In characters, 0 .. the text's length.
-  int caretPosition() const { return m_Caret; }
+  int caretPosition() const { return m_Edit->caret; }
   void setCaretPosition(int caret);
   // The caret as a byte offset into text().
   size_t caretByteOffset() const;
@@ -82,10 +73,14 @@ class InputField final : public Selectable {
   bool EraseAt(int index);  // erases the character at `index` (characters)
 
   std::string m_Text;
-  std::string m_OriginalText;  // the text when focus began, for Escape
-  std::string m_Scratch;       // sanitised typing of this frame
-  bool m_Focused = false;
-  int m_Caret = 0;
+  // The edit under way; a copy has the text and starts unfocused.
+  struct RunState {
+    std::string originalText;  // the text when focus began, for Escape
+    std::string scratch;       // sanitised typing of this frame
+    bool focused = false;
+    int caret = 0;
+  };
+  Fresh<RunState> m_Edit;
 };
 
 }  // namespace engine

@@ -122,7 +122,7 @@ void ScrollRect::SetNormalizedPosition(float v, int axis) {
   if (room <= 1e-4f) return;
   const float wantMin = view.min[axis] - v * room;
   c->anchoredPosition[axis] += wantMin - cb.min[axis];
-  m_Velocity[axis] = 0;
+  m_Run->velocity[axis] = 0;
 }
 
 void ScrollRect::setNormalizedPosition(const Vector2& p) {
@@ -132,27 +132,27 @@ void ScrollRect::setNormalizedPosition(const Vector2& p) {
 
 // ---- dragging and the wheel ----
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_Velocity = Vector2(0); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_Run->velocity = Vector2(0); }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   RectTransform* c = content.get();
   if (!c) return;
   // From where the press began, so the content stays under the finger even though the
   // drag starts only past the threshold.
-  m_PointerStart = e.pressPosition;
-  m_ContentStartPosition = c->anchoredPosition;
-  m_Dragging = true;
+  m_Run->pointerStart = e.pressPosition;
+  m_Run->contentStartPosition = c->anchoredPosition;
+  m_Run->dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
   RectTransform* c = content.get();
-  if (!m_Dragging || !c) return;
+  if (!m_Run->dragging || !c) return;
   Bounds2 view, cb;
   RectTransform::Frame pf;
   if (!ComputeBounds(view, cb, pf)) return;
-  const Vector2 d = e.position - m_PointerStart;
+  const Vector2 d = e.position - m_Run->pointerStart;
   const Vector2 local(pf.scale.x != 0 ? d.x / pf.scale.x : 0.0f, pf.scale.y != 0 ? d.y / pf.scale.y : 0.0f);
-  Vector2 position = m_ContentStartPosition + local;
+  Vector2 position = m_Run->contentStartPosition + local;
   const Vector2 offset = CalculateOffset(position - c->anchoredPosition);
   position += offset;
   if (movementType == MovementType::Elastic)
@@ -161,7 +161,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_Dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) { m_Run->dragging = false; }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
   RectTransform* c = content.get();
@@ -182,42 +182,42 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 void ScrollRect::UpdateScroll(float dt) {
   RectTransform* c = content.get();
   if (!c) return;
-  if (!m_HasPrev) {
-    m_PrevPosition = c->anchoredPosition;
-    m_HasPrev = true;
+  if (!m_Run->hasPrev) {
+    m_Run->prevPosition = c->anchoredPosition;
+    m_Run->hasPrev = true;
   }
-  if (dt > 0 && !m_Dragging) {
+  if (dt > 0 && !m_Run->dragging) {
     const Vector2 offset = CalculateOffset(Vector2(0));
-    if (offset != Vector2(0) || m_Velocity != Vector2(0)) {
+    if (offset != Vector2(0) || m_Run->velocity != Vector2(0)) {
       Vector2 position = c->anchoredPosition;
       for (int a = 0; a < 2; ++a) {
         if (!axisEnabled(a)) {
-          m_Velocity[a] = 0;
+          m_Run->velocity[a] = 0;
           continue;
         }
         if (movementType == MovementType::Elastic && offset[a] != 0) {
-          float v = m_Velocity[a];
+          float v = m_Run->velocity[a];
           position[a] = SmoothDamp(position[a], position[a] + offset[a], v, elasticity, dt);
           if (std::fabs(v) < 1) v = 0;
-          m_Velocity[a] = v;
+          m_Run->velocity[a] = v;
         } else if (inertia) {
-          m_Velocity[a] *= std::pow(decelerationRate, dt);
-          if (std::fabs(m_Velocity[a]) < 1) m_Velocity[a] = 0;
-          position[a] += m_Velocity[a] * dt;
+          m_Run->velocity[a] *= std::pow(decelerationRate, dt);
+          if (std::fabs(m_Run->velocity[a]) < 1) m_Run->velocity[a] = 0;
+          position[a] += m_Run->velocity[a] * dt;
         } else {
-          m_Velocity[a] = 0;
+          m_Run->velocity[a] = 0;
         }
       }
       if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition);
       SetContentAnchoredPosition(position);
     }
   }
-  if (m_Dragging && inertia && dt > 0) {
-    const Vector2 v = (c->anchoredPosition - m_PrevPosition) / dt;
-    m_Velocity += (v - m_Velocity) * std::min(1.0f, dt * 10);
+  if (m_Run->dragging && inertia && dt > 0) {
+    const Vector2 v = (c->anchoredPosition - m_Run->prevPosition) / dt;
+    m_Run->velocity += (v - m_Run->velocity) * std::min(1.0f, dt * 10);
   }
-  if (c->anchoredPosition != m_PrevPosition) {
-    m_PrevPosition = c->anchoredPosition;
+  if (c->anchoredPosition != m_Run->prevPosition) {
+    m_Run->prevPosition = c->anchoredPosition;
     onValueChanged.Invoke(normalizedPosition());
   }
 }
@@ -225,13 +225,13 @@ void ScrollRect::UpdateScroll(float dt) {
 // ---- registration ----
 
 void ScrollRect::OnEnable() {
-  m_HasPrev = false;
+  m_Run->hasPrev = false;
   Engine::current().System<UiSystem>().RegisterScrollRect(this);
 }
 
 void ScrollRect::OnDisable() {
-  m_Dragging = false;
-  m_Velocity = Vector2(0);
+  m_Run->dragging = false;
+  m_Run->velocity = Vector2(0);
   if (Engine* e = Engine::currentOrNull())
     if (auto* ui = e->FindSystem<UiSystem>()) ui->UnregisterScrollRect(this);
 }

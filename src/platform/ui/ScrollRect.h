@@ -27,19 +27,6 @@ class ScrollRect final : public UIBehaviour {
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   ScrollRect() = default;
-  // Copies the settings; a copy starts at rest.
-  ScrollRect(const ScrollRect& o)
-      : UIBehaviour(o),
-        content(o.content),
-        viewport(o.viewport),
-        horizontal(o.horizontal),
-        vertical(o.vertical),
-        movementType(o.movementType),
-        elasticity(o.elasticity),
-        inertia(o.inertia),
-        decelerationRate(o.decelerationRate),
-        scrollSensitivity(o.scrollSensitivity),
-        onValueChanged(o.onValueChanged) {}
 
   Handle<RectTransform> content;   // may be null: nothing scrolls
   Handle<RectTransform> viewport;  // may be null: this object's rectangle is the view
@@ -53,10 +40,10 @@ class ScrollRect final : public UIBehaviour {
   Event<Vector2> onValueChanged;   // normalised position after a move
 
   // Canvas units per second, in the content's parent's units.
-  Vector2 velocity() const { return m_Velocity; }
-  void setVelocity(const Vector2& v) { m_Velocity = v; }
-  void StopMovement() { m_Velocity = Vector2(0); }
-  bool isDragging() const { return m_Dragging; }
+  Vector2 velocity() const { return m_Run->velocity; }
+  void setVelocity(const Vector2& v) { m_Run->velocity = v; }
+  void StopMovement() { m_Run->velocity = Vector2(0); }
+  bool isDragging() const { return m_Run->dragging; }
 
   Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
   void setNormalizedPosition(const Vector2& p);
@@ -99,12 +86,16 @@ class ScrollRect final : public UIBehaviour {
   void SetNormalizedPosition(float v, int axis);
   bool axisEnabled(int axis) const { return axis == 0 ? horizontal : vertical; }
 
-  Vector2 m_Velocity{0, 0};
-  bool m_Dragging = false;
-  Vector2 m_PointerStart{0, 0};        // screen pixels
-  Vector2 m_ContentStartPosition{0, 0};
-  Vector2 m_PrevPosition{0, 0};
-  bool m_HasPrev = false;
+  // Movement under way; a copy starts at rest.
+  struct RunState {
+    Vector2 velocity{0, 0};
+    bool dragging = false;
+    Vector2 pointerStart{0, 0};        // screen pixels
+    Vector2 contentStartPosition{0, 0};
+    Vector2 prevPosition{0, 0};
+    bool hasPrev = false;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

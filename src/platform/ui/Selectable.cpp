@@ -23,8 +23,8 @@ bool Selectable::IsInteractable() const { return m_Interactable && isActiveAndEn
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
-  if (m_PointerDown && m_PointerInside) return SelectionState::Pressed;
-  if (m_PointerInside) return SelectionState::Highlighted;
+  if (m_Run->pointerDown && m_Run->pointerInside) return SelectionState::Pressed;
+  if (m_Run->pointerInside) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 
@@ -43,8 +43,8 @@ void Selectable::Awake() {
 void Selectable::OnEnable() { EvaluateAndTransition(); }
 
 void Selectable::OnDisable() {
-  m_PointerInside = false;
-  m_PointerDown = false;
+  m_Run->pointerInside = false;
+  m_Run->pointerDown = false;
   if (Engine* e = Engine::currentOrNull())
     if (auto* ui = e->FindSystem<UiSystem>()) ui->ForgetSelected(gameObject());
   // Clear the state look: a widget shown again starts plain.
@@ -58,23 +58,23 @@ uint32_t Selectable::handledEvents() const {
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {
-  m_PointerInside = true;
+  m_Run->pointerInside = true;
   EvaluateAndTransition();
 }
 
 void Selectable::OnPointerExit(PointerEventData&) {
-  m_PointerInside = false;
+  m_Run->pointerInside = false;
   EvaluateAndTransition();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
   if (IsInteractable()) Select();
-  m_PointerDown = true;
+  m_Run->pointerDown = true;
   EvaluateAndTransition();
 }
 
 void Selectable::OnPointerUp(PointerEventData&) {
-  m_PointerDown = false;
+  m_Run->pointerDown = false;
   EvaluateAndTransition();
 }
 

@@ -26,14 +26,6 @@ class Selectable : public UIBehaviour {
   enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
   Selectable() = default;
-  // Copies the settings; the pointer state starts clear.
-  Selectable(const Selectable& o)
-      : UIBehaviour(o),
-        transition(o.transition),
-        colors(o.colors),
-        spriteState(o.spriteState),
-        targetGraphic(o.targetGraphic),
-        m_Interactable(o.m_Interactable) {}
 
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
@@ -64,14 +56,18 @@ class Selectable : public UIBehaviour {
   void OnDeselect() override {}
 
  protected:
-  bool isPointerInside() const { return m_PointerInside; }
-  bool isPointerDown() const { return m_PointerDown; }
+  bool isPointerInside() const { return m_Run->pointerInside; }
+  bool isPointerDown() const { return m_Run->pointerDown; }
   void EvaluateAndTransition();
 
  private:
   bool m_Interactable = true;
-  bool m_PointerInside = false;
-  bool m_PointerDown = false;
+  // The pointer's state over the widget; clear in a copy.
+  struct RunState {
+    bool pointerInside = false;
+    bool pointerDown = false;
+  };
+  Fresh<RunState> m_Run;
 };
 
 }  // namespace engine

@@ -44,7 +44,6 @@ enum : uint32_t {
 class UIBehaviour : public Behaviour {
  public:
   UIBehaviour() = default;
-  UIBehaviour(const UIBehaviour& o) : Behaviour(o) {}
 
   // The object's RectTransform; null only before Awake on an object that has none.
   RectTransform* rectTransform() const;

@@ -110,7 +110,14 @@ void UiSystem::Animate(float) {
   }
   // Lists move on real time (a paused game still scrolls), capped like the game clock.
   const float dt = std::min(Time::unscaledDeltaTime(), Time::maximumDeltaTime());
-  for (size_t i = 0; i < m_ScrollRects.size(); ++i) m_ScrollRects[i]->UpdateScroll(dt);
+  // A list's value listeners may switch lists off and on: one removed meanwhile leaves a
+  // hole, one added (again) waits for the next frame.
+  m_ScrollWalk = true;
+  const size_t lists = m_ScrollRects.size();
+  for (size_t i = 0; i < lists; ++i)
+    if (ScrollRect* s = m_ScrollRects[i]) s->UpdateScroll(dt);
+  m_ScrollWalk = false;
+  m_ScrollRects.erase(std::remove(m_ScrollRects.begin(), m_ScrollRects.end(), nullptr), m_ScrollRects.end());
 }
 
 void UiSystem::Render() { Walk(true); }
@@ -155,7 +162,7 @@ void UiSystem::Walk(bool draw) {
 
 bool UiSystem::IsClipObject(const GameObject* go) const {
   for (const ScrollRect* s : m_ScrollRects)
-    if (s->clipObject() == go) return true;
+    if (s && s->clipObject() == go) return true;
   return false;
 }
 
@@ -596,6 +603,10 @@ void UiSystem::RegisterScrollRect(ScrollRect* s) {
 }
 
 void UiSystem::UnregisterScrollRect(ScrollRect* s) {
+  if (m_ScrollWalk) {
+    std::replace(m_ScrollRects.begin(), m_ScrollRects.end(), s, static_cast<ScrollRect*>(nullptr));
+    return;
+  }
   m_ScrollRects.erase(std::remove(m_ScrollRects.begin(), m_ScrollRects.end(), s), m_ScrollRects.end());
 }
 

@@ -169,6 +169,7 @@ class UiSystem final : public EngineSystem {
   std::vector<Canvas*> m_Canvases;      // live canvases, in enabling order
   std::vector<Canvas*> m_Sorted;        // scratch: root canvases in draw order
   std::vector<ScrollRect*> m_ScrollRects;
+  bool m_ScrollWalk = false;  // UpdateScroll of the lists is under way: removals leave holes
   uint64_t m_EnableSerial = 0;
 
   std::vector<Hit> m_Hits;

@@ -1,0 +1,623 @@
+#include "platform/sdl/detail/GlesRenderer.h"
+
+// Sections: set-up, frame, camera pass (classify, batch, draw), sky, particles, lines,
+// GL state.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+const int kCurvatureId = Shader::PropertyToID("_Curvature");
+const int kCurveStrengthId = Shader::PropertyToID("_CurveStrength");
+const int kBlinkingValueId = Shader::PropertyToID("_BlinkingValue");
+const int kBlinkId = Shader::PropertyToID("_Blink");
+const int kRotationId = Shader::PropertyToID("_Rotation");
+const int kTintId = Shader::PropertyToID("_Tint");
+const int kExposureId = Shader::PropertyToID("_Exposure");
+const int kAdditiveId = Shader::PropertyToID("_Additive");
+constexpr int kTransparentQueue = 2500;
+constexpr float kBlinkStrength = 0.65f;
+constexpr uint64_t kCollectEvery = 600;  // frames between frees of GPU copies of dead assets
+constexpr int kFlushAroundInstances = 256;  // instances in one draw worth a flush either side
+
+bool IsBlended(int queue, GlProgramKind p) {
+  return queue >= kTransparentQueue || p == GlProgramKind::Sprite || p == GlProgramKind::Particles;
+}
+}  // namespace
+
+// ---- set-up ----
+
+GlesRenderer::GlesRenderer() = default;
+
+GlesRenderer::~GlesRenderer() {
+  if (m_InstanceVbo) glDeleteBuffers(1, &m_InstanceVbo);
+  m_Font.Release();
+  m_Dynamic.Release();
+  m_Cache.Release();
+  m_Shaders.Release();
+}
+
+bool GlesRenderer::Init() {
+  if (!m_Shaders.Build()) {
+    m_Error = "shader build failed: " + m_Shaders.error();
+    return false;
+  }
+  m_Cache.Init();
+  m_Dynamic.Init();
+  glGenBuffers(1, &m_InstanceVbo);
+  m_Font.Load();
+
+  m_DefaultLit = Material::Create(ShaderKind::Lit, "Default-Lit");
+  m_DefaultSprite = Material::Create(ShaderKind::Sprite, "Default-Sprite");
+  m_DefaultLine = Material::Create(ShaderKind::Sprite, "Default-Line");
+  m_DefaultParticles = Material::Create(ShaderKind::Particles, "Default-Particle");
+  m_DefaultParticles->SetFloat(kAdditiveId, 1.0f);
+  // A soft round dot, so default particles are not squares.
+  auto dot = Texture2D::Create(32, 32, "Default-Particle");
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
+      const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      dot->SetPixel(x, y, Color(1, 1, 1, a * a));
+    }
+  dot->wrapMode = TextureWrapMode::Clamp;
+  dot->Apply();
+  m_DefaultParticles->setMainTexture(dot);
+
+  m_Quad = Mesh::Create("Sprite-Quad");
+  const Vector3 v[4] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+  const Vector3 n[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const uint32_t tri[6] = {0, 1, 2, 0, 2, 3};
+  m_Quad->setVertices(v);
+  m_Quad->setNormals(n);
+  m_Quad->setUv(uv);
+  m_Quad->setTriangles(std::span<const uint32_t>(tri, 6));
+  m_Quad->RecalculateBounds();
+
+  m_Items.reserve(1024);
+  m_Visible.reserve(1024);
+  m_Opaque.reserve(1024);
+  m_Batches.reserve(256);
+  m_Instances.reserve(1024);
+  m_Cameras.reserve(8);
+  m_ParticleOrder.reserve(32);
+
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_DITHER);
+  glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
+  glCullFace(GL_BACK);
+  m_Ready = true;
+  return true;
+}
+
+// ---- frame ----
+
+void GlesRenderer::DrawFrame(RenderSystem& rs) {
+  Engine* e = Engine::currentOrNull();
+  Draw(rs, e ? e->FindSystem<UiSystem>() : nullptr, Screen::width(), Screen::height());
+}
+
+void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
+  m_Stats = FrameStats{};
+  if (!m_Ready) return;
+  ++m_FrameNumber;
+  if (m_FrameNumber % kCollectEvery == 0) m_Cache.Collect();
+  m_BoundProgram = 0;
+  m_Blend = m_Additive = m_DepthWrite = m_CullFace = m_Mirrored = -1;
+
+  // Scene-wide values, read once a frame.
+  const RenderSettingsState& s = rs.settings();
+  m_Ambient = Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b) * s.ambientIntensity;
+  m_FogColor = Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  const float mode = !s.fog ? 0.0f
+                     : s.fogMode == FogMode::Linear ? 1.0f
+                     : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+  m_FogParams = Vector4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+  Vector4 curv(0);
+  if (const auto* g = rs.FindGlobal(kCurvatureId)) curv = g->value;
+  float strength = 0;
+  if (const auto* g = rs.FindGlobal(kCurveStrengthId)) strength = g->value.x;
+  m_Curvature = Vector4(curv.x, curv.y + 0.05f * strength, curv.z, 0);
+  m_BlinkGlobal = 0;
+  if (const auto* g = rs.FindGlobal(kBlinkingValueId)) m_BlinkGlobal = std::clamp(g->value.x, 0.0f, 1.0f);
+  m_LightColor = Vector3(0);
+  m_LightDir = Vector3(0, 1, 0);
+  for (const Light* l : rs.lights()) {
+    if (l->type != LightType::Directional || !l->isActiveAndEnabled()) continue;
+    m_LightDir = -glm::normalize(l->direction());
+    m_LightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    break;
+  }
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  rs.CamerasByDepth(m_Cameras);
+  if (m_Cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* cam : m_Cameras) DrawCamera(rs, *cam, width, height);
+
+  if (ui) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width, height);
+    GlProgram& p = m_Shaders.Get(GlProgramKind::UI);
+    glUseProgram(p.id);
+    m_BoundProgram = p.id;
+    m_Stats.drawCalls += m_Ui.Paint(*ui, width, height, p, m_Cache, m_Font, m_Dynamic,
+                                    Engine::current().time().unscaledTime);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+}
+
+// ---- camera pass ----
+
+bool GlesRenderer::Cull(const Bounds& b, const Vector3& camPos) const {
+  Vector3 c = b.center, e = b.extents;
+  if (m_Curvature.x != 0 || m_Curvature.y != 0 || m_Curvature.z != 0) {
+    // The shader moves a point by -curvature x d^2 (horizontal distance): test the box where
+    // it is drawn, grown by the spread of the bend across it.
+    const Vector2 rel(c.x - camPos.x, c.z - camPos.z);
+    const float d = glm::length(rel), r = std::sqrt(e.x * e.x + e.z * e.z);
+    const Vector3 k(m_Curvature);
+    c -= k * (d * d);
+    e += glm::abs(k) * (2.0f * d * r + r * r);
+  }
+  for (const Vector4& p : m_Planes) {
+    const float dist = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
+    const float rad = std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z;
+    if (dist + rad < 0) return true;
+  }
+  return false;
+}
+
+void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int height) {
+  ++m_Stats.cameras;
+  ++m_PassStamp;
+  const Rect pr = cam.pixelRect();
+  const int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+  const int vw = std::max(1, static_cast<int>(std::lround(pr.width)));
+  const int vh = std::max(1, static_cast<int>(std::lround(pr.height)));
+  (void)width;
+  (void)height;
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+
+  const MaterialPtr& sky = rs.settings().skybox;
+  const bool drawSky = cam.clearFlags == CameraClearFlags::Skybox && sky;
+  GLbitfield clear = 0;
+  if (drawSky) {
+    clear = GL_DEPTH_BUFFER_BIT;  // the sky covers every pixel the scene leaves
+  } else if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
+    const Color& bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  } else if (cam.clearFlags == CameraClearFlags::Depth) {
+    clear = GL_DEPTH_BUFFER_BIT;
+  }
+  if (clear) {
+    glDepthMask(GL_TRUE);
+    m_DepthWrite = 1;
+    glClear(clear);
+  }
+  glEnable(GL_DEPTH_TEST);
+
+  m_ViewProj = cam.viewProjectionMatrix();
+  const Transform* ct = cam.transform();
+  m_CamPos = ct->position();
+  m_CamRight = ct->right();
+  m_CamUp = ct->up();
+  // Frustum planes (Gribb and Hartmann) from the rows of the view-projection matrix.
+  const Matrix4x4& m = m_ViewProj;
+  auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  m_Planes[0] = row(3) + row(0);
+  m_Planes[1] = row(3) - row(0);
+  m_Planes[2] = row(3) + row(1);
+  m_Planes[3] = row(3) - row(1);
+  m_Planes[4] = row(3) + row(2);
+  m_Planes[5] = row(3) - row(2);
+
+  // -- classify --
+  rs.BuildDrawList(cam, m_Items);
+  m_Stats.items += static_cast<int>(m_Items.size());
+  m_Visible.clear();
+  m_Opaque.clear();
+  m_Batches.clear();
+  m_Instances.clear();
+  m_Dynamic.Clear();
+  GlMesh* quad = m_Cache.Mesh(*m_Quad);
+  for (const DrawItem& item : m_Items) {
+    Renderer* r = item.renderer;
+    Visible v;
+    v.item = &item;
+    Key& k = v.key;
+    k.queue = item.queue;
+    switch (r->kind()) {
+      case RendererKind::Mesh: {
+        const Mesh* mesh = static_cast<MeshRenderer*>(r)->mesh();
+        GlMesh* gm = mesh ? m_Cache.Mesh(*mesh) : nullptr;
+        if (!gm || item.subMesh >= static_cast<int>(gm->subMeshes.size()) ||
+            gm->subMeshes[static_cast<size_t>(item.subMesh)].count == 0)
+          continue;
+        if (Cull(r->bounds(), m_CamPos)) {
+          ++m_Stats.culled;
+          continue;
+        }
+        const Material* mat = item.material ? item.material : m_DefaultLit.get();
+        k.material = mat;
+        k.program = GlShaderLibrary::ForShader(mat->shader);
+        k.mesh = gm;
+        k.subMesh = item.subMesh;
+        k.texture = m_Cache.Texture(mat->mainTexture().get());
+        if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
+        const Matrix4x4& world = r->transform()->localToWorldMatrix();
+        k.mirrored = glm::determinant(glm::mat3(world)) < 0;
+        v.instance = static_cast<int>(m_Instances.size());
+        Instance& in = m_Instances.emplace_back();
+        std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
+        in.tint[0] = in.tint[1] = in.tint[2] = in.tint[3] = 1.0f;
+        in.uvRect[0] = in.uvRect[1] = 0.0f;
+        in.uvRect[2] = in.uvRect[3] = 1.0f;
+        break;
+      }
+      case RendererKind::Sprite: {
+        const auto* sr = static_cast<const SpriteRenderer*>(r);
+        const Sprite* sp = sr->sprite.get();
+        if (!sp || !quad) continue;
+        if (Cull(r->bounds(), m_CamPos)) {
+          ++m_Stats.culled;
+          continue;
+        }
+        const Material* mat = item.material ? item.material : m_DefaultSprite.get();
+        k.material = mat;
+        k.program = mat->shader == ShaderKind::Lit ? GlProgramKind::Lit
+                    : mat->shader == ShaderKind::Unlit ? GlProgramKind::Unlit : GlProgramKind::Sprite;
+        k.mesh = quad;
+        k.texture = m_Cache.Texture(sp->texture().get());
+        const Bounds& b = sp->bounds();
+        Matrix4x4 local(1.0f);
+        local[0][0] = b.extents.x * 2.0f;
+        local[1][1] = b.extents.y * 2.0f;
+        local[3] = Vector4(b.center, 1.0f);
+        const Matrix4x4 world = r->transform()->localToWorldMatrix() * local;
+        k.mirrored = false;  // sprites draw both faces
+        v.instance = static_cast<int>(m_Instances.size());
+        Instance& in = m_Instances.emplace_back();
+        std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
+        in.tint[0] = sr->color.r;
+        in.tint[1] = sr->color.g;
+        in.tint[2] = sr->color.b;
+        in.tint[3] = sr->color.a;
+        Vector2 u0 = sp->uvMin(), u1 = sp->uvMax();
+        if (sr->flipX) std::swap(u0.x, u1.x);
+        if (sr->flipY) std::swap(u0.y, u1.y);
+        in.uvRect[0] = u0.x;
+        in.uvRect[1] = u0.y;
+        in.uvRect[2] = u1.x - u0.x;
+        in.uvRect[3] = u1.y - u0.y;
+        break;
+      }
+      case RendererKind::Line: {
+        const auto* lr = static_cast<const LineRenderer*>(r);
+        if (lr->positionCount() < 2) continue;
+        if (Cull(r->bounds(), m_CamPos)) {
+          ++m_Stats.culled;
+          continue;
+        }
+        const Material* mat = item.material ? item.material : m_DefaultLine.get();
+        k.material = mat;
+        k.program = GlProgramKind::Sprite;
+        k.texture = m_Cache.Texture(mat->mainTexture().get());
+        k.dynamic = true;
+        BuildLine(*lr, m_CamPos, v);
+        break;
+      }
+    }
+    m_Visible.push_back(v);
+  }
+
+  // -- batch --
+  // Opaque: grouped by key whatever their distance (the depth buffer sorts them out), so one
+  // mesh and material is one instanced draw. Instances are rewritten in group order.
+  for (Visible& v : m_Visible)
+    if (v.key.queue < kTransparentQueue && !v.key.dynamic) m_Opaque.push_back(&v);
+  std::sort(m_Opaque.begin(), m_Opaque.end(), [](const Visible* a, const Visible* b) {
+    const Key &x = a->key, &y = b->key;
+    if (x.queue != y.queue) return x.queue < y.queue;
+    if (x.program != y.program) return x.program < y.program;
+    if (x.material != y.material) return x.material < y.material;
+    if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    if (x.subMesh != y.subMesh) return x.subMesh < y.subMesh;
+    if (x.texture != y.texture) return x.texture < y.texture;
+    if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+    // Front to back inside a group: the rasteriser skips shading hidden pixels.
+    return a->item->distance < b->item->distance;
+  });
+  // Opaque instances are copied, in group order, behind the records written above, so each
+  // group's instances lie next to each other; transparent items keep their own records.
+  for (Visible* v : m_Opaque) {
+    const Instance copy = m_Instances[static_cast<size_t>(v->instance)];
+    const int slot = static_cast<int>(m_Instances.size());
+    m_Instances.push_back(copy);
+    if (!m_Batches.empty() && m_Batches.back().key == v->key) {
+      ++m_Batches.back().count;
+    } else {
+      m_Batches.push_back(Batch{v->key, slot, 1, v->item->distance});
+    }
+  }
+  const size_t opaqueBatches = m_Batches.size();
+  // Groups in queue order, the one with the nearest object first (less overdraw to shade).
+  std::sort(m_Batches.begin(), m_Batches.end(), [](const Batch& a, const Batch& b) {
+    if (a.key.queue != b.key.queue) return a.key.queue < b.key.queue;
+    return a.nearest < b.nearest;
+  });
+  // Transparent (and lines): in the draw list's order; neighbours of one key merge.
+  for (Visible& v : m_Visible) {
+    if (v.key.queue < kTransparentQueue && !v.key.dynamic) continue;
+    const int first = v.key.dynamic ? v.firstQuad : v.instance;
+    const int count = v.key.dynamic ? v.quadCount : 1;
+    Batch* last = m_Batches.size() > opaqueBatches ? &m_Batches.back() : nullptr;
+    if (last && last->key == v.key && last->firstInstance + last->count == first) {
+      last->count += count;
+    } else {
+      m_Batches.push_back(Batch{v.key, first, count, v.item->distance});
+    }
+  }
+
+  // -- upload --
+  if (!m_Instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+    const size_t bytes = m_Instances.size() * sizeof(Instance);
+    if (bytes > m_InstanceCapacity) m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_Instances.data());
+  }
+  BuildParticles(rs, cam);
+  m_Dynamic.Upload();
+
+  // -- draw --
+  // A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
+  // worker threads only once the commands are flushed. A batch of many instances is mostly
+  // vertex work here, so it is bracketed by flushes: the workers shade what came before it
+  // while its vertices are processed, and shade it while the rest is submitted. On a GPU a
+  // flush is a cheap hand-off of queued commands; the picture is the same either way.
+  for (size_t i = 0; i < opaqueBatches; ++i) {
+    const bool heavy = m_Batches[i].count >= kFlushAroundInstances;
+    if (heavy && i > 0) glFlush();
+    DrawBatch(m_Batches[i]);
+    if (heavy) glFlush();
+  }
+  if (drawSky) DrawSky(*sky, m_ViewProj, m_CamPos);
+  for (size_t i = opaqueBatches; i < m_Batches.size(); ++i) DrawBatch(m_Batches[i]);
+  DrawParticles();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlesRenderer::DrawBatch(const Batch& b) {
+  const Key& k = b.key;
+  GlProgram& p = m_Shaders.Get(k.program);
+  UseProgram(p);
+  const bool blended = IsBlended(k.queue, k.program);
+  const bool sky = k.material->shader == ShaderKind::Sky;
+  const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::Unlit ||
+                   k.program == GlProgramKind::LitPlain || k.program == GlProgramKind::UnlitPlain;
+  const bool additive = k.program == GlProgramKind::Particles && k.material->GetFloat(kAdditiveId) > 0.5f;
+  SetState(blended, additive, !blended && !sky, lit && !blended && !sky && !k.dynamic, k.mirrored);
+  ApplyMaterial(p, k.material, k.texture);
+  if (k.dynamic) {
+    m_Stats.drawCalls += m_Dynamic.DrawQuads(b.firstInstance, b.count);
+    return;
+  }
+  const GlMesh* gm = k.mesh;
+  glBindVertexArray(gm->vao);
+  // Streams the mesh lacks read these constants.
+  glVertexAttrib3f(kAttribNormal, 0, 1, 0);
+  glVertexAttrib2f(kAttribUv, 0, 0);
+  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+  const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kAttribModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+  glVertexAttribPointer(kAttribTint, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
+  glVertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
+  const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(k.subMesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
+                          b.count);
+  ++m_Stats.drawCalls;
+  m_Stats.instances += b.count;
+}
+
+// ---- sky ----
+
+void GlesRenderer::DrawSky(const Material& sky, const Matrix4x4& viewProj, const Vector3& camPos) {
+  const Texture2D* tex = sky.mainTexture().get();
+  GlProgram& p = m_Shaders.Get(tex ? GlProgramKind::Sky : GlProgramKind::SkyPlain);
+  glUseProgram(p.id);
+  m_BoundProgram = p.id;
+  SetState(false, false, false, false, false);
+  const Matrix4x4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
+  glUniform1f(p.skyRotation, sky.GetFloat(kRotationId));
+  const Color tint = sky.HasProperty(kTintId) ? sky.GetColor(kTintId) : sky.color();
+  glUniform4f(p.skyTint, tint.r, tint.g, tint.b, tint.a);
+  glUniform1f(p.skyExposure, sky.HasProperty(kExposureId) ? sky.GetFloat(kExposureId) : 1.0f);
+  glUniform1f(p.skyHasTex, tex ? 1.0f : 0.0f);
+  glUniform3fv(p.fogColor, 1, glm::value_ptr(m_FogColor));
+  glUniform4fv(p.fogParams, 1, glm::value_ptr(m_FogParams));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_Cache.Texture(tex));
+  glBindVertexArray(m_Dynamic.emptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++m_Stats.drawCalls;
+}
+
+// ---- particles ----
+
+void GlesRenderer::BuildParticles(RenderSystem& rs, Camera& cam) {
+  m_ParticleOrder.clear();
+  m_ParticleRanges.clear();
+  for (const ParticleSystem* ps : rs.particleSystems()) {
+    if (ps->particleCount() == 0 || !cam.Draws(ps->gameObject()->layer())) continue;
+    m_ParticleOrder.push_back(ps);
+  }
+  // Back to front by the systems' positions.
+  const Vector3 camPos = m_CamPos;
+  const Vector3 fwd = cam.transform()->forward();
+  std::sort(m_ParticleOrder.begin(), m_ParticleOrder.end(), [&](const ParticleSystem* a, const ParticleSystem* b) {
+    return glm::dot(a->transform()->position() - camPos, fwd) > glm::dot(b->transform()->position() - camPos, fwd);
+  });
+  for (const ParticleSystem* ps : m_ParticleOrder) {
+    const int first = m_Dynamic.quadCount();
+    for (const Particle& pt : ps->particles()) {
+      const Vector3 c = ps->WorldPosition(pt);
+      const float half = ps->ParticleSize(pt) * 0.5f;
+      if (half <= 0) continue;
+      const Color col = ps->ParticleColor(pt);
+      Vector3 right = m_CamRight * half, up = m_CamUp * half;
+      if (pt.rotation != 0) {
+        const float a = pt.rotation * math::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
+        const Vector3 r2 = right * ca + up * sa, u2 = up * ca - right * sa;
+        right = r2;
+        up = u2;
+      }
+      m_Dynamic.AddQuad({c - right - up, {0, 0}, col}, {c - right + up, {0, 1}, col},
+                        {c + right + up, {1, 1}, col}, {c + right - up, {1, 0}, col});
+    }
+    m_ParticleRanges.push_back({first, m_Dynamic.quadCount() - first});
+  }
+}
+
+void GlesRenderer::DrawParticles() {
+  for (size_t i = 0; i < m_ParticleOrder.size(); ++i) {
+    const ParticleSystem* ps = m_ParticleOrder[i];
+    const auto [first, count] = m_ParticleRanges[i];
+    if (count == 0) continue;
+    const Material* mat = ps->material ? ps->material.get() : m_DefaultParticles.get();
+    GlProgram& p = m_Shaders.Get(GlProgramKind::Particles);
+    UseProgram(p);
+    const bool additive = !ps->material || mat->GetFloat(kAdditiveId) > 0.5f;
+    SetState(true, additive, false, false, false);
+    const Texture2D* tex = mat->mainTexture().get();
+    if (!tex && !ps->material) tex = m_DefaultParticles->mainTexture().get();
+    ApplyMaterial(p, mat, m_Cache.Texture(tex));
+    m_Stats.drawCalls += m_Dynamic.DrawQuads(first, count);
+  }
+}
+
+// ---- lines ----
+
+void GlesRenderer::BuildLine(const LineRenderer& line, const Vector3& camPos, Visible& v) {
+  const int n = line.positionCount();
+  const int segments = line.loop ? n : n - 1;
+  v.firstQuad = m_Dynamic.quadCount();
+  const float denom = static_cast<float>(std::max(1, n - 1));
+  for (int i = 0; i < segments; ++i) {
+    const int j = (i + 1) % n;
+    const Vector3 a = line.WorldPosition(i), b = line.WorldPosition(j);
+    const float ta = static_cast<float>(i) / denom, tb = static_cast<float>(j == 0 ? n - 1 : j) / denom;
+    const float wa = line.startWidth + (line.endWidth - line.startWidth) * ta;
+    const float wb = line.startWidth + (line.endWidth - line.startWidth) * tb;
+    const Color ca = Color::LerpUnclamped(line.startColor, line.endColor, ta);
+    const Color cb = Color::LerpUnclamped(line.startColor, line.endColor, tb);
+    const Vector3 dir = b - a;
+    Vector3 side = glm::cross(dir, (a + b) * 0.5f - camPos);
+    const float len = glm::length(side);
+    if (len < 1e-6f) continue;
+    side /= len;
+    const Vector3 sa = side * (wa * 0.5f), sb = side * (wb * 0.5f);
+    m_Dynamic.AddQuad({a - sa, {ta, 0}, ca}, {a + sa, {ta, 1}, ca}, {b + sb, {tb, 1}, cb}, {b - sb, {tb, 0}, cb});
+  }
+  v.quadCount = m_Dynamic.quadCount() - v.firstQuad;
+}
+
+// ---- GL state ----
+
+void GlesRenderer::UseProgram(GlProgram& p) {
+  if (m_BoundProgram != p.id) {
+    glUseProgram(p.id);
+    m_BoundProgram = p.id;
+  }
+  if (p.globalsStamp == m_PassStamp) return;
+  p.globalsStamp = m_PassStamp;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(m_ViewProj));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(m_CamPos));
+  glUniform4fv(p.curvature, 1, glm::value_ptr(m_Curvature));
+  glUniform4fv(p.fogParams, 1, glm::value_ptr(m_FogParams));
+  glUniform3fv(p.fogColor, 1, glm::value_ptr(m_FogColor));
+  glUniform3fv(p.lightDir, 1, glm::value_ptr(m_LightDir));
+  glUniform3fv(p.lightColor, 1, glm::value_ptr(m_LightColor));
+  glUniform3fv(p.ambient, 1, glm::value_ptr(m_Ambient));
+}
+
+void GlesRenderer::ApplyMaterial(GlProgram& p, const Material* m, GLuint texture) {
+  const Color c = m->color();
+  glUniform4f(p.color, c.r, c.g, c.b, c.a);
+  glUniform4f(p.texST, m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x,
+              m->mainTextureOffset.y);
+  float blink = kBlinkStrength * std::clamp(m->GetFloat(kBlinkId), 0.0f, 1.0f) * m_BlinkGlobal;
+  glUniform1f(p.blink, blink);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : m_Cache.whiteTexture());
+}
+
+void GlesRenderer::SetState(bool blend, bool additive, bool depthWrite, bool cull, bool mirrored) {
+  if (m_Blend != static_cast<int>(blend)) {
+    blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    m_Blend = blend;
+  }
+  if (blend && m_Additive != static_cast<int>(additive)) {
+    if (additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_Additive = additive;
+  }
+  if (m_DepthWrite != static_cast<int>(depthWrite)) {
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    m_DepthWrite = depthWrite;
+  }
+  if (m_CullFace != static_cast<int>(cull)) {
+    cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    m_CullFace = cull;
+  }
+  if (m_Mirrored != static_cast<int>(mirrored)) {
+    // A mirrored transform flips the winding on screen.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    m_Mirrored = mirrored;
+  }
+}
+
+}  // namespace engine

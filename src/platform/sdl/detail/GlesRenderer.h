@@ -1,0 +1,166 @@
+#pragma once
+// The OpenGL ES 3.0 renderer: draws what the RenderSystem and the UiSystem hold.
+//
+// Feature checklist:
+//   [x] cameras in depth order, each in its pixel rectangle; clear to sky, colour, depth or
+//       nothing; culling masks (render layers); perspective and orthographic
+//   [x] meshes uploaded on first use and whenever their version changes; sub-meshes with a
+//       material each; a missing material draws plain white lit
+//   [x] shader kinds lit, unlit, sky (RenderSettings' skybox, "_Rotation" in degrees,
+//       "_Tint", "_Exposure", an optional panorama in _MainTex), sprite, particles, UI
+//   [x] global fog, world bending ("_Curvature", "_CurveStrength") and character blinking
+//       ("_BlinkingValue" on materials with "_Blink"), see GlShaderLibrary.h
+//   [x] instancing: opaque items of one mesh, sub-mesh and material are one instanced draw
+//       (mirrored objects apart, since their winding flips); transparent items keep their
+//       order and merge only with neighbours of the same kind; frustum culling on bounds
+//       (grown by the bend so bent objects are not lost)
+//   [x] sprites (textures written at run time re-upload on version change), line renderers
+//       as camera-facing strips, particle systems as camera-facing quads (additive by
+//       default; a Particles material blends by alpha unless its float "_Additive" is 1)
+//   [x] UI canvases and immediate-mode labels over the scene (UiPainter)
+//   [ ] shadows, point and spot lights (the game's look uses one directional light)
+//
+// Draw in the SdlBackend after Engine::Frame returns (so UI layout and OnGUI of that frame
+// are complete); DrawFrame(RenderSystem&) also works as a RenderSystem backend hook.
+
+#ifndef ALLEY_ENGINE_INTERNALS
+#error "platform/sdl/detail/GlesRenderer.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
+#endif
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/detail/FontAtlas.h"
+#include "platform/sdl/detail/GlDynamicBuffer.h"
+#include "platform/sdl/detail/GlResourceCache.h"
+#include "platform/sdl/detail/GlShaderLibrary.h"
+#include "platform/sdl/detail/UiPainter.h"
+
+namespace engine {
+
+class Camera;
+class UiSystem;
+
+class GlesRenderer final : public RenderBackend {
+ public:
+  struct FrameStats {
+    int drawCalls = 0;   // glDraw* calls this frame
+    int items = 0;       // sub-mesh items the cameras were given
+    int culled = 0;      // of those, outside the view
+    int instances = 0;   // instanced copies drawn
+    int cameras = 0;
+  };
+
+  GlesRenderer();
+  ~GlesRenderer() override;
+  GlesRenderer(const GlesRenderer&) = delete;
+  GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+  // Compiles the shaders and makes the shared buffers; needs a current context. False with
+  // error() set when a shader does not build. A missing font only logs (no text).
+  bool Init();
+  const std::string& error() const { return m_Error; }
+
+  // Draws every camera of `rs`, then the UI of `ui` (may be null), into the current
+  // framebuffer of width x height pixels.
+  void Draw(RenderSystem& rs, UiSystem* ui, int width, int height);
+  // RenderBackend: the current engine's UI and Screen size.
+  void DrawFrame(RenderSystem& rs) override;
+
+  const FrameStats& stats() const { return m_Stats; }
+  GlResourceCache& resources() { return m_Cache; }
+  FontAtlas& font() { return m_Font; }
+
+ private:
+  struct Key {
+    int queue = 0;
+    GlProgramKind program = GlProgramKind::Lit;
+    const Material* material = nullptr;
+    const GlMesh* mesh = nullptr;
+    int subMesh = 0;
+    GLuint texture = 0;   // sprites: their texture; meshes: the material's
+    bool mirrored = false;
+    bool dynamic = false; // lines: CPU-built, never instanced
+    bool operator==(const Key&) const = default;
+  };
+  struct Visible {
+    Key key;
+    const DrawItem* item = nullptr;
+    int instance = -1;  // slot in m_Instances (meshes, sprites)
+    int firstQuad = 0, quadCount = 0;  // dynamic geometry (lines)
+  };
+  struct Batch {
+    Key key;
+    int firstInstance = 0, count = 0;  // instances or quads
+    float nearest = 0;                 // camera depth of its first (nearest) item
+  };
+  struct Instance {
+    float model[16];
+    float tint[4];
+    float uvRect[4];
+  };
+
+  void DrawCamera(RenderSystem& rs, Camera& cam, int width, int height);
+  void DrawSky(const Material& sky, const Matrix4x4& viewProj, const Vector3& camPos);
+  // Particle quads go into the dynamic buffer before its upload; drawn after the
+  // transparent items, back to front by system.
+  void BuildParticles(RenderSystem& rs, Camera& cam);
+  void DrawParticles();
+  void BuildLine(const class LineRenderer& line, const Vector3& camPos, Visible& v);
+  void DrawBatch(const Batch& b);
+  void UseProgram(GlProgram& p);
+  void ApplyMaterial(GlProgram& p, const Material* m, GLuint texture);
+  void SetState(bool blend, bool additive, bool depthWrite, bool cull, bool mirrored);
+  bool Cull(const Bounds& b, const Vector3& camPos) const;
+
+  GlShaderLibrary m_Shaders;
+  GlResourceCache m_Cache;
+  GlDynamicBuffer m_Dynamic;
+  FontAtlas m_Font;
+  UiPainter m_Ui;
+  GLuint m_InstanceVbo = 0;
+  size_t m_InstanceCapacity = 0;
+  std::string m_Error;
+  bool m_Ready = false;
+
+  MaterialPtr m_DefaultLit, m_DefaultSprite, m_DefaultParticles, m_DefaultLine;
+  MeshPtr m_Quad;  // unit quad for sprites, centred, facing -z
+
+  // Per frame / camera, capacity kept.
+  std::vector<DrawItem> m_Items;
+  std::vector<Visible> m_Visible;
+  std::vector<Visible*> m_Opaque;
+  std::vector<Batch> m_Batches;
+  std::vector<Instance> m_Instances;
+  std::vector<Camera*> m_Cameras;
+  std::vector<const class ParticleSystem*> m_ParticleOrder;
+  std::vector<std::pair<int, int>> m_ParticleRanges;  // first quad, quad count
+
+  // Camera state for the current pass.
+  Vector4 m_Planes[6];
+  Matrix4x4 m_ViewProj{1};
+  Vector3 m_CamPos{0}, m_CamRight{1, 0, 0}, m_CamUp{0, 1, 0};
+  Vector4 m_Curvature{0};
+  float m_BlinkGlobal = 0;
+  uint64_t m_PassStamp = 0;
+  Vector3 m_LightDir{0, 1, 0}, m_LightColor{0};
+  Vector3 m_Ambient{0.2f};
+  Vector4 m_FogParams{0};
+  Vector3 m_FogColor{0.5f};
+
+  // GL state cache.
+  GLuint m_BoundProgram = 0;
+  int m_Blend = -1, m_Additive = -1, m_DepthWrite = -1, m_CullFace = -1, m_Mirrored = -1;
+
+  uint64_t m_FrameNumber = 0;
+  FrameStats m_Stats;
+};
+
+}  // namespace engine
