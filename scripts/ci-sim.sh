@@ -5,7 +5,9 @@
 # the trace holds a line per frame and shows the swipes, frames that create no object
 # allocate nothing, the same seed gives the same run (the whole summary, allocation counts
 # included, apart from the wall-clock timings: fields whose names end in "Ms"), the
-# autopilot plays a minute without a hit, and wrong arguments are refused with status 2.
+# autopilot plays a minute without a hit, a recorded run replays to the same score,
+# distance and pickups (and a damaged replay is refused), and wrong arguments are refused
+# with status 2.
 # The JSON is read with python3's json module.
 # Builds alley-sim into build/ first (configuring it when needed; ALLEY_BUILD_DIR names
 # another build folder).
@@ -112,6 +114,45 @@ if bot.get("livesLost") != 0:
 if not bot.get("distance", 0) > 500:
     fail("the autopilot's run stayed short (%r)" % bot.get("distance"))
 CHECK
+
+# The autopilot's run, recorded and replayed: the same score, distance and pickups.
+"$build/alley-sim" --seed 5 --seconds 45 --tutorial-done --bot --record "$work/bot.run" > "$work/recorded.json"
+set +e
+"$build/alley-sim" --replay "$work/bot.run" > "$work/replayed.json"
+replayStatus=$?
+set -e
+echo "ci-sim: replay: $(cat "$work/replayed.json")"
+python3 - "$work/recorded.json" "$work/replayed.json" "$replayStatus" <<'CHECK'
+import json
+import sys
+
+def fail(why):
+    print("ci-sim: FAILED: " + why, file=sys.stderr)
+    sys.exit(1)
+
+def load(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except ValueError as e:
+        fail("%s is not one JSON object: %s" % (path, e))
+
+recorded, replayed = load(sys.argv[1]), load(sys.argv[2])
+replay = replayed.get("replay") or {}
+if sys.argv[3] != "0" or replay.get("matched") is not True:
+    fail("the replay did not play the same run (status %s): %s" % (sys.argv[3], replay.get("difference")))
+for key in ("score", "distance", "coins", "premium", "livesLost", "pickups", "powerupsUsed", "hits"):
+    if recorded.get(key) != replayed.get(key):
+        fail("the replay's %s %r is not the recorded %r" % (key, replayed.get(key), recorded.get(key)))
+CHECK
+# A damaged replay is refused (status 2) before anything runs.
+cp "$work/bot.run" "$work/damaged.run"
+printf 'x' | dd of="$work/damaged.run" bs=1 seek=200 conv=notrunc 2> /dev/null
+set +e
+"$build/alley-sim" --replay "$work/damaged.run" > /dev/null 2>&1
+status=$?
+set -e
+[ "$status" -eq 2 ] || { echo "ci-sim: FAILED: a damaged replay gave status $status, not 2" >&2; exit 1; }
 
 set +e
 "$build/alley-sim" --seconds nonsense > /dev/null 2>&1

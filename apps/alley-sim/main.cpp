@@ -59,6 +59,7 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/ConsumableDatabase.h"
+#include "content/replay/ReplayScene.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
@@ -82,6 +83,9 @@
 #include "platform/sdl/ScreenshotWriter.h"
 #include "platform/sdl/SdlBackend.h"
 #include "progress/PlayerData.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/RunRecorder.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
 
@@ -96,7 +100,8 @@ const char* const kUsage =
     "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--coins N] [--premium N]\n"
     "                 [--theme NAME] [--invincible]\n"
     "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
-    "                 [--bot] [--track-log FILE] [--audio-out FILE] [--help]\n";
+    "                 [--bot] [--track-log FILE] [--audio-out FILE] [--record FILE | --replay FILE]\n"
+    "                 [--help]\n";
 
 const char* const kHelp =
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
@@ -139,6 +144,17 @@ const char* const kHelp =
     "                    character comes near it, the rest at the end): its template, length,\n"
     "                    whether it is mirrored, its obstacles and pickups by kind, lane (0\n"
     "                    left to 2 right as the player sees them) and distance along it\n"
+    "  --record FILE     keep the run as a replay in FILE (as the game keeps replays/last.run):\n"
+    "                    the last run begun, to its end or as far as it went when the frames\n"
+    "                    ran out; 1 when no run was begun\n"
+    "  --replay FILE     play the replay in FILE (in the scene \"Replay\"; headless on the\n"
+    "                    screen it was recorded on unless --size says otherwise) and print the\n"
+    "                    summary with a \"replay\" field: the frames played, whether the run came\n"
+    "                    to what the replay says (score, distance, fishbones, premium, lives) and\n"
+    "                    the first difference; 1 when it did not, 2 when the file cannot be used.\n"
+    "                    Takes none of --scene, --seed, --tutorial-done, --invincible, --coins,\n"
+    "                    --premium, --theme, --input, --script, --bot, --record; --frames or\n"
+    "                    --seconds only bound it\n"
     "  --help            show this help\n"
     "\n"
     "Summary fields: scene (the active one at the end), frames, medianFrameMs, worstFrameMs,\n"
@@ -150,11 +166,13 @@ const char* const kHelp =
     "power-up), powerupsUsed (name -> count), hits (obstacle kind -> count) and death (the\n"
     "record of the hit that took the last life, or null).\n"
     "\n"
-    "Exit status: 0 done, 1 the run failed (a script line, the window, writing output),\n"
-    "2 a wrong command line or input file (nothing ran).\n";
+    "Exit status: 0 done, 1 the run failed (a script line, the window, writing output, a\n"
+    "replay that did not play the same run), 2 a wrong command line or input file (nothing\n"
+    "ran).\n";
 
 struct Options {
   std::string scene = RunnerScene::kSceneName;
+  bool sceneGiven = false;
   int32_t seed = -1;
   bool seedGiven = false;
   std::optional<double> seconds;
@@ -174,6 +192,8 @@ struct Options {
   bool log = false;
   bool bot = false;
   std::string trackLogFile;
+  std::string recordFile;
+  std::string replayFile;
 };
 
 bool ParseInt(const char* s, int64_t lo, int64_t hi, int64_t& out) {
@@ -225,6 +245,7 @@ Options ParseOptions(int argc, char** argv) {
       std::exit(0);
     } else if (a == "--scene") {
       o.scene = value(i);
+      o.sceneGiven = true;
     } else if (a == "--seed") {
       const char* v = value(i);
       if (!ParseInt(v, INT32_MIN, INT32_MAX, n)) Fail("--seed takes a 32-bit integer, not " + std::string(v));
@@ -280,12 +301,25 @@ Options ParseOptions(int argc, char** argv) {
     } else if (a == "--track-log") {
       o.trackLogFile = value(i);
       if (o.trackLogFile.empty()) Fail("--track-log needs a file");
+    } else if (a == "--record") {
+      o.recordFile = value(i);
+      if (o.recordFile.empty()) Fail("--record needs a file");
+    } else if (a == "--replay") {
+      o.replayFile = value(i);
+      if (o.replayFile.empty()) Fail("--replay needs a file");
     } else {
       Fail("unknown argument " + a);
     }
   }
   if (o.seconds && o.frames) Fail("give --seconds or --frames, not both");
   if (!o.inputFile.empty() && !o.scriptFile.empty()) Fail("give --input or --script, not both");
+  if (!o.replayFile.empty()) {
+    if (o.sceneGiven || o.seedGiven || o.tutorialDone || o.invincible || o.coins || o.premium || !o.theme.empty() ||
+        !o.inputFile.empty() || !o.scriptFile.empty() || o.bot || !o.recordFile.empty())
+      Fail("--replay plays the run as it was: it takes no --scene, --seed, --tutorial-done, --invincible, --coins, "
+           "--premium, --theme, --input, --script, --bot or --record");
+    o.scene = ReplayScene::kSceneName;
+  }
   return o;
 }
 
@@ -743,7 +777,8 @@ class SimScriptHost final : public automation::ScriptHost {
 
 // ---- summary ----
 
-void PrintSummary(const Simulation& sim, bool runner) {
+// `extra`: more fields, each with its leading comma.
+void PrintSummary(const Simulation& sim, bool runner, const std::string& extra = std::string()) {
   const Simulation::Figures& f = sim.figures();
   const int64_t measured = std::max<int64_t>(0, static_cast<int64_t>(f.workMs.size()) - kWarmUpFrames);
   const double worst = f.workMs.empty() ? 0.0 : *std::max_element(f.workMs.begin(), f.workMs.end());
@@ -759,11 +794,29 @@ void PrintSummary(const Simulation& sim, bool runner) {
   std::printf(
       "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"quietFrames\":%lld,"
-      "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu}\n",
+      "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu%s}\n",
       Median(f.workMs), worst, static_cast<long long>(measured),
       measured > 0 ? static_cast<double>(f.allocationsAfterWarmUp) / static_cast<double>(measured) : 0.0,
       static_cast<long long>(f.framesWithAllocations), static_cast<long long>(f.quietFrames),
-      static_cast<long long>(f.quietFramesWithAllocations), static_cast<unsigned long long>(f.quietAllocations));
+      static_cast<long long>(f.quietFramesWithAllocations), static_cast<unsigned long long>(f.quietAllocations),
+      extra.c_str());
+}
+
+// The summary's "replay" field: what was played and whether it came to the same run.
+std::string ReplayField(const ReplayPlayer* player) {
+  using Json = nlohmann::ordered_json;
+  if (!player) return ",\"replay\":null";
+  const Replay::Outcome& want = player->replay().outcome;
+  const Json recorded = {{"score", want.score}, {"distance", want.distance}, {"coins", want.coins},
+                         {"premium", want.premium}, {"lives", want.lives}};
+  const bool ended = player->phase() == ReplayPlayer::Phase::Ended;
+  const Json field = {{"frames", player->framesPlayed()},
+                      {"recordedFrames", player->replay().frameCount()},
+                      {"ended", ended},
+                      {"matched", ended && player->matched()},
+                      {"difference", ended ? player->difference() : std::string("the replay did not play to its end")},
+                      {"recorded", recorded}};
+  return ",\"replay\":" + field.dump();
 }
 
 }  // namespace
@@ -775,6 +828,16 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options opt = ParseOptions(argc, argv);
   CheckScene(opt.scene);
+  // A replay is read whole and checked before anything runs.
+  std::optional<Replay> replay;
+  if (!opt.replayFile.empty()) {
+    replay.emplace();
+    std::string why;
+    if (!Replay::Read(opt.replayFile, *replay, why)) {
+      std::fprintf(stderr, "alley-sim: %s\n", why.c_str());
+      return 2;
+    }
+  }
   std::vector<ScriptedGesture> gestures;
   if (!opt.inputFile.empty()) gestures = ReadGestures(opt.inputFile);
   std::optional<automation::Script> script;
@@ -802,10 +865,12 @@ int main(int argc, char** argv) {
   const double fps = opt.fps;
   // A script decides the run's length; --frames or --seconds then only bound it.
   const bool bounded = !script || opt.frames || opt.seconds;
-  const int64_t frames = !bounded     ? -1
-                         : opt.frames ? *opt.frames
-                                      : static_cast<int64_t>(std::llround(opt.seconds.value_or(60.0) * fps));
-  const bool runner = opt.scene == RunnerScene::kSceneName;
+  int64_t frames = !bounded     ? -1
+                   : opt.frames ? *opt.frames
+                                : static_cast<int64_t>(std::llround(opt.seconds.value_or(60.0) * fps));
+  // A replay decides its own length: its frames, and time for the run to be set up.
+  if (replay && !opt.frames && !opt.seconds) frames = static_cast<int64_t>(replay->frameCount()) + 900;
+  const bool runner = opt.scene == RunnerScene::kSceneName || replay;
 
   Debug::SetEchoToStderr(opt.log);
   int exitCode = 0;
@@ -829,6 +894,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "alley-sim: the window could not open: %s\n", window->error().c_str());
         return 1;
       }
+    } else if (replay && !opt.size) {
+      Screen::SetSize(replay->start.screenWidth, replay->start.screenHeight);
     } else {
       Screen::SetSize(opt.size ? opt.size->first : 1080, opt.size ? opt.size->second : 1920);
     }
@@ -859,7 +926,7 @@ int main(int argc, char** argv) {
     const bool bot = opt.bot;
     const bool runAtOnce = !script;
     // The runner is built seeded wherever the run goes there from.
-    SceneManager::SetBuildList(GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot, runAtOnce] {
+    std::vector<SceneEntry> scenes = GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot, runAtOnce] {
       GameAudio::BuildMusicPlayer();  // as the scene's own entry does
       RunnerScene::Parts parts = RunnerScene::BuildAll();
       // Without a script nobody presses "Run!": the run state comes first and starts at once.
@@ -875,7 +942,27 @@ int main(int argc, char** argv) {
         autopilot->controller = parts.controller;
         autopilot->gameState = parts.game;
       }
-    }));
+    });
+    // A replay is watched headless where it stays at its end, and followed on the screen it
+    // was recorded on (unless --size asked for another).
+    ReplayPlayer* player = nullptr;
+    if (replay) {
+      ReplayScene::Request request;
+      request.path = opt.replayFile;
+      request.followRecordedScreen = !opt.window && !opt.size;
+      request.realTime = false;  // the sim's frames are not the clock's
+      ReplayScene::SetRequest(request);
+      for (SceneEntry& e : scenes)
+        if (e.name == ReplayScene::kSceneName)
+          e.builder = [&player] {
+            ReplayScene::Parts parts = ReplayScene::Build();
+            parts.player->leaveTo.clear();
+            player = parts.player;
+            if (CharacterCollider* body = parts.runner.controller->characterCollider.get())
+              body->gameObject()->AddComponent<RunTally>()->controller = parts.runner.controller;
+          };
+    }
+    SceneManager::SetBuildList(std::move(scenes));
     // The mixer's output is kept from the first frame (room for the whole run up front, so
     // keeping it adds no allocation to the frames).
     if (!opt.audioOut.empty())
@@ -897,6 +984,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "alley-sim: %s:%d: %s\n", opt.scriptFile.c_str(), r.line, r.message.c_str());
         exitCode = 1;
       }
+    } else if (replay) {
+      while (sim.Frame()) {
+        const ReplayPlayer::Phase phase = player ? player->phase() : ReplayPlayer::Phase::Failed;
+        if (phase == ReplayPlayer::Phase::Ended || phase == ReplayPlayer::Phase::Failed) break;
+      }
+      if (!player || player->phase() != ReplayPlayer::Phase::Ended || !player->matched()) exitCode = 1;
     } else {
       SwipeFeeder feeder(std::move(gestures));
       while (true) {
@@ -913,7 +1006,24 @@ int main(int argc, char** argv) {
     }
 
     if (runner) trackLog.AfterFrame(true);
-    PrintSummary(sim, runner);
+    if (!opt.recordFile.empty()) {
+      if (RunRecorder* recorder = RunRecorder::instance()) recorder->Finish();
+      const Replay* recorded = RunRecorder::lastReplay();
+      std::string why;
+      if (!recorded) {
+        std::fprintf(stderr, "alley-sim: no run was begun, so there is nothing to record in %s\n",
+                     opt.recordFile.c_str());
+        exitCode = 1;
+      } else if (!recorded->Write(opt.recordFile, why)) {
+        std::fprintf(stderr, "alley-sim: cannot write the replay %s: %s\n", opt.recordFile.c_str(), why.c_str());
+        exitCode = 1;
+      }
+    }
+    PrintSummary(sim, runner, replay ? ReplayField(player) : std::string());
+    if (replay && player && player->phase() == ReplayPlayer::Phase::Ended && !player->matched())
+      std::fprintf(stderr, "alley-sim: the replay did not play the same run: %s\n", player->difference().c_str());
+    if (replay && player && player->phase() == ReplayPlayer::Phase::Failed)
+      std::fprintf(stderr, "alley-sim: the replay could not be played\n");
     if (!opt.audioOut.empty()) {
       AudioCapture::Stop();
       const std::span<const float> sound = AudioCapture::samples();

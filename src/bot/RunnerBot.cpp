@@ -73,13 +73,13 @@ void RunnerBot::KeepFinger() {
   // The second finger's tap: down one frame, up the next.
   // (down, held a frame, up; the frame after, the button has been clicked and may go)
   if (st.tapFrames > 0) {
-    if (--st.tapFrames == 1) Input::FeedTouchUp(fingerId + 1, st.tapPoint);
+    if (--st.tapFrames == 1) Input::Apply(engine::InputEvent::TouchUp(fingerId + 1, st.tapPoint));
   }
   switch (st.finger) {
     case Finger::Up:
     case Finger::Released:
       // Down again (the swipe's touch has ended this frame).
-      Input::FeedTouchDown(fingerId, RestPixels());
+      Input::Apply(engine::InputEvent::TouchDown(fingerId, RestPixels()));
       st.finger = Finger::Pressing;
       break;
     case Finger::Pressing:
@@ -104,8 +104,8 @@ void RunnerBot::Swipe(Move m) {
   }
   // Moved and lifted before the next frame: the controller sees one touch, ended, far enough
   // from where it began, and makes the move.
-  Input::FeedTouchMove(fingerId, RestPixels() + d);
-  Input::FeedTouchUp(fingerId, RestPixels() + d);
+  Input::Apply(engine::InputEvent::TouchMove(fingerId, RestPixels() + d));
+  Input::Apply(engine::InputEvent::TouchUp(fingerId, RestPixels() + d));
   st.finger = Finger::Released;
   st.lastMove = m;
   ++st.swipes;
@@ -117,7 +117,7 @@ void RunnerBot::Tap(const engine::Button* button) {
   const auto* rect = button->GetComponent<engine::RectTransform>();
   if (!rect) return;
   st.tapPoint = rect->worldRect().center();
-  Input::FeedTouchDown(fingerId + 1, st.tapPoint);
+  Input::Apply(engine::InputEvent::TouchDown(fingerId + 1, st.tapPoint));
   st.tapFrames = 3;
   ++st.taps;
 }
@@ -126,8 +126,8 @@ void RunnerBot::Awake() { m_State->taken.reserve(512); }
 
 void RunnerBot::OnDisable() {
   State& st = *m_State;
-  if (st.finger == Finger::Pressing || st.finger == Finger::Armed) Input::FeedTouchUp(fingerId, RestPixels());
-  if (st.tapFrames > 1) Input::FeedTouchUp(fingerId + 1, st.tapPoint);
+  if (st.finger == Finger::Pressing || st.finger == Finger::Armed) Input::Apply(engine::InputEvent::TouchUp(fingerId, RestPixels()));
+  if (st.tapFrames > 1) Input::Apply(engine::InputEvent::TouchUp(fingerId + 1, st.tapPoint));
   st.finger = Finger::Up;
   st.tapFrames = 0;
 }

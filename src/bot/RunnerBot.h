@@ -19,7 +19,9 @@
 // One gesture takes two frames: the resting finger moves and lifts (the controller sees the
 // swipe the next frame), then goes down again (ready the frame after). Everything the bot
 // decides happens in LateUpdate, after the frame's moves; its touches take effect from the
-// next frame, as a person's do.
+// next frame, as a person's do. Its fingers are applied to the input past any diversion
+// (Input::Apply), so it plays on behind a screen that keeps the player's own input (the
+// title's demo run, which any input of the player stops).
 //
 // Sections: scene fields; what it has done; engine moments; private state.
 

@@ -73,6 +73,7 @@ void GameOverState::Enter(AState* from) {
     if (HighscoreUI* row = mini->playerEntry.get()) SetText(row->score.get(), std::to_string(score));
     mini->Populate();
   }
+  if (Button* b = watchButton.get()) Show(b->gameObject(), canWatch && canWatch());
 
   if (MissionUI* missions = missionPopup.get()) {
     if (pd && pd->AnyMissionComplete())
@@ -117,6 +118,8 @@ void GameOverState::Exit(AState* to) {
 }
 
 void GameOverState::FinishRun() {
+  if (m_Visit->finished) return;
+  m_Visit->finished = true;
   RecordScore();
   RunSetup::End(trackManager.get());
 }
@@ -277,6 +280,13 @@ void GameOverState::OpenLeaderboard() {
     SetText(row->score.get(), std::to_string(RunScore(trackManager)));
   }
   full->Open();
+}
+
+void GameOverState::WatchBest() {
+  if (!watch) return;
+  if (TrackManager* tm = trackManager.get()) tm->setIsRerun(false);
+  FinishRun();
+  watch();
 }
 
 void GameOverState::GoToStore() { ShopUI::LoadOver(); }

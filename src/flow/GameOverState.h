@@ -18,6 +18,7 @@
 // Sections: scene fields; state operations; screen controls; engine moments; private state.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ class GameOverState final : public AState {
   engine::Handle<engine::Text> runDisplay;     // the run's distance and fishbones
   // One line per open mission, in list order: its description and progress.
   std::vector<engine::Handle<engine::Text>> missionLines;
+  // Watching the best run kept as a replay: the screen's button (shown when `canWatch`
+  // says there is one to watch, checked on entering) and what watching does (the screen's
+  // owner loads the replay). Empty functions: no watching.
+  engine::Handle<engine::Button> watchButton;
+  std::function<bool()> canWatch;
+  std::function<void()> watch;
   engine::Handle<ButtonNavigator> navigator;  // its own key reading left off (see the top)
   std::vector<engine::Handle<engine::Button>> screenButtons;  // the screen's, in key order
 
@@ -68,6 +75,9 @@ class GameOverState final : public AState {
   void GoToLoadout();
   void OpenLeaderboard();
   void GoToStore();
+  // Leaves as the other ways out do (the score filed under the typed name, saved, the run
+  // torn down), then watches the best run.
+  void WatchBest();
 
   // ---- engine moments ----
   // Quitting or going to the background on this screen records the score (once).
@@ -92,6 +102,7 @@ class GameOverState final : public AState {
   bool onTop() const;
 
   struct Visit {
+    bool finished = false;  // left for a replay: the run is torn down already
     bool recorded = false;
     int32_t place = -1;     // where the entry went in the table; -1 when it did not enter
     std::string name;       // the name it was filed under

@@ -115,10 +115,10 @@ void GameState::Enter(AState* from) {
 }
 
 void GameState::Exit(AState* to) {
-  (void)to;
   Show(canvas, false);
   ShowBanner(false);
   ClearPowerup();
+  if (*onLeft) (*onLeft)(to);
 }
 
 void GameState::StartGame() {
@@ -219,6 +219,7 @@ void GameState::StartGame() {
 
   m_Run->finished = false;
   m_Run->powerupIcons.clear();
+  if (!tm->isRerun()) ++m_Run->runsBegun;
 
   StartCoroutine(RunSetup::Begin(tm));
 }

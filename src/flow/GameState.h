@@ -10,6 +10,7 @@
 // screen controls; tutorial; engine moments; private state.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,9 @@ class GameState : public AState {
 
   // Rule changes for this run; replaced by the loadout before it enters this state.
   std::shared_ptr<Modifier> currentModifier = std::make_shared<Modifier>();
+  // Called as the state is left, after its own leaving work, with the state entered next (a
+  // recorder closes the run it kept before that state's screen opens). Empty in a copy.
+  engine::Fresh<std::function<void(AState* to)>> onLeft;
 
   // ---- AState ----
   void Enter(AState* from) override;
@@ -113,6 +117,8 @@ class GameState : public AState {
   // Read by the simulator and tests.
   bool isFinished() const { return m_Run->finished; }
   bool isTutorialRun() const { return m_Run->isTutorial; }
+  // Runs begun afresh in this state so far (a second chance goes on with the same run).
+  int32_t runsBegun() const { return m_Run->runsBegun; }
   bool isMissionBannerShowing() const { return m_Run->bannerLeft > 0; }
   int32_t tutorialClearedObstacle() const { return m_Run->tutorialClearedObstacle; }
   const std::vector<engine::Handle<PowerupIcon>>& powerupIcons() const { return m_Run->powerupIcons; }
@@ -146,6 +152,7 @@ class GameState : public AState {
       scratch.reserve(32);
     }
     bool finished = false;  // the end-of-run sequence has started: no ticks, no pause
+    int32_t runsBegun = 0;
     std::vector<engine::Handle<PowerupIcon>> powerupIcons;
     std::vector<engine::Handle<engine::Image>> lifeHearts;
     engine::Handle<engine::RectTransform> countdownRectTransform;

@@ -23,6 +23,13 @@ engine::Task RunSetup::Begin(engine::Handle<TrackManager> track) {
   TrackManager* tm = track.get();
   if (!tm) co_return;
   if (!tm->isRerun()) {
+    // A fresh run is set up from the frame after the one it was asked for in, whatever
+    // moment of that frame it was (a key read in an update, a click in the interface's
+    // pass, a scene that starts on the run): its frames then always fall the same way, and
+    // a recorded run plays back on the very same frames.
+    co_await engine::NextFrame();
+    tm = track.get();
+    if (!tm) co_return;
     tm->StartFreshRun();
 
     CharacterInputController* controller = CharacterInputController::Of(tm);

@@ -13,7 +13,8 @@ class TrackManager;
 
 class RunSetup {
  public:
-  // A task of the run state. A fresh run: the track's first steps (seed, distances), the
+  // A task of the run state. A fresh run, from the next frame on: the track's first steps
+  // (seed, distances), the
   // character and the camera, the rest of the track (theme, pool, missions), then the
   // countdown. A second chance (the track's isRerun) only counts down again. Ends without
   // the run counting as loaded when the character cannot be loaded ("Unable to load

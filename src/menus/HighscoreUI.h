@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 
 namespace engine {
+class Button;
 class InputField;
 class Text;
 }  // namespace engine
@@ -18,4 +19,6 @@ class HighscoreUI final : public engine::Component {
   engine::Handle<engine::Text> playerName;       // the entry's name
   engine::Handle<engine::InputField> inputName;  // the player's row only; null on the others
   engine::Handle<engine::Text> score;            // the entry's score
+  // Shown on the row of the best run kept as a replay, to watch it; may be null.
+  engine::Handle<engine::Button> watchButton;
 };

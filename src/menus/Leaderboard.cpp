@@ -6,6 +6,7 @@
 #include "platform/app/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 
@@ -96,6 +97,20 @@ void Leaderboard::Populate() {
   SetText(player->number, std::to_string(place + 1));
   m_State->playerPlace = place;
   if (GameObject* note = emptyNote.get()) Show(note, k == 0 && !playerRow->gameObject()->activeSelf());
+
+  // The row of the best run kept as a replay offers to watch it.
+  const int32_t best = bestReplayScore ? bestReplayScore() : -1;
+  bool offered = false;
+  for (int i = 0; i < root->childCount(); ++i) {
+    HighscoreUI* row = root->GetChild(i)->gameObject()->GetComponent<HighscoreUI>();
+    engine::Button* watch = row ? row->watchButton.get() : nullptr;
+    if (!watch) continue;
+    int32_t score = -1;
+    const bool here = !offered && best >= 0 && row->gameObject()->activeSelf() && row->score &&
+                      ParseScore(row->score->text, score) && score == best;
+    Show(watch->gameObject(), here);
+    offered = offered || here;
+  }
 }
 
 std::string Leaderboard::Shortened(const std::string& name, int32_t limit) {

@@ -11,6 +11,7 @@
 // entry one rank lower; the player's row shows the rank its score would take.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -41,6 +42,11 @@ class Leaderboard final : public engine::Behaviour {
   // Shown while the panel lists no row at all (nothing run yet), so an empty table does not
   // look like a broken panel; may be null.
   engine::Handle<engine::GameObject> emptyNote;
+  // The best run kept as a replay: the score it came to (-1, or no function: there is none)
+  // and what watching it does. Populate shows the watch button of the first shown row that
+  // holds that score (the player's row too) and hides the others'.
+  std::function<int32_t()> bestReplayScore;
+  std::function<void()> watchBest;
 
   void Open();      // shows the panel, then Populate
   void Populate();  // rebuilds the rows from the table and the player's row

@@ -13,6 +13,10 @@
 using engine::Debug;
 
 std::unique_ptr<PlayerData> PlayerData::m_Instance;
+bool PlayerData::s_StandIn = false;
+bool PlayerData::s_StandInMadeInstance = false;
+std::vector<uint8_t> PlayerData::s_StandInRecord;
+int32_t PlayerData::s_StandInAccessory = -1;
 
 namespace {
 const char* const kDefaultCharacter = "Alley Tom";
@@ -39,7 +43,47 @@ void PlayerData::NewSave() {
   m_Instance->StartNewSave();
 }
 
-void PlayerData::DestroyInstance() { m_Instance.reset(); }
+void PlayerData::DestroyInstance() {
+  m_Instance.reset();
+  s_StandIn = false;
+}
+
+void PlayerData::BeginStandIn() {
+  if (s_StandIn) return;
+  s_StandIn = true;
+  s_StandInMadeInstance = !m_Instance;
+  if (s_StandInMadeInstance) {
+    m_Instance = std::make_unique<PlayerData>();
+    m_Instance->ResetProgress();
+    return;
+  }
+  PlayerData& self = *m_Instance;
+  self.m_Writer.Clear();
+  self.Serialize(self.m_Writer);
+  s_StandInRecord = self.m_Writer.bytes();
+  s_StandInAccessory = self.usedAccessory;
+}
+
+void PlayerData::EndStandIn() {
+  if (!s_StandIn) return;
+  s_StandIn = false;
+  if (s_StandInMadeInstance || !m_Instance) {
+    m_Instance.reset();
+    return;
+  }
+  PlayerData scratch;
+  SaveReader reader(s_StandInRecord);
+  const SaveReadResult r = scratch.Deserialize(reader);
+  if (!r.ok()) {
+    // Written by this very program a moment ago: cannot happen short of memory damage.
+    Debug::LogError("The player's record could not be put back after a run that was not theirs: " + r.error +
+                    ". It is read from the save again.");
+    m_Instance->Read();
+    return;
+  }
+  m_Instance->TakeRecordFrom(scratch);
+  m_Instance->usedAccessory = s_StandInAccessory;
+}
 
 void PlayerData::ResetProgress() {
   characters.clear();
@@ -66,7 +110,10 @@ void PlayerData::StartNewSave() {
 
 // ---- saving and loading ----
 
-bool PlayerData::Save() { return SaveRecord(m_NextBackup); }
+bool PlayerData::Save() {
+  if (s_StandIn) return true;  // not the player's run: nothing is kept
+  return SaveRecord(m_NextBackup);
+}
 
 void PlayerData::SaveFailed(std::string message, std::string reason) {
   Debug::LogError("Could not save the progress: " + message + ". The previous save is kept.");
@@ -115,6 +162,7 @@ SaveReadResult PlayerData::ReadFileInto(const std::string& path, PlayerData& scr
 }
 
 void PlayerData::Read() {
+  if (s_StandIn) return;  // the stand-in record stays as it is; no file is touched
   std::string why;
   if (!SaveFile::Resolve(saveFile, m_SavePath, why)) {
     // Nothing can be read or written through a loop of links; the saves say so.

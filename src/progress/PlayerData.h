@@ -63,6 +63,18 @@ class PlayerData {
   // Tests and tools: forgets the singleton so the next Create builds a new one.
   static void DestroyInstance();
 
+  // ---- a stand-in record, for runs that are not the player's (a replay being watched, the
+  // title's demo run) ----
+  // While it is up the record may change freely and nothing reaches a file: Save writes
+  // nothing and reports success, and Create, Read and NewSave keep to memory. Begin keeps a
+  // copy of the record (making a new player's record, without reading any file, when there
+  // is none yet); End puts that copy back, or forgets the singleton it made, so that the
+  // next Create reads the save as usual. Begin while one is up, or End without one, does
+  // nothing.
+  static void BeginStandIn();
+  static void EndStandIn();
+  static bool standIn() { return s_StandIn; }
+
   // A record with the defaults of a new player (not the singleton: tools and tests make
   // their own).
   PlayerData();
@@ -163,6 +175,10 @@ class PlayerData {
   SaveReadResult ReadFileInto(const std::string& path, PlayerData& scratch) const;
 
   static std::unique_ptr<PlayerData> m_Instance;
+  static bool s_StandIn;
+  static bool s_StandInMadeInstance;
+  static std::vector<uint8_t> s_StandInRecord;  // the record as Begin found it (no trailer)
+  static int32_t s_StandInAccessory;            // usedAccessory, which the record does not hold
   SaveWriter m_Writer;    // reused by every Save
   std::string m_SavePath;  // saveFile with its links followed; reused by every Save
   // Skip while the file at saveFile is not a good save (damaged, or too old), so that it

@@ -1,6 +1,7 @@
 #include "progress/SaveFile.h"
 
-// Sections: helpers (errno text, path buffers, write loop, folder sync), Resolve and the
+// Sections: helpers (errno text, path buffers, the durable write and the folder sync of
+// AtomicFile with the test stages), Resolve and the
 // queries, ReadAll, the backup, WriteAtomic, keeping files aside, the recovery steps.
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 
 #include "platform/app/Debug.h"
 #include "platform/io/FileSystem.h"
+#include "progress/AtomicFile.h"
 
 namespace {
 
@@ -65,63 +67,22 @@ const std::string& FolderOf(const std::string& path) {
   return folder;
 }
 
-bool WriteFully(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {  // no progress and no error: treat as a full disk
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool SyncFolder(const std::string& folder, std::string& error) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason("cannot open the folder", folder);
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0;
-  // Some file systems cannot sync a folder (EINVAL); the rename is then as safe as they get.
-  if (!ok && errno == EINVAL) ok = true;
-  if (!ok) error = Reason("cannot sync the folder", folder);
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return ok;
-}
+bool SyncFolder(const std::string& folder, std::string& error) { return AtomicFile::SyncFolder(folder, error); }
 
 void SyncFolderOrWarn(const std::string& path) {
   std::string why;
   if (!SyncFolder(FolderOf(path), why)) engine::Debug::LogWarning(why);
 }
 
-// Writes `bytes` to a new file `tmp` and makes them durable. Whatever was at `tmp` (a
-// leftover of an interrupted save) is removed first, and the file is created exclusively
-// without following links, so the bytes can only land in a fresh regular file. On failure
-// the temporary file is removed.
+// Writes `bytes` to a new file `tmp` durably (AtomicFile), with the save's test stages.
 bool WriteDurable(const std::string& tmp, const uint8_t* data, size_t size, SaveFile::Error& e) {
-  ::unlink(tmp.c_str());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return Failed(e, "cannot create", tmp);
-  bool ok = StageAllowed(SaveFile::Stage::WriteTemp) && WriteFully(fd, data, size);
-  if (!ok) Failed(e, "cannot write", tmp);
-  if (ok) {
-    ok = StageAllowed(SaveFile::Stage::SyncTemp) && ::fsync(fd) == 0;
-    if (!ok) Failed(e, "cannot sync", tmp);
-  }
-  if (::close(fd) != 0 && ok) ok = Failed(e, "cannot close", tmp);
+  AtomicFile::Error failure;
+  const bool ok = AtomicFile::WriteDurable(tmp, data, size, failure, [](AtomicFile::Step step) {
+    return StageAllowed(step == AtomicFile::Step::Write ? SaveFile::Stage::WriteTemp : SaveFile::Stage::SyncTemp);
+  });
   if (!ok) {
-    const int code = errno;
-    ::unlink(tmp.c_str());
-    errno = code;
+    e.message = std::move(failure.message);
+    e.reason = std::move(failure.reason);
   }
   return ok;
 }

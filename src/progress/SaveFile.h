@@ -7,7 +7,8 @@
 // happens beside the target (its ".tmp", ".bak" and kept files): the link stays a link.
 // Resolve gives that path; the operations below take it.
 //
-// Replacement (WriteAtomic) never leaves a half-written or mixed file at `path`, whatever
+// Replacement (WriteAtomic, on AtomicFile's durable write) never leaves a half-written or
+// mixed file at `path`, whatever
 // moment the process dies, the battery fails or the disk fills:
 //   1. the bytes go to "<path>.tmp" (created or truncated), every write checked, then
 //      fsync and close, both checked;

@@ -108,6 +108,7 @@ void TrackManager::StartFreshRun() {
   if (engine::Camera* cam = engine::Camera::main()) m_CameraOriginalPos = cam->transform()->position();
 
   const int32_t seed = m_TrackSeed == -1 ? ClockSeed() : m_TrackSeed;
+  m_RunSeed = seed;
   engine::Random::InitState(seed);
 
   m_CurrentSegmentDistance = k_StartingSegmentDistance;

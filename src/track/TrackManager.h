@@ -132,6 +132,21 @@ class TrackManager final : public engine::Behaviour {
   void setFirstObstacle(bool v) { m_FirstObstacle = v; }
   float timeToStart() const { return m_TimeToStart; }  // negative when no countdown runs
   int32_t trackSeed() const { return m_TrackSeed; }    // -1: seeded from the clock
+  // The seed the current (or last) run's track was made from: trackSeed, or the clock's.
+  int32_t runSeed() const { return m_RunSeed; }
+  // What one run leaves to the next: the spawner's timers (they carry over from run to run)
+  // and the template index last chosen (never chosen twice in a row). A replay starts from it.
+  struct CarryOver {
+    float timeSincePowerup = 0.0f;
+    float timeSinceLastPremium = 0.0f;
+    int32_t previousSegment = -1;
+  };
+  CarryOver carryOver() const { return {m_TimeSincePowerup, m_TimeSinceLastPremium, m_PreviousSegment}; }
+  void setCarryOver(const CarryOver& c) {
+    m_TimeSincePowerup = c.timeSincePowerup;
+    m_TimeSinceLastPremium = c.timeSinceLastPremium;
+    m_PreviousSegment = c.previousSegment;
+  }
   void setTrackSeed(int32_t s) { m_TrackSeed = s; }
   float currentSegmentDistance() const { return m_CurrentSegmentDistance; }
   float worldDistance() const { return m_TotalWorldDistance; }
@@ -254,6 +269,7 @@ class TrackManager final : public engine::Behaviour {
   bool m_FirstObstacle = false;
   float m_TimeToStart = -1.0f;
   int32_t m_TrackSeed = -1;
+  int32_t m_RunSeed = 0;
   float m_CurrentSegmentDistance = 0.0f;
   float m_TotalWorldDistance = 0.0f;
   bool m_IsMoving = false;

@@ -2,7 +2,9 @@
 // the reason and status 2 before anything runs (folders, FIFOs and bad script lines
 // included, without waiting on a FIFO); a failing script line gives status 1 with the line;
 // a trace or standard output that cannot be written gives status 1; a script's dumps and
-// the summary are JSON lines; --window runs a script in a real window and writes its shots.
+// the summary are JSON lines; --window runs a script in a real window and writes its shots;
+// a run recorded with --record (headless or in a window) replays with --replay to the same
+// summary, and a replay that ends otherwise, or cannot be read, is said.
 // It runs the binary built beside this test program (CTest runs tests in the build folder),
 // writing only into a scratch folder.
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "content/scenes/GameScenes.h"
+#include "replay/Replay.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -235,4 +238,68 @@ TEST_F(AlleySimTool, AudioOutWritesTheRunsSoundAsAWavFile) {
   EXPECT_EQ(Run("--seconds 1 --audio-out folder/none/x.wav"), 1);
   EXPECT_NE(Err().find("writing the sound folder/none/x.wav failed: No such file or directory"), std::string::npos)
       << Err();
+}
+
+TEST_F(AlleySimTool, ARecordedRunReplaysToItsSummaryAndAnotherEndingIsStatusOne) {
+  // Recorded headless and in a window (where the screen is the window's), replayed headless.
+  struct Recording {
+    const char* name;
+    const char* args;
+    bool window;
+  };
+  const Recording recordings[] = {
+      {"headless", "--seed 3 --seconds 25 --tutorial-done --bot --record run.run", false},
+      {"a window", "--window --size 300x520 --seed 4 --seconds 8 --tutorial-done --bot --record run.run", true},
+  };
+  for (const Recording& r : recordings) {
+    SCOPED_TRACE(r.name);
+    if (r.window && !std::getenv("DISPLAY")) continue;  // run under xvfb-run for this one
+    ASSERT_EQ(Run(r.args), 0) << Err();
+    const nlohmann::json recorded = OutLines().at(0);
+    ASSERT_EQ(Run("--replay run.run"), 0) << Err();
+    const nlohmann::json played = OutLines().at(0);
+    EXPECT_EQ(played["scene"], "Replay");
+    EXPECT_EQ(played["replay"]["matched"], true) << played.dump();
+    EXPECT_EQ(played["replay"]["frames"], played["replay"]["recordedFrames"]);
+    for (const char* field : {"score", "distance", "coins", "premium", "livesLost", "pickups", "powerupsUsed", "hits"})
+      EXPECT_EQ(played[field], recorded[field]) << field;
+    EXPECT_EQ(played["replay"]["recorded"]["score"], recorded["score"]);
+  }
+
+  // The same input that was written to end elsewhere: status 1, and the difference said.
+  std::string why;
+  Replay changed;
+  ASSERT_TRUE(Replay::Read(Path("run.run"), changed, why)) << why;
+  changed.outcome.score += 1;
+  ASSERT_TRUE(changed.Write(Path("changed.run"), why)) << why;
+  EXPECT_EQ(Run("--replay changed.run"), 1);
+  EXPECT_NE(Err().find("the replay did not play the same run: score " + std::to_string(changed.outcome.score - 1) +
+                       ", the replay says " + std::to_string(changed.outcome.score)),
+            std::string::npos)
+      << Err();
+  EXPECT_EQ(OutLines().at(0)["replay"]["matched"], false);
+
+  // A file that cannot be used, and a command line that asks for two runs at once.
+  std::string bytes = Read(Path("run.run"));
+  bytes[bytes.size() / 2] ^= 0x40;
+  Write("damaged.run", bytes);
+  struct Refused {
+    const char* args;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {"--replay damaged.run", "The replay damaged.run cannot be used: it is damaged"},
+      {"--replay missing.run", "The replay missing.run cannot be used: cannot open"},
+      {"--replay run.run --bot", "--replay plays the run as it was"},
+      {"--replay run.run --record again.run", "--replay plays the run as it was"},
+  };
+  for (const Refused& c : refused) {
+    EXPECT_EQ(Run(c.args), 2) << c.args << ": " << Err();
+    EXPECT_NE(Err().find(c.reason), std::string::npos) << c.args << " gave: " << Err();
+    EXPECT_EQ(Out(), "") << c.args << ": nothing ran";
+  }
+  // A run that never began leaves nothing to record.
+  EXPECT_EQ(Run("--scene Title --frames 20 --record title.run"), 1);
+  EXPECT_NE(Err().find("no run was begun"), std::string::npos) << Err();
+  EXPECT_FALSE(std::filesystem::exists(Path("title.run")));
 }

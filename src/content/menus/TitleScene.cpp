@@ -1,12 +1,14 @@
 #include "content/menus/TitleScene.h"
 
 #include "content/audio/GameAudio.h"
+#include "content/menus/AttractScene.h"
 #include "content/menus/LicenceNotice.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
+#include "minis/IdleTimer.h"
 #include "minis/LevelLoader.h"
 #include "minis/MainMenu.h"
 #include "minis/StartButton.h"
@@ -43,6 +45,10 @@ void TitleScene::Build() {
   LevelLoader* loader = controls->AddComponent<LevelLoader>();
   MainMenu* menu = controls->AddComponent<MainMenu>();
   BackOnEscape* back = controls->AddComponent<BackOnEscape>();  // no scene to go back to: Escape quits
+  // Left alone for a while, the title shows a run played by the autopilot behind its name.
+  IdleTimer* idle = controls->AddComponent<IdleTimer>();
+  idle->seconds = AttractScene::kIdleSeconds;
+  idle->sceneName = AttractScene::kSceneName;
 
   Transform* c = W::Canvas("TitleCanvas", 10);
   // No backdrop panel: the camera clears to the same colour (a full-screen panel cost a
@@ -79,5 +85,6 @@ void TitleScene::Build() {
   nav->highlight = W::Highlight(col);
 
   // Over it all at every start until accepted: the terms notice.
-  LicenceNotice::Build({Handle<Behaviour>(nav), Handle<Behaviour>(back)});
+  // (The demo waits for it too: nobody is idle in front of a question.)
+  LicenceNotice::Build({Handle<Behaviour>(nav), Handle<Behaviour>(back), Handle<Behaviour>(idle)});
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/menus/MenuWidgets.h"
+#include "content/replay/ReplayScene.h"
+#include "content/runner/RunnerScene.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/OrientationLayout.h"
 #include "flow/GameOverState.h"
@@ -111,9 +113,24 @@ void GameOverScreen::Build(GameOverState* state) {
     layout->Add(b->rectTransform(), a.portrait, a.landscape);
     state->screenButtons.emplace_back(b);
   }
+  // The best run kept as a replay, watched (shown when there is one).
+  const P watchPortrait{{0.5f, 0}, {0, 222}, {620, 62}}, watchLandscape{{0, 0}, {40, 36}, {560, 70}};
+  Button* watch = W::MakeButton("WatchBest", c, watchPortrait.anchor, watchPortrait.position, watchPortrait.size,
+                                "Watch the best run", On<GameOverState>(state, [](GameOverState& s) { s.WatchBest(); }),
+                                W::Style::Secondary);
+  layout->Add(watch->rectTransform(), watchPortrait, watchLandscape);
+  state->screenButtons.emplace_back(watch);
+  state->watchButton = watch;
+  state->canWatch = [] { return ReplayScene::BestScore() >= 0; };
+  state->watch = [] { ReplayScene::WatchBest(RunnerScene::kSceneName); };
+  auto watchFromTable = [h = Handle<GameOverState>(state)] {
+    if (GameOverState* s = h.get()) s->WatchBest();
+  };
+  state->miniLeaderboard->watchBest = watchFromTable;
 
   // ---- the panels and keys ----
   state->fullLeaderboard = MenuPanels::LeaderboardPanel(c);
+  state->fullLeaderboard->watchBest = watchFromTable;
   state->missionPopup = MenuPanels::MissionsPanel(c);
   auto* nav = canvasObj->AddComponent<ButtonNavigator>();
   nav->highlight = W::Highlight(c);

@@ -9,9 +9,11 @@
 
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/SettingsPanel.h"
+#include "content/replay/ReplayScene.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/OrientationLayout.h"
 #include "content/runner/RunScreenArt.h"
+#include "content/runner/RunnerScene.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "flow/LoadoutState.h"
 #include "menus/Leaderboard.h"
@@ -336,6 +338,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
 
   // ---- the panels ----
   state->leaderboard = MenuPanels::LeaderboardPanel(c);
+  state->leaderboard->watchBest = [] { ReplayScene::WatchBest(RunnerScene::kSceneName); };
   state->missionPopup = MenuPanels::MissionsPanel(c);
   const MenuPanels::Frame challenges = MenuPanels::PanelFrame("ChallengesPanel", c, "Challenges", {600, 560});
   state->challengesPopup = challenges.root;

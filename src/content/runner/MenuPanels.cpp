@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/menus/MenuWidgets.h"
+#include "content/replay/ReplayScene.h"
 #include "content/runner/RunScreenArt.h"
 #include "menus/AdsForMission.h"
 #include "menus/HighscoreUI.h"
@@ -101,8 +102,11 @@ Leaderboard* MenuPanels::Rows(GameObject* owner, Transform* parent, int rows, fl
   board->entriesCount = rows;
   board->nameLengthLimit = kNameLengthLimit;
   const int font = static_cast<int>(rowHeight * 0.62f);
-  const float rankWidth = 70, scoreWidth = 150;
-  const float nameWidth = width - rankWidth - scoreWidth - 30;
+  const float rankWidth = 70, scoreWidth = 120, watchWidth = 96;
+  const float nameWidth = width - rankWidth - scoreWidth - watchWidth - 52;
+  // The row of the best run kept as a replay offers to watch it.
+  board->bestReplayScore = ReplayScene::BestScore;
+  Handle<Leaderboard> boardHandle(board);
   for (int i = 0; i <= rows; ++i) {
     const bool player = i == rows;
     RectTransform* row = RectTransform::Create(player ? "PlayerRow" : "Row", parent);
@@ -118,6 +122,15 @@ Leaderboard* MenuPanels::Rows(GameObject* owner, Transform* parent, int rows, fl
     ui->playerName->wrap = false;
     ui->score = W::Label(W::Box("Score", t, {1, 0.5f}, {-14, 0}, {scoreWidth, rowHeight}), "", font,
                          TextAnchor::MiddleRight, W::kAccent);
+    Button* watch = W::MakeButton("Watch", t, {1, 0.5f}, {-14 - scoreWidth - 8, 0}, {watchWidth, rowHeight - 6}, "Watch",
+                                  [boardHandle] {
+                                    Leaderboard* b = boardHandle.get();
+                                    if (b && b->watchBest) b->watchBest();
+                                  },
+                                  W::Style::Secondary);
+    W::CaptionOf(watch)->fontSize = static_cast<int>(rowHeight * 0.5f);
+    watch->gameObject()->SetActive(false);
+    ui->watchButton = watch;
     if (player && nameField) {
       // The name is typed straight into the row: a light field, framed in the accent colour
       // while it is being edited.

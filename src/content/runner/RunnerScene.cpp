@@ -26,6 +26,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "replay/RunRecorder.h"
 #include "track/CurvedWorld.h"
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
@@ -102,6 +103,10 @@ RunnerScene::Parts RunnerScene::Build() {
   GameManager* manager = states->AddComponent<GameManager>();
   manager->m_ConsumableDatabase = db;
   manager->states = {game};
+  // Every run is kept as a replay (not the runs played on a stand-in record).
+  RunRecorder* recorder = states->AddComponent<RunRecorder>();
+  recorder->gameState = game;
+  recorder->trackManager = track;
   return {manager, game, track, rig.controller};
 }
 

@@ -2,7 +2,8 @@
 // The runner scene ("main"): the state stack with the loadout, the run state and the result
 // screen, the track manager
 // (inactive until a run is set up), the character rig, the camera that the run set-up
-// hangs under the rig, the sun, the sky holder, the cloud layer and the run screen.
+// hangs under the rig, the sun, the sky holder, the cloud layer, the run screen and the
+// recorder that keeps every run as a replay.
 //
 // The content it uses must be in the catalog before the scene is built: the character
 // templates (AlleyTom::Register), the themes and segment templates, and the tutorial theme

@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/menus/AttractScene.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/TitleScene.h"
@@ -10,6 +11,7 @@
 #include "content/minis/RiverScene.h"
 #include "content/minis/ScratchScene.h"
 #include "content/mesh/SliceScene.h"
+#include "content/replay/ReplayScene.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/RunnerScene.h"
 #include "content/shop/ShopScene.h"
@@ -32,6 +34,8 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
       {RunnerScene::kSceneName, RunnerScene::BuildScene, "Alley Runner"},
       {ShopScene::kSceneName, ShopScene::BuildScene, "Shop", ShopScene::Preparation()},
       {LoadingScene::kSceneName, LoadingScene::Build, "Loading"},
+      {ReplayScene::kSceneName, ReplayScene::BuildScene, ReplayScene::kCaption},
+      {AttractScene::kSceneName, AttractScene::BuildScene, AttractScene::kCaption},
       {SnakeScenes::kGameScene, SnakeScenes::BuildGameScene, "Snake", SnakeContent::Preparation()},
       {SnakeScenes::kTailScene, SnakeScenes::BuildTailScene, "Snake parade", SnakeContent::Preparation()},
       {SnakeScenes::kPathScene, SnakeScenes::BuildPathScene, "Long snake", SnakeContent::Preparation()},

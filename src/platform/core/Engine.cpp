@@ -9,6 +9,7 @@
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/FrameHook.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -82,8 +83,27 @@ Scene* Engine::creationScene() {
 
 // ---- the frame ----
 
+void Engine::AddFrameHook(FrameHook* hook) {
+  if (hook && std::find(m_FrameHooks.begin(), m_FrameHooks.end(), hook) == m_FrameHooks.end())
+    m_FrameHooks.push_back(hook);
+}
+
+void Engine::RemoveFrameHook(FrameHook* hook) {
+  m_FrameHooks.erase(std::remove(m_FrameHooks.begin(), m_FrameHooks.end(), hook), m_FrameHooks.end());
+}
+
 void Engine::Frame(float unscaledDeltaTime) {
   m_InFrame = true;
+  // A hook may remove itself (or another) while it is asked: walk by index.
+  for (size_t i = 0; i < m_FrameHooks.size(); ++i) {
+    unscaledDeltaTime = m_FrameHooks[i]->FrameStart(unscaledDeltaTime);
+    if (unscaledDeltaTime < 0) {
+      ++m_HeldFrames;
+      for (size_t k = 0; k < m_Systems.size(); ++k) m_Systems[k]->Render();
+      m_InFrame = false;
+      return;
+    }
+  }
   TimeState& t = m_Time;
   float dt = unscaledDeltaTime < 0 ? 0 : unscaledDeltaTime;
   t.unscaledDeltaTime = dt;
@@ -162,12 +182,14 @@ void Engine::StartPending() {
   m_StartQueue.erase(m_StartQueue.begin(), m_StartQueue.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Engine::SendApplicationPause(bool paused) {
+void Engine::SendApplicationPause(bool paused) { Input::Route(InputEvent::ApplicationPause(paused)); }
+void Engine::SendApplicationFocus(bool focused) { Input::Route(InputEvent::ApplicationFocus(focused)); }
+void Engine::BroadcastApplicationPause(bool paused) {
   const size_t n = m_LiveList.size();
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationPause(paused);
 }
-void Engine::SendApplicationFocus(bool focused) {
+void Engine::BroadcastApplicationFocus(bool focused) {
   const size_t n = m_LiveList.size();
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = m_LiveList[i]) b->OnApplicationFocus(focused);

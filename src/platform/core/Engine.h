@@ -24,6 +24,8 @@
 // again during the phase too, whether the phase had already called it or not (pooled
 // objects recycled in one Update): it is called from the next frame. One that stops being
 // live is skipped from that moment on. The frame time is capped at 1/3 s.
+// Frame hooks (FrameHook.h) are asked first, before the clock moves: they may change the
+// frame time or hold the frame (then only the systems' Render runs).
 
 #include <memory>
 #include <typeindex>
@@ -37,6 +39,7 @@ namespace engine {
 
 class Behaviour;
 class Component;
+class FrameHook;
 class GameObject;
 class Scene;
 class TaskScheduler;
@@ -60,11 +63,21 @@ class Engine {
   // Runs one frame of `unscaledDeltaTime` real seconds.
   void Frame(float unscaledDeltaTime);
   bool inFrame() const { return m_InFrame; }
+  // The hooks asked at the start of every frame, in the order they were added. A hook is
+  // added once; removing one that is not there does nothing.
+  void AddFrameHook(FrameHook* hook);
+  void RemoveFrameHook(FrameHook* hook);
+  // Frames a hook held so far.
+  int64_t heldFrames() const { return m_HeldFrames; }
 
-  // Backend moments.
+  // Backend moments. Focus and pause go through the input feed as events (Input's tap hears
+  // them; a diversion keeps them from the game), then to every live behaviour.
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
+  // The moments delivered to every live behaviour at once, past the input feed.
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationFocus(bool focused);
 
   // A service, created on first use.
   template <class T>
@@ -141,6 +154,8 @@ class Engine {
 
   EngineConfig m_Config;
   TimeState m_Time;
+  std::vector<FrameHook*> m_FrameHooks;
+  int64_t m_HeldFrames = 0;
   bool m_InFrame = false;
   int m_DeferDepth = 0;
   std::vector<ObjectId> m_Deferred;       // behaviours attached while deferring

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -146,8 +147,16 @@ InputKind Input::lastInputKind() {
 }
 
 // ---- feed side ----
+//
+// Every feed call is an event: routed to the diversion when there is one, else applied.
+// Applying tells the tap first, then changes the raw state (ApplyTo below).
 
-void Input::FeedTouchDown(int id, Vector2 p, InputKind source) {
+namespace {
+
+Input::Listener* g_Tap = nullptr;
+Input::Listener* g_Diversion = nullptr;
+
+void TouchDown(int id, Vector2 p, InputKind source) {
   State& s = S();
   if (FindRaw(id)) return;  // already down
   if (s.raw.size() >= kMaxTouches) return;
@@ -155,35 +164,7 @@ void Input::FeedTouchDown(int id, Vector2 p, InputKind source) {
   s.raw.push_back(RawTouch{id, p, p, p, true, true, false, false});
 }
 
-void Input::FeedTouchMove(int id, Vector2 p) {
-  if (RawTouch* t = FindRaw(id)) t->position = p;
-}
-
-void Input::FeedTouchUp(int id, Vector2 p) {
-  if (RawTouch* t = FindRaw(id)) {
-    t->position = p;
-    t->down = false;
-    t->ended = true;
-  }
-}
-
-void Input::FeedTouchCancel(int id) {
-  if (RawTouch* t = FindRaw(id)) {
-    t->down = false;
-    t->cancelled = true;
-  }
-}
-
-void Input::FeedMousePosition(Vector2 p) {
-  State& s = S();
-  // The first position the platform reports is where the mouse already was, not a move
-  // from the corner: it moves the "Mouse X" / "Mouse Y" axes by nothing.
-  if (!s.mouseKnown) s.lastMouse = p;
-  s.mouseKnown = true;
-  s.mouse = p;
-}
-
-void Input::FeedMouseButton(int b, bool down) {
+void MouseButton(int b, bool down) {
   if (b < 0 || b >= 3) return;
   State& s = S();
   if (down && !s.mouseHeld[b]) {
@@ -194,47 +175,176 @@ void Input::FeedMouseButton(int b, bool down) {
   s.mouseHeld[b] = down;
 }
 
-void Input::FeedScroll(Vector2 d) { S().scrollAcc += d; }
-
-void Input::FeedKey(KeyCode k, bool down) {
-  State& s = S();
-  size_t i = K(k);
-  if (down && !s.keysHeld[i]) {
-    s.keysPressedSince[i] = true;
-    Used(IsGamepadKey(k) ? InputKind::Gamepad : InputKind::Keyboard);
-  }
-  if (!down && s.keysHeld[i]) s.keysReleasedSince[i] = true;
-  s.keysHeld[i] = down;
-}
-
-void Input::FeedText(std::string_view utf8) { S().textAcc.append(utf8); }
-
-void Input::FeedAxis(std::string_view name, float value) {
-  if (std::fabs(value) > 0.5f) Used(InputKind::Gamepad);
-  auto& axes = S().deviceAxes;
-  auto it = axes.find(std::string(name));
-  if (it == axes.end())
-    axes.emplace(std::string(name), value);
-  else
-    it->second = value;
-}
-
-void Input::FeedAcceleration(Vector3 a) { S().acceleration = a; }
-
-void Input::FeedReleaseAll() {
+void ReleaseAll() {
   State& s = S();
   for (auto& t : s.raw)
     if (t.down) {
       t.down = false;
       t.cancelled = true;
     }
-  for (int b = 0; b < 3; ++b) FeedMouseButton(b, false);
+  for (int b = 0; b < 3; ++b) MouseButton(b, false);
   for (size_t i = 0; i < kKeys; ++i)
     if (s.keysHeld[i]) {
       s.keysHeld[i] = false;
       s.keysReleasedSince[i] = true;
     }
   for (auto& [name, v] : s.deviceAxes) v = 0;
+}
+
+void ApplyTo(const InputEvent& e) {
+  State& s = S();
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::TouchDown: TouchDown(e.code, e.position(), e.source); break;
+    case Kind::TouchMove:
+      if (RawTouch* t = FindRaw(e.code)) t->position = e.position();
+      break;
+    case Kind::TouchUp:
+      if (RawTouch* t = FindRaw(e.code)) {
+        t->position = e.position();
+        t->down = false;
+        t->ended = true;
+      }
+      break;
+    case Kind::TouchCancel:
+      if (RawTouch* t = FindRaw(e.code)) {
+        t->down = false;
+        t->cancelled = true;
+      }
+      break;
+    case Kind::MousePosition:
+      // The first position the platform reports is where the mouse already was, not a move
+      // from the corner: it moves the "Mouse X" / "Mouse Y" axes by nothing.
+      if (!s.mouseKnown) s.lastMouse = e.position();
+      s.mouseKnown = true;
+      s.mouse = e.position();
+      break;
+    case Kind::MouseButton: MouseButton(e.code, e.down); break;
+    case Kind::Scroll: s.scrollAcc += e.position(); break;
+    case Kind::Key: {
+      const size_t i = K(static_cast<KeyCode>(e.code < 0 ? 0 : e.code));
+      const auto k = static_cast<KeyCode>(i);
+      if (e.down && !s.keysHeld[i]) {
+        s.keysPressedSince[i] = true;
+        Used(IsGamepadKey(k) ? InputKind::Gamepad : InputKind::Keyboard);
+      }
+      if (!e.down && s.keysHeld[i]) s.keysReleasedSince[i] = true;
+      s.keysHeld[i] = e.down;
+      break;
+    }
+    case Kind::Text: s.textAcc.append(e.text); break;
+    case Kind::Axis: {
+      const float value = e.value.x;
+      if (std::fabs(value) > 0.5f) Used(InputKind::Gamepad);
+      auto& axes = s.deviceAxes;
+      auto it = axes.find(std::string(e.text));
+      if (it == axes.end())
+        axes.emplace(std::string(e.text), value);
+      else
+        it->second = value;
+      break;
+    }
+    case Kind::Acceleration: s.acceleration = e.value; break;
+    case Kind::ReleaseAll: ReleaseAll(); break;
+    case Kind::ApplicationFocus:
+      if (Engine* engine = Engine::currentOrNull()) engine->BroadcastApplicationFocus(e.down);
+      break;
+    case Kind::ApplicationPause:
+      if (Engine* engine = Engine::currentOrNull()) engine->BroadcastApplicationPause(e.down);
+      break;
+  }
+}
+
+}  // namespace
+
+void Input::FeedTouchDown(int id, Vector2 p, InputKind source) { Route(InputEvent::TouchDown(id, p, source)); }
+void Input::FeedTouchMove(int id, Vector2 p) { Route(InputEvent::TouchMove(id, p)); }
+void Input::FeedTouchUp(int id, Vector2 p) { Route(InputEvent::TouchUp(id, p)); }
+void Input::FeedTouchCancel(int id) { Route(InputEvent::TouchCancel(id)); }
+void Input::FeedMousePosition(Vector2 p) { Route(InputEvent::MousePosition(p)); }
+void Input::FeedMouseButton(int b, bool down) { Route(InputEvent::MouseButton(b, down)); }
+void Input::FeedScroll(Vector2 d) { Route(InputEvent::Scroll(d)); }
+void Input::FeedKey(KeyCode k, bool down) { Route(InputEvent::Key(k, down)); }
+void Input::FeedText(std::string_view utf8) { Route(InputEvent::Text(utf8)); }
+void Input::FeedAxis(std::string_view name, float value) { Route(InputEvent::Axis(name, value)); }
+void Input::FeedAcceleration(Vector3 a) { Route(InputEvent::Acceleration(a)); }
+void Input::FeedReleaseAll() { Route(InputEvent::ReleaseAll()); }
+
+void Input::Route(const InputEvent& e) {
+  if (g_Diversion)
+    g_Diversion->OnInputEvent(e);
+  else
+    Apply(e);
+}
+
+void Input::Apply(const InputEvent& e) {
+  if (g_Tap) g_Tap->OnInputEvent(e);
+  ApplyTo(e);
+}
+
+void Input::SetTap(Listener* tap) { g_Tap = tap; }
+Input::Listener* Input::tap() { return g_Tap; }
+void Input::SetDiversion(Listener* diversion) { g_Diversion = diversion; }
+Input::Listener* Input::diversion() { return g_Diversion; }
+
+void Input::TakeSnapshot(InputSnapshot& out) {
+  const State& s = S();
+  out.fingers.clear();
+  for (const RawTouch& r : s.raw)
+    out.fingers.push_back({r.id, r.position, r.lastFramePosition, r.start, r.down, r.began, r.ended, r.cancelled});
+  out.mouse = s.mouse;
+  out.lastMouse = s.lastMouse;
+  out.mouseKnown = s.mouseKnown;
+  out.mouseHeld = s.mouseHeld;
+  out.mousePressedSince = s.mousePressedSince;
+  out.mouseReleasedSince = s.mouseReleasedSince;
+  out.scroll = s.scrollAcc;
+  auto keys = [](const std::bitset<kKeys>& bits, std::vector<uint16_t>& list) {
+    list.clear();
+    for (size_t i = 0; i < kKeys; ++i)
+      if (bits[i]) list.push_back(static_cast<uint16_t>(i));
+  };
+  keys(s.keysHeld, out.keysHeld);
+  keys(s.keysPressedSince, out.keysPressedSince);
+  keys(s.keysReleasedSince, out.keysReleasedSince);
+  out.text = s.textAcc;
+  out.axes.assign(s.deviceAxes.begin(), s.deviceAxes.end());
+  std::sort(out.axes.begin(), out.axes.end());
+  out.acceleration = s.acceleration;
+  out.touchSupported = s.touchSupported;
+  out.anyInput = s.anyInput;
+  out.lastKind = s.lastKind;
+}
+
+void Input::RestoreSnapshot(const InputSnapshot& in) {
+  State& s = S();
+  s.raw.clear();
+  for (const InputSnapshot::Finger& f : in.fingers) {
+    if (s.raw.size() >= kMaxTouches) break;
+    s.raw.push_back(RawTouch{f.id, f.position, f.lastFramePosition, f.start, f.down, f.began, f.ended, f.cancelled});
+  }
+  s.mouse = in.mouse;
+  s.lastMouse = in.lastMouse;
+  s.mouseKnown = in.mouseKnown;
+  s.mouseHeld = in.mouseHeld;
+  s.mousePressedSince = in.mousePressedSince;
+  s.mouseReleasedSince = in.mouseReleasedSince;
+  s.scrollAcc = in.scroll;
+  auto keys = [](const std::vector<uint16_t>& list, std::bitset<kKeys>& bits) {
+    bits.reset();
+    for (uint16_t k : list)
+      if (k < kKeys) bits[k] = true;
+  };
+  keys(in.keysHeld, s.keysHeld);
+  keys(in.keysPressedSince, s.keysPressedSince);
+  keys(in.keysReleasedSince, s.keysReleasedSince);
+  s.textAcc = in.text;
+  for (auto& [name, v] : s.deviceAxes) v = 0;
+  for (const auto& [name, v] : in.axes) s.deviceAxes[name] = v;
+  s.acceleration = in.acceleration;
+  s.touchSupported = in.touchSupported;
+  s.anyInput = in.anyInput;
+  s.lastKind = in.lastKind;
 }
 
 void Input::SetTouchSupported(bool supported) { S().touchSupported = supported; }
@@ -294,6 +404,8 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+  g_Tap = nullptr;
+  g_Diversion = nullptr;
   State& s = S();
   s.raw.clear();
   s.touches.clear();

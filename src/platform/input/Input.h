@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 #include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/InputKind.h"
 #include "platform/input/KeyCode.h"
 
@@ -29,6 +31,30 @@ struct Touch {
   Vector2 position{0, 0};       // pixels, origin bottom-left
   Vector2 deltaPosition{0, 0};  // pixels moved since the last frame
   Vector2 rawPosition{0, 0};    // where it began
+};
+
+// Everything the input holds between two frames (what was fed, and what the last frame
+// saw that the next one compares with), so that a replay can start from the very state a
+// recording started from. Plain values, in the order Input keeps them.
+struct InputSnapshot {
+  struct Finger {
+    int32_t id = 0;
+    Vector2 position{0, 0}, lastFramePosition{0, 0}, start{0, 0};
+    bool down = false, began = false, ended = false, cancelled = false;
+  };
+  std::vector<Finger> fingers;
+  Vector2 mouse{0, 0}, lastMouse{0, 0};
+  bool mouseKnown = false;
+  std::array<bool, 3> mouseHeld{}, mousePressedSince{}, mouseReleasedSince{};
+  Vector2 scroll{0, 0};  // fed since the last frame
+  // Key codes, ascending.
+  std::vector<uint16_t> keysHeld, keysPressedSince, keysReleasedSince;
+  std::string text;  // typed since the last frame
+  std::vector<std::pair<std::string, float>> axes;  // device axes, by name ascending
+  Vector3 acceleration{0, 0, 0};
+  bool touchSupported = true;
+  bool anyInput = false;
+  InputKind lastKind = InputKind::Touch;
 };
 
 class Input {
@@ -79,6 +105,34 @@ class Input {
   // Forgets everything held (a lost focus); touches become Cancelled.
   static void FeedReleaseAll();
   static void SetTouchSupported(bool supported);
+
+  // ---- events: recording, playback, synthetic fingers ----
+  // Each feed call above is one InputEvent (and so are the application moments the backend
+  // sends through Engine::SendApplicationFocus/Pause).
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void OnInputEvent(const InputEvent& e) = 0;
+  };
+  // The tap hears every event that reaches the input state, fed or applied, in order, just
+  // before it takes effect. One at a time; null removes it.
+  static void SetTap(Listener* tap);
+  static Listener* tap();
+  // While a diversion is set, fed events go to it and change nothing: the game reads only
+  // what is applied (a replay being watched keeps the player's keys for its own controls).
+  // Null ends it.
+  static void SetDiversion(Listener* diversion);
+  static Listener* diversion();
+  // Feeds an event as the feed calls above do: to the diversion when there is one, else
+  // applied.
+  static void Route(const InputEvent& e);
+  // Puts an event into the input state past any diversion: a replay's recorded input, the
+  // autopilot's fingers. The tap hears it.
+  static void Apply(const InputEvent& e);
+  // The whole state between frames, and back. Restoring changes no frame already seen: the
+  // next BeginFrame makes its view from the restored state.
+  static void TakeSnapshot(InputSnapshot& out);
+  static void RestoreSnapshot(const InputSnapshot& s);
 
   // Called by the engine at the start of each frame.
   static void BeginFrame();
