@@ -1,7 +1,8 @@
 // The renderer on a street of 2,000 objects and on the game's runner scene at 1280x720,
 // beside an empty frame, in a real window with vsync off:
-// median and worst frame time (engine frame + draw + swap, glFinish'ed so the GPU work is
-// inside the measured time) and draw calls per frame. Run it as the targets assume:
+// median and worst frame time (engine frame + draw + waiting for the rasteriser + swap) with
+// the median of each of those phases, draw calls and instances per frame, and heap
+// allocations per frame. Run it as the targets assume:
 //   LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x1024x24' build/bench_render
 // (LP_NUM_THREADS defaults to 2 here when unset). Targets: median <= 16.7 ms, <= 150 draws.
 //
@@ -240,41 +241,61 @@ void BM_RenderStreet2000(benchmark::State& state) {
   }
   // The runner steps at the game's own rate, the street at 60 per second.
   const float frameTime = state.range(0) == 2 ? 1.0f / 30 : 1.0f / 60;
-  std::vector<double> ms, cpu;
-  ms.reserve(4096);
-  cpu.reserve(4096);
-  double draws = 0, drawsMax = 0;
+  // Per frame: the whole frame, and its phases (engine frame, draw submission, waiting for
+  // the rasteriser, presenting), each as a median.
+  std::vector<double> ms, engineMs, drawMs, rasterMs, presentMs;
+  for (auto* v : {&ms, &engineMs, &drawMs, &rasterMs, &presentMs}) v->reserve(4096);
+  double draws = 0, drawsMax = 0, instances = 0, triangles = 0;
   const uint64_t allocsBefore = AllocationCounter::count();
+  const uint64_t ownBefore = AllocationCounter::threadCount();
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
     backend.PumpEvents();
     backend.RunFrame(frameTime);
-    backend.Present();
+    const auto t1 = Clock::now();
     glFinish();
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t2 = Clock::now();
+    backend.Present();
+    const auto t3 = Clock::now();
+    const double t = std::chrono::duration<double>(t3 - t0).count();
     state.SetIterationTime(t);
     ms.push_back(t * 1000.0);
-    cpu.push_back(backend.lastFrameSeconds() * 1000.0);
+    drawMs.push_back(backend.lastDrawSeconds() * 1000.0);
+    engineMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() - drawMs.back());
+    rasterMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    presentMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
     const double d = backend.renderer().stats().drawCalls;
     draws += d;
     drawsMax = std::max(drawsMax, d);
+    instances += backend.renderer().stats().instances;
+    triangles += backend.renderer().stats().triangles;
   }
-  const double allocs = static_cast<double>(AllocationCounter::count() - allocsBefore) /
-                        static_cast<double>(std::max<size_t>(1, ms.size()));
-  std::sort(ms.begin(), ms.end());
-  std::sort(cpu.begin(), cpu.end());
-  // Heap allocations per frame in steady state, process-wide: the engine and the renderer
-  // make none; Mesa's llvmpipe allocates about one per drawn instance inside its draw calls.
+  const double frames = static_cast<double>(std::max<size_t>(1, ms.size()));
+  const double allocs = static_cast<double>(AllocationCounter::count() - allocsBefore) / frames;
+  const double ownAllocs = static_cast<double>(AllocationCounter::threadCount() - ownBefore) / frames;
+  auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  // Heap allocations per frame in steady state: process-wide, and on the frame thread (the
+  // engine, the renderer and the GL calls it makes; the rest is the rasteriser's threads).
   state.counters["allocs_per_frame"] = allocs;
+  state.counters["allocs_frame_thread"] = ownAllocs;
   state.counters["objects"] = objects;
   state.counters["width"] = Screen::width();
   state.counters["height"] = Screen::height();
-  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
-  // The engine frame and the draw submission alone, without waiting for the rasteriser.
-  state.counters["cpu_median_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
-  state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
-  state.counters["draw_calls"] = ms.empty() ? 0 : draws / static_cast<double>(ms.size());
+  state.counters["median_ms"] = median(ms);
+  state.counters["worst_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+  state.counters["engine_ms"] = median(engineMs);
+  state.counters["draw_ms"] = median(drawMs);
+  state.counters["raster_ms"] = median(rasterMs);
+  state.counters["present_ms"] = median(presentMs);
+  state.counters["draw_calls"] = draws / frames;
   state.counters["draw_calls_max"] = drawsMax;
+  state.counters["instances"] = instances / frames;
+  state.counters["triangles"] = triangles / frames;
   state.counters["culled"] = backend.renderer().stats().culled;
 }
 BENCHMARK(BM_RenderStreet2000)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -216,10 +216,13 @@ void SdlBackend::RunFrame(float dt) {
   const uint64_t t0 = SDL_GetPerformanceCounter();
   m_Engine.Frame(dt);
   SyncTextInput();
+  const uint64_t t1 = SDL_GetPerformanceCounter();
   m_Renderer->Draw(RenderSystem::Get(), m_Engine.FindSystem<UiSystem>(), m_Window.drawableWidth(),
                    m_Window.drawableHeight());
-  m_LastFrameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
+  const double f = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t t2 = SDL_GetPerformanceCounter();
+  m_LastFrameSeconds = static_cast<double>(t2 - t0) / f;
+  m_LastDrawSeconds = static_cast<double>(t2 - t1) / f;
 }
 
 void SdlBackend::Present() {

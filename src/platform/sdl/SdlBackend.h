@@ -109,6 +109,9 @@ class SdlBackend {
   std::string fontPath() const;
   // Seconds the last RunFrame took (engine frame + draw), for the benchmark.
   double lastFrameSeconds() const { return m_LastFrameSeconds; }
+  // Of those, the draw: the renderer's CPU work and the GL calls it makes, without waiting
+  // for the rasteriser.
+  double lastDrawSeconds() const { return m_LastDrawSeconds; }
 
  private:
   void SetFocus(bool focused);
@@ -137,6 +140,7 @@ class SdlBackend {
   std::string m_Error;
   std::string m_LastScreenshot;
   double m_LastFrameSeconds = 0;
+  double m_LastDrawSeconds = 0;
 };
 
 }  // namespace engine

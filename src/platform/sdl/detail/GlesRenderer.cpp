@@ -457,6 +457,7 @@ void GlesRenderer::DrawBatch(const Batch& b) {
                           b.count);
   ++m_Stats.drawCalls;
   m_Stats.instances += b.count;
+  m_Stats.triangles += r.count / 3 * b.count;
 }
 
 // ---- sky ----

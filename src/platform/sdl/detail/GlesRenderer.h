@@ -55,6 +55,7 @@ class GlesRenderer final : public RenderBackend {
     int items = 0;       // sub-mesh items the cameras were given
     int culled = 0;      // of those, outside the view
     int instances = 0;   // instanced copies drawn
+    int triangles = 0;   // of meshes and sprites (lines, particles and UI quads not counted)
     int cameras = 0;
   };
 
