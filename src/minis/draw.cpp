@@ -78,7 +78,6 @@ void draw::UpdateTexture() {
   const float r2 = static_cast<float>(r) * static_cast<float>(r);
 
   std::vector<Color>& colors = *m_Colors;
-  Color32* raw = tex->rawData();
   const Color32 erased32(zeroAlpha);
   bool changed = false;
   for (int y = y0; y < y1; ++y) {
@@ -92,13 +91,14 @@ void draw::UpdateTexture() {
       Color& c = colors[row + static_cast<size_t>(x)];
       if (c == zeroAlpha) continue;
       c = zeroAlpha;
-      raw[row + static_cast<size_t>(x)] = erased32;
+      tex->SetPixel32(x, y, erased32);  // the texture keeps the box for the upload
       ++*m_Erased;
       changed = true;
     }
   }
   lastPos = P;
-  // The texture holds m_Colors again: only the box can differ, and only when a pixel did.
+  // The texture holds m_Colors again: only the box can differ, and only when a pixel did;
+  // the renderer then sends just the erased pixels' box.
   if (changed) tex->Apply();
   if (SpriteRenderer* sr = *spriteRend; sr && sr->sprite != *m_Sprite) sr->sprite = *m_Sprite;
 }

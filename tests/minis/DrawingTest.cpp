@@ -111,8 +111,19 @@ TEST_F(DrawingTest, StrokesEraseExactlyTheBrushPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     draw* d = MakeCard(c.brush);
+    const Texture2D& tex = *d->texture();
+    tex.MarkUploaded();  // as the renderer does once it has the copy
+    const uint32_t uploaded = tex.version();
     Stroke(c.path);
     ExpectErasedAlong(*d, c.path, c.brush);
+    // The renderer is asked to send exactly the box of the erased pixels.
+    int x0 = kW, y0 = kH, x1 = 0, y1 = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (tex.GetPixel32(x, y).a == 0) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        }
+    EXPECT_EQ(tex.ChangedSince(uploaded), (Texture2D::Region{x0, y0, x1 - x0, y1 - y0}));
     EXPECT_FALSE(*d->Drawing);
     Object::DestroyImmediate(d->gameObject());
   }

@@ -259,6 +259,51 @@ TEST(RenderTexture, PixelsReadBackWhatWasWrittenAndApplyBumpsTheVersion) {
   EXPECT_EQ(t.GetPixels(), all);
 }
 
+TEST(RenderTexture, AnUploaderIsToldTheBoxWrittenSinceItsCopy) {
+  Engine e;
+  using R = Texture2D::Region;
+  const R whole{0, 0, 8, 6};
+  struct Case {
+    const char* name;
+    void (*write)(Texture2D&);
+    R sent;
+  };
+  const Case cases[] = {
+      {"nothing written: nothing to send", [](Texture2D&) {}, R{}},
+      {"one pixel", [](Texture2D& t) { t.SetPixel(3, 2, Color::red()); }, R{3, 2, 1, 1}},
+      {"two pixels: the box around both",
+       [](Texture2D& t) {
+         t.SetPixel32(1, 4, Color32(0, 0, 0, 0));
+         t.SetPixel(6, 1, Color::red());
+       },
+       R{1, 1, 6, 4}},
+      {"writes outside the image change nothing", [](Texture2D& t) { t.SetPixel(8, 0, Color::red()); }, R{}},
+      {"a block clipped to the image",
+       [](Texture2D& t) { t.SetPixels(6, -1, 3, 3, std::vector<Color>(9, Color::clear())); }, R{6, 0, 2, 2}},
+      {"a block wholly outside", [](Texture2D& t) { t.SetPixels(9, 9, 2, 2, std::vector<Color>(4, Color::clear())); },
+       R{}},
+      {"a fill", [](Texture2D& t) { t.Fill(Color::blue()); }, whole},
+      {"the writable raw pixels", [](Texture2D& t) { t.rawData()[0] = Color32(1, 2, 3, 4); }, whole},
+      {"a new size", [](Texture2D& t) { t.Reinitialize(8, 6); }, whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D t(8, 6);
+    EXPECT_EQ(t.ChangedSince(0), whole) << "an uploader with no copy gets everything";
+    t.MarkUploaded();
+    const uint32_t uploaded = t.version();
+    c.write(t);
+    t.Apply();
+    EXPECT_EQ(t.ChangedSince(uploaded), c.sent);
+    // A second uploader whose copy predates the last upload gets the whole image; once the
+    // box is taken it starts empty again.
+    EXPECT_EQ(t.ChangedSince(uploaded - 1), whole);
+    t.MarkUploaded();
+    EXPECT_EQ(t.ChangedSince(t.version()), R{});
+    EXPECT_EQ(t.ChangedSince(uploaded), whole);
+  }
+}
+
 TEST(RenderTexture, SpriteRectPivotAndBounds) {
   Engine e;
   auto tex = Texture2D::Create(200, 100);

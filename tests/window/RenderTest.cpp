@@ -238,12 +238,14 @@ TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {
   tex->Apply();
   Frame();
   EXPECT_TRUE(Near(Pixel(160, 120), 0, 0, 255)) << Pixel(160, 120);
-  // Erased pixels are transparent: the background shows.
+  // Erased pixels are transparent: the background shows. Only their box is sent.
   for (int y = 40; y < 60; ++y)
     for (int x = 40; x < 60; ++x) tex->SetPixel(x, y, Color::clear());
   tex->Apply();
   sr->color = Color(1, 1, 1, 1);
+  const uint64_t sent = m_Backend->renderer().resources().texturePixelsUploaded();
   Frame();
+  EXPECT_EQ(m_Backend->renderer().resources().texturePixelsUploaded() - sent, 20u * 20u);
   EXPECT_TRUE(Near(Pixel(160, 120), 0, 0, 0)) << Pixel(160, 120);
   EXPECT_TRUE(Near(Pixel(160 + 40, 120), 0, 0, 255)) << Pixel(200, 120);
 }

@@ -18,7 +18,22 @@ void Texture2D::Reinitialize(int width, int height) {
   m_Height = std::max(1, height);
   m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height),
                   Color32(255, 255, 255, 255));
+  m_Changed = Box{};
+  TouchAll();
   Apply();
+}
+
+Texture2D::Region Texture2D::ChangedSince(uint32_t uploadedVersion) const {
+  if (uploadedVersion == 0 || uploadedVersion < m_ChangedFrom || uploadedVersion > m_Version)
+    return Region{0, 0, m_Width, m_Height};
+  const Box& b = m_Changed;
+  if (b.x1 <= b.x0 || b.y1 <= b.y0) return Region{};
+  return Region{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+}
+
+void Texture2D::MarkUploaded() const {
+  m_Changed = Box{};
+  m_ChangedFrom = m_Version;
 }
 
 int Texture2D::WrapCoord(int v, int size) const {
@@ -51,6 +66,7 @@ Color Texture2D::GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
   m_Pixels[static_cast<size_t>(y) * m_Width + x] = c;
+  Touch(x, y, x + 1, y + 1);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32(c)); }
@@ -95,6 +111,7 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
     return;
   }
   for (size_t i = 0; i < colors.size(); ++i) m_Pixels[i] = Color32(colors[i]);
+  TouchAll();
 }
 
 void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
@@ -114,6 +131,9 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
           Color32(colors[static_cast<size_t>(j) * blockWidth + i]);
     }
   }
+  const int x0 = std::clamp(x, 0, m_Width), x1 = std::clamp(x + blockWidth, 0, m_Width);
+  const int y0 = std::clamp(y, 0, m_Height), y1 = std::clamp(y + blockHeight, 0, m_Height);
+  if (x1 > x0 && y1 > y0) Touch(x0, y0, x1, y1);
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) {
@@ -122,8 +142,12 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     return;
   }
   std::copy(colors.begin(), colors.end(), m_Pixels.begin());
+  TouchAll();
 }
 
-void Texture2D::Fill(const Color& c) { std::fill(m_Pixels.begin(), m_Pixels.end(), Color32(c)); }
+void Texture2D::Fill(const Color& c) {
+  std::fill(m_Pixels.begin(), m_Pixels.end(), Color32(c));
+  TouchAll();
+}
 
 }  // namespace engine

@@ -6,8 +6,14 @@
 // `version()` so the backend re-uploads the texture before it next draws with it. Reads
 // always see the CPU copy, so a write is visible to GetPixel at once.
 //
+// The texture keeps the box of pixels written since the backend last took it, so a canvas
+// painted a brush at a time sends only the brush's box, not the whole image. Writes through
+// SetPixel(s) grow the box by what they touch; Fill, SetPixels32, the whole-image SetPixels
+// and the writable rawData() mark every pixel.
+//
 // Held through std::shared_ptr (TexturePtr): materials and sprites share one image.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -57,8 +63,12 @@ class Texture2D : public Asset {
   void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
   const std::vector<Color32>& GetPixels32() const { return m_Pixels; }
   void SetPixels32(std::span<const Color32> colors);
-  // Raw access for the backend and for bulk painting; call Apply() after writing.
-  Color32* rawData() { return m_Pixels.data(); }
+  // Raw access for the backend and for bulk painting; call Apply() after writing. The
+  // writable one marks every pixel changed (it cannot know which will be).
+  Color32* rawData() {
+    TouchAll();
+    return m_Pixels.data();
+  }
   const Color32* rawData() const { return m_Pixels.data(); }
 
   // Fills every pixel.
@@ -70,15 +80,46 @@ class Texture2D : public Asset {
   void Apply() { ++m_Version; }
   uint32_t version() const { return m_Version; }
 
+  // A box of pixels: columns x .. x + width - 1, rows y .. y + height - 1.
+  struct Region {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const Region&) const = default;
+  };
+  // What an uploader holding `uploadedVersion` must send to be up to date: the box written
+  // since it last took the pixels (empty when nothing was), or the whole image when its copy
+  // is older than that (or it has none, version 0).
+  Region ChangedSince(uint32_t uploadedVersion) const;
+  // The uploader has sent the current pixels: the changed box starts empty from here.
+  void MarkUploaded() const;
+
   FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
  private:
   int WrapCoord(int v, int size) const;
+  // Grows the changed box by columns x0 .. x1 - 1 and rows y0 .. y1 - 1 (already clipped).
+  void Touch(int x0, int y0, int x1, int y1) {
+    if (m_Changed.x1 <= m_Changed.x0 || m_Changed.y1 <= m_Changed.y0) {
+      m_Changed = Box{x0, y0, x1, y1};
+      return;
+    }
+    m_Changed.x0 = std::min(m_Changed.x0, x0);
+    m_Changed.y0 = std::min(m_Changed.y0, y0);
+    m_Changed.x1 = std::max(m_Changed.x1, x1);
+    m_Changed.y1 = std::max(m_Changed.y1, y1);
+  }
+  void TouchAll() { Touch(0, 0, m_Width, m_Height); }
   int m_Width = 1;
   int m_Height = 1;
   std::vector<Color32> m_Pixels;
   uint32_t m_Version = 1;  // starts at 1 so a backend that has uploaded nothing (0) uploads
+  // Bookkeeping for the uploader, not part of the image: changed from a const texture too.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // empty while x1 <= x0
+  };
+  mutable Box m_Changed;
+  mutable uint32_t m_ChangedFrom = 0;  // the version the box counts from (0: from nothing)
 };
 
 using TexturePtr = std::shared_ptr<Texture2D>;

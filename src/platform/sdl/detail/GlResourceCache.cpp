@@ -134,10 +134,28 @@ void GlResourceCache::Upload(const Texture2D& tex, GlTexture& gt) {
                  tex.rawData());
     gt.width = tex.width();
     gt.height = tex.height();
+    m_TexturePixels += static_cast<uint64_t>(tex.width()) * static_cast<uint64_t>(tex.height());
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    tex.rawData());
+    // Only the box painted since the copy on the GPU was made: a brush stroke on a canvas
+    // sends its own few rows, not the whole image.
+    const Texture2D::Region r = tex.ChangedSince(gt.version);
+    if (!r.empty()) {
+      const bool whole = r.width == tex.width() && r.height == tex.height();
+      if (!whole) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, tex.width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, tex.rawData());
+      if (!whole) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      }
+      m_TexturePixels += static_cast<uint64_t>(r.width) * static_cast<uint64_t>(r.height);
+    }
   }
+  tex.MarkUploaded();
   const bool mip = tex.filterMode == FilterMode::Trilinear;
   if (mip) glGenerateMipmap(GL_TEXTURE_2D);
   const GLint mag = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;

@@ -4,8 +4,9 @@
 //
 // A mesh or texture is uploaded the first time it is drawn and again whenever its version()
 // differs from the one uploaded (a mesh rebuilt by the slicer, a texture painted every
-// frame). Copies of assets that no longer exist are freed by Collect(), which the renderer
-// calls every few seconds.
+// frame); a texture sends only the box of pixels written since its last upload. Copies of
+// assets that no longer exist are freed by Collect(), which the renderer calls every few
+// seconds.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/sdl/detail/GlResourceCache.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
@@ -63,6 +64,8 @@ class GlResourceCache {
   // Uploads since construction (tests check that unchanged assets are not re-sent).
   uint64_t meshUploads() const { return m_MeshUploads; }
   uint64_t textureUploads() const { return m_TextureUploads; }
+  // Texture pixels sent since construction (a painted box counts its own pixels only).
+  uint64_t texturePixelsUploaded() const { return m_TexturePixels; }
 
   // Creates the white fallback; needs a current context.
   void Init();
@@ -75,7 +78,7 @@ class GlResourceCache {
   std::vector<float> m_Scratch;
   std::vector<uint32_t> m_Indices;
   GLuint m_White = 0;
-  uint64_t m_MeshUploads = 0, m_TextureUploads = 0;
+  uint64_t m_MeshUploads = 0, m_TextureUploads = 0, m_TexturePixels = 0;
 };
 
 }  // namespace engine
