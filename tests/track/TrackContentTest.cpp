@@ -12,6 +12,8 @@
 #include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "content/runner/AlleyTom.h"
+#include "content/shapes/PrimitiveMeshes.h"
+#include "content/shapes/ShapeBuilder.h"
 #include "content/runner/CharacterRig.h"
 #include "content/runner/PowerupTemplates.h"
 #include "content/runner/RunnerScene.h"
@@ -24,6 +26,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -42,6 +45,8 @@
 #include "track/TrackSegment.h"
 
 using namespace track_test;
+using engine::Engine;
+using engine::MeshPtr;
 
 namespace {
 
@@ -253,3 +258,37 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
 }
 
 }  // namespace
+
+// The street's fishbones are one combined mesh: every piece lands where a part placed with
+// the same values would, its normals turned with it and of unit length.
+TEST(TrackContentTest, ACombinedMeshPlacesEachPieceAsAPartWould) {
+  Engine e;
+  using Piece = ShapeBuilder::Piece;
+  const std::vector<Piece> pieces = {
+      {PrimitiveMeshes::Cube(), {0.2f, 0.5f, -0.1f}, {0.5f, 0.1f, 0.2f}, {0.0f, 0.0f, 35.0f}},
+      {PrimitiveMeshes::SmallSphere(), {-0.3f, 0.4f, 0.0f}, {0.2f, 0.2f, 0.12f}, {10.0f, 20.0f, 30.0f}},
+  };
+  const MeshPtr combined = ShapeBuilder::Combine("Combined", pieces);
+  GameObject* root = GameObject::Create("Root");
+  size_t base = 0, indices = 0;
+  for (const Piece& p : pieces) {
+    const Transform* t = ShapeBuilder::Part(root->transform(), "Part", p.mesh, nullptr, p.position, p.scale, p.euler)->transform();
+    for (size_t i = 0; i < p.mesh->vertices().size(); ++i) {
+      const Vector3 want = t->TransformPoint(p.mesh->vertices()[i]);
+      const Vector3 got = combined->vertices()[base + i];
+      ASSERT_LT(glm::length(got - want), 1e-5f) << "vertex " << base + i;
+      const Vector3 n = combined->normals()[base + i];
+      ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+      // Outward stays outward: the normal points away from the piece's centre.
+      ASSERT_GT(glm::dot(n, got - t->position()), 0.0f) << "vertex " << base + i;
+    }
+    base += p.mesh->vertices().size();
+    indices += static_cast<size_t>(p.mesh->indexCount());
+  }
+  EXPECT_EQ(combined->vertices().size(), base);
+  ASSERT_EQ(static_cast<size_t>(combined->indexCount()), indices);
+  // The second piece's triangles point at its own vertices.
+  const std::vector<uint32_t> tri = combined->triangles();
+  const size_t firstOfSecond = static_cast<size_t>(pieces[0].mesh->indexCount());
+  for (size_t i = firstOfSecond; i < tri.size(); ++i) ASSERT_GE(tri[i], pieces[0].mesh->vertices().size());
+}

@@ -55,9 +55,8 @@ MeshPtr BuildCube() {
   return b.Make("Cube");
 }
 
-MeshPtr BuildSphere() {
+MeshPtr BuildSphere(int rings, int segments, const char* name) {
   Builder b;
-  const int rings = 10, segments = 16;
   for (int r = 0; r <= rings; ++r) {
     const float phi = math::kPi * static_cast<float>(r) / rings;  // from the top
     for (int s = 0; s <= segments; ++s) {
@@ -74,7 +73,7 @@ MeshPtr BuildSphere() {
       if (r != 0) b.Tri(a, c, a + 1, out);
       if (r != rings - 1) b.Tri(a + 1, c, c + 1, out);
     }
-  return b.Make("Sphere");
+  return b.Make(name);
 }
 
 MeshPtr BuildCylinder() {
@@ -142,7 +141,11 @@ MeshPtr PrimitiveMeshes::Cube() {
   return m;
 }
 MeshPtr PrimitiveMeshes::Sphere() {
-  static const MeshPtr m = BuildSphere();
+  static const MeshPtr m = BuildSphere(10, 16, "Sphere");
+  return m;
+}
+MeshPtr PrimitiveMeshes::SmallSphere() {
+  static const MeshPtr m = BuildSphere(6, 10, "Small Sphere");
   return m;
 }
 MeshPtr PrimitiveMeshes::Cylinder() {

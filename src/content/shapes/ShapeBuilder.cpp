@@ -1,6 +1,7 @@
 #include "content/shapes/ShapeBuilder.h"
 
 #include <map>
+#include <vector>
 #include <tuple>
 
 #include "platform/core/Transform.h"
@@ -19,6 +20,35 @@ GameObject* ShapeBuilder::Part(Transform* parent, std::string name, const MeshPt
   go->AddComponent<MeshFilter>(mesh);
   go->AddComponent<MeshRenderer>()->setSharedMaterial(material);
   return go;
+}
+
+MeshPtr ShapeBuilder::Combine(std::string name, std::span<const Piece> pieces) {
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> tri;
+  for (const Piece& p : pieces) {
+    if (!p.mesh) continue;
+    const Matrix4x4 m = math::TRS(p.position, math::Euler(p.euler), p.scale);
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    const Mesh& src = *p.mesh;
+    const auto base = static_cast<uint32_t>(v.size());
+    const bool hasN = src.normals().size() == src.vertices().size();
+    const bool hasUv = src.uv().size() == src.vertices().size();
+    for (size_t i = 0; i < src.vertices().size(); ++i) {
+      v.push_back(Vector3(m * Vector4(src.vertices()[i], 1.0f)));
+      n.push_back(hasN ? glm::normalize(nm * src.normals()[i]) : Vector3(0, 1, 0));
+      uv.push_back(hasUv ? src.uv()[i] : Vector2(0));
+    }
+    for (int s = 0; s < src.subMeshCount(); ++s)
+      for (uint32_t i : src.GetTriangles(s)) tri.push_back(base + i);
+  }
+  MeshPtr out = Mesh::Create(std::move(name));
+  out->setVertices(v);
+  out->setNormals(n);
+  out->setUv(uv);
+  out->setTriangles(std::span<const uint32_t>(tri));
+  out->RecalculateBounds();
+  return out;
 }
 
 GameObject* ShapeBuilder::Pivot(Transform* parent, std::string name, const Vector3& position) {

@@ -3,6 +3,7 @@
 // placement, under a parent (which may be a template: the part is then a template too).
 // Materials are plain lit colours made once per colour and kept for the process.
 
+#include <span>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -19,6 +20,15 @@ class ShapeBuilder {
                                   const engine::MeshPtr& mesh, const engine::MaterialPtr& material,
                                   const engine::Vector3& position, const engine::Vector3& scale,
                                   const engine::Vector3& euler = engine::Vector3(0.0f));
+  // One shape of a combined mesh: `mesh` placed as Part places it.
+  struct Piece {
+    engine::MeshPtr mesh;
+    engine::Vector3 position{0.0f}, scale{1.0f}, euler{0.0f};
+  };
+  // One mesh of several shapes in one material, so an object the street repeats by the
+  // hundred is one instance to draw rather than one per shape. Scales must be positive
+  // (a mirrored piece would wind the wrong way).
+  static engine::MeshPtr Combine(std::string name, std::span<const Piece> pieces);
   // An empty child used as a pivot that animations turn.
   static engine::GameObject* Pivot(engine::Transform* parent, std::string name,
                                    const engine::Vector3& position);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
@@ -55,16 +56,22 @@ GameObject* Collectible(const char* name, bool premium) {
   } else {
     // A fish skeleton across the lane, facing the character: spine, four ribs, head, tail.
     // Bold enough to read as a fishbone on a phone from two segments away.
-    const MaterialPtr bone = ShapeBuilder::Lit({0.96f, 0.94f, 0.86f});
-    ShapeBuilder::Part(root->transform(), "Spine", cube, bone, {0.0f, 0.5f, 0.0f}, {0.56f, 0.07f, 0.07f});
-    for (float x : {-0.15f, -0.05f, 0.05f, 0.15f})
-      ShapeBuilder::Part(root->transform(), "Rib", cube, bone, {x, 0.5f, 0.0f}, {0.055f, 0.32f - std::fabs(x) * 0.5f, 0.05f});
-    ShapeBuilder::Part(root->transform(), "Head", PrimitiveMeshes::Sphere(), bone, {0.32f, 0.5f, 0.0f}, {0.2f, 0.2f, 0.12f});
-    ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::Sphere(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
+    // The bones are one mesh (the street shows a hundred and more fishbones at a time: one
+    // instance each instead of eight), the eye its own in a dark unlit material.
+    static const MeshPtr bones = [cube] {
+      using Piece = ShapeBuilder::Piece;
+      std::vector<Piece> pieces = {{cube, {0.0f, 0.5f, 0.0f}, {0.56f, 0.07f, 0.07f}}};
+      for (float x : {-0.15f, -0.05f, 0.05f, 0.15f})
+        pieces.push_back({cube, {x, 0.5f, 0.0f}, {0.055f, 0.32f - std::fabs(x) * 0.5f, 0.05f}});
+      pieces.push_back({PrimitiveMeshes::SmallSphere(), {0.32f, 0.5f, 0.0f}, {0.2f, 0.2f, 0.12f}});
+      for (float side : {-1.0f, 1.0f})
+        pieces.push_back({cube, {-0.33f, 0.5f + side * 0.07f, 0.0f}, {0.06f, 0.18f, 0.05f}, {0.0f, 0.0f, side * 35.0f}});
+      return ShapeBuilder::Combine("Fishbone Bones", pieces);
+    }();
+    ShapeBuilder::Part(root->transform(), "Bones", bones, ShapeBuilder::Lit({0.96f, 0.94f, 0.86f}), Vector3(0.0f),
+                       Vector3(1.0f));
+    ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::SmallSphere(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
                        {0.35f, 0.53f, -0.06f}, Vector3(0.05f));
-    for (float side : {-1.0f, 1.0f})
-      ShapeBuilder::Part(root->transform(), "Tail", cube, bone, {-0.33f, 0.5f + side * 0.07f, 0.0f}, {0.06f, 0.18f, 0.05f},
-                         {0.0f, 0.0f, side * 35.0f});
   }
   Addressables::RegisterTemplate(name, root);
   return root;

@@ -38,7 +38,8 @@ const int kAdditiveId = Shader::PropertyToID("_Additive");
 constexpr int kTransparentQueue = 2500;
 constexpr float kBlinkStrength = 0.65f;
 constexpr uint64_t kCollectEvery = 600;  // frames between frees of GPU copies of dead assets
-constexpr int kFlushAroundInstances = 256;  // instances in one draw worth a flush either side
+// Vertex work in one draw (indices x instances) worth a flush either side: 256 cubes.
+constexpr int64_t kFlushAroundIndices = 256 * 36;
 
 bool IsBlended(int queue, GlProgramKind p) {
   return queue >= kTransparentQueue || p == GlProgramKind::Sprite || p == GlProgramKind::Particles;
@@ -405,14 +406,17 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
 
   // -- draw --
   // A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
-  // worker threads only once the commands are flushed. A batch of many instances is mostly
-  // vertex work here, so it is bracketed by flushes: the workers shade what came before it
-  // while its vertices are processed, and shade it while the rest is submitted. On a GPU a
-  // flush is a cheap hand-off of queued commands; the picture is the same either way.
+  // worker threads only once the commands are flushed. A batch of many vertices (instances
+  // x indices) is mostly vertex work here, so it is bracketed by flushes: the workers shade
+  // what came before it while its vertices are processed, and shade it while the rest is
+  // submitted. On a GPU a flush is a cheap hand-off of queued commands; the picture is the
+  // same either way.
   for (size_t i = 0; i < opaqueBatches; ++i) {
-    const bool heavy = m_Batches[i].count >= kFlushAroundInstances;
+    const Batch& b = m_Batches[i];
+    const int64_t indices = b.key.mesh->subMeshes[static_cast<size_t>(b.key.subMesh)].count;
+    const bool heavy = static_cast<int64_t>(b.count) * indices >= kFlushAroundIndices;
     if (heavy && i > 0) glFlush();
-    DrawBatch(m_Batches[i]);
+    DrawBatch(b);
     if (heavy) glFlush();
   }
   if (drawSky) DrawSky(*sky, m_ViewProj, m_CamPos);
