@@ -213,6 +213,19 @@ TEST_F(RenderTest, CamerasDrawTheirLayersInDepthOrder) {
   model->setLayer(0);
   Frame();
   EXPECT_TRUE(Near(Pixel(250, 120), 0, 0, 0)) << Pixel(250, 120);
+
+  // A camera over the whole screen that clears its colour hides the ones before it: they
+  // are not drawn. One that leaves part of the screen, or clears only depth, does not.
+  world->cullingMask = ~0u;
+  uiCam->clearFlags = CameraClearFlags::SolidColor;
+  uiCam->backgroundColor = Color::green();
+  Frame();
+  EXPECT_EQ(stats().cameras, 1);
+  EXPECT_TRUE(Near(Pixel(98, 120), 0, 255, 0)) << Pixel(98, 120);
+  uiCam->rect = Rect(0.5f, 0, 0.5f, 1);
+  Frame();
+  EXPECT_EQ(stats().cameras, 2);
+  EXPECT_TRUE(Near(Pixel(98, 120), 255, 0, 0)) << "the left half is the world camera's";
 }
 
 TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {

@@ -159,7 +159,19 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* cam : m_Cameras) DrawCamera(rs, *cam, width, height);
+  // A camera that fills the screen and clears its colour hides every camera before it:
+  // those are not drawn at all (a menu's camera over the game's would otherwise shade
+  // the whole screen twice).
+  size_t first = 0;
+  for (size_t i = 0; i < m_Cameras.size(); ++i) {
+    const Camera& cam = *m_Cameras[i];
+    if (cam.clearFlags != CameraClearFlags::SolidColor && cam.clearFlags != CameraClearFlags::Skybox) continue;
+    const Rect pr = cam.pixelRect();
+    if (std::lround(pr.x) <= 0 && std::lround(pr.y) <= 0 && std::lround(pr.x + pr.width) >= width &&
+        std::lround(pr.y + pr.height) >= height)
+      first = i;
+  }
+  for (size_t i = first; i < m_Cameras.size(); ++i) DrawCamera(rs, *m_Cameras[i], width, height);
 
   if (ui) {
     glDisable(GL_DEPTH_TEST);
