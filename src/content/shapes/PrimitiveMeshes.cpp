@@ -144,6 +144,10 @@ MeshPtr PrimitiveMeshes::Sphere() {
   static const MeshPtr m = BuildSphere(10, 16, "Sphere");
   return m;
 }
+MeshPtr PrimitiveMeshes::Bead() {
+  static const MeshPtr m = BuildSphere(4, 6, "Bead");
+  return m;
+}
 MeshPtr PrimitiveMeshes::SmallSphere() {
   static const MeshPtr m = BuildSphere(6, 10, "Small Sphere");
   return m;

@@ -14,6 +14,8 @@ class PrimitiveMeshes {
   // A coarser sphere (100 triangles against 288) for parts a few dozen pixels across that
   // the street repeats by the hundred, such as a fishbone's head.
   static engine::MeshPtr SmallSphere();
+  // Coarser still (36 triangles), for dots a few pixels across: a fishbone's eye.
+  static engine::MeshPtr Bead();
   static engine::MeshPtr Cylinder();  // diameter 1, height 1 along y, capped
   static engine::MeshPtr Quad();      // 1 x 1 in the x-z plane, facing up (+y)
   static engine::MeshPtr Disc();      // diameter 1 in the x-z plane, facing up (+y)

@@ -70,7 +70,7 @@ GameObject* Collectible(const char* name, bool premium) {
     }();
     ShapeBuilder::Part(root->transform(), "Bones", bones, ShapeBuilder::Lit({0.96f, 0.94f, 0.86f}), Vector3(0.0f),
                        Vector3(1.0f));
-    ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::SmallSphere(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
+    ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::Bead(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
                        {0.35f, 0.53f, -0.06f}, Vector3(0.05f));
   }
   Addressables::RegisterTemplate(name, root);
