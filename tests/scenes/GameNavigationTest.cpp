@@ -262,4 +262,30 @@ TEST_F(GameNavigation, EverySnakeSceneHasAWayBackOnScreen) {
   }
 }
 
+// The one-line hint at the bottom of each small scene fits its band, on a desktop's wide
+// screen and on a portrait phone where it wraps (the snake scenes' longest hint took three
+// lines in a band of two and ran over its edges).
+TEST_F(GameNavigation, EveryScenesHintFitsItsBandWideAndOnAPhone) {
+  const char* scenes[] = {"SnakeScene",   "SnakeTailScene", "PathSnakeScene", "BreadcrumbScene",
+                          "ShatterScene", "ScratchScene",   "ArcheryScene",   "RiverScene",
+                          "ChainScene",   "PlaygroundScene"};
+  const Vector2 screens[] = {{1280, 720}, {540, 960}};
+  SceneManager::SetBuildList(GameScenes::BuildList());
+  for (const Vector2 size : screens) {
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    for (const char* scene : scenes) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(static_cast<int>(size.x)));
+      SceneManager::LoadScene(scene);
+      Frames(3);
+      ASSERT_EQ(Active(), scene);
+      GameObject* hintObject = GameObject::Find("Hint");
+      ASSERT_NE(hintObject, nullptr);
+      Text* hint = hintObject->GetComponent<Text>();
+      ASSERT_NE(hint, nullptr);
+      const Rect band = hintObject->GetComponent<RectTransform>()->rect();
+      EXPECT_LE(hint->PreferredHeight(band.width), band.height) << hint->text;
+    }
+  }
+}
+
 }  // namespace

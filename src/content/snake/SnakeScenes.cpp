@@ -46,6 +46,7 @@ namespace {
 // ---- shared pieces ----
 
 constexpr const char* kMenuScene = "MenuScene";
+constexpr float kHintBandHeight = 92;
 const Color kStone{0.62f, 0.52f, 0.40f};
 const Color kDarkGround{0.24f, 0.42f, 0.20f};
 
@@ -93,7 +94,8 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
   band->anchorMax = {1, 0};
   band->pivot = {0.5f, 0};
   band->anchoredPosition = {0, 12};
-  band->sizeDelta = {-24, 76};
+  // Three lines of the longest hint fit on a portrait phone's 720 units.
+  band->sizeDelta = {-24, kHintBandHeight};
   W::Panel(band, {0, 0, 0, 0.45f})->raycastTarget = false;
   Text* hintText = W::Label(W::Fill("Hint", band->transform()), hint, 24, TextAnchor::MiddleCenter, W::kSoftText);
   hintText->wrap = true;
