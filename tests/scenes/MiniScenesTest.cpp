@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -206,6 +208,38 @@ TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
   Frames(2);
   EXPECT_NE(Named("Status")->text.find("Hits: 1"), std::string::npos);
   EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Arrow").empty()) << "the arrow is gone";
+}
+
+// Without a pointer: the up and down keys (or the stick) turn the bow, Space (or A) shoots
+// where it points, a still mouse leaves that aim alone, and moving the mouse takes it back.
+TEST_F(MiniScenes, TheKeysAimAndShootTheBowUntilThePointerMoves) {
+  Enter(ArcheryScene::kSceneName);
+  Transform* bowAt = GameObject::Find("Bow")->transform();
+  const Vector3 bowPos = bowAt->position();
+  Input::FeedMousePosition(OnScreen(bowPos + Vector3(4, 0, 0)));  // level, to the right
+  Frames(2);
+  const auto Elevation = [bowAt] { return std::atan2(bowAt->up().y, bowAt->up().x) * math::kRad2Deg; };
+  EXPECT_NEAR(Elevation(), 0.0f, 1.0f);
+  Input::FeedKey(KeyCode::UpArrow, true);
+  Frames(30);  // half a second
+  Input::FeedKey(KeyCode::UpArrow, false);
+  Frames(2);
+  const float raised = Elevation();
+  EXPECT_GT(raised, 20.0f) << "the key raised the aim and the still mouse left it there";
+  Input::FeedAxis("Vertical", -1.0f);
+  Frames(10);
+  Input::FeedAxis("Vertical", 0.0f);
+  Frames(1);
+  EXPECT_LT(Elevation(), raised - 5.0f) << "the stick lowers it";
+  const float aimed = Elevation();
+  for (KeyCode shoot : {KeyCode::Space, KeyCode::JoystickButton0}) Key(shoot);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Arrow").size(), 2u);
+  Frames(1);
+  EXPECT_NE(Named("Status")->text.find("Arrows: 2"), std::string::npos) << Named("Status")->text;
+  EXPECT_NEAR(Elevation(), aimed, 0.5f) << "shooting keeps the aim";
+  Input::FeedMousePosition(OnScreen(bowPos + Vector3(3, -3, 0)));
+  Frames(1);
+  EXPECT_NEAR(Elevation(), -45.0f, 1.0f) << "the moving mouse aims again";
 }
 
 TEST_F(MiniScenes, TheRiverKeepsAHandfulOfTilesOverALongRide) {
