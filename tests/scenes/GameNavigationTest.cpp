@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/menus/MenuWidgets.h"
+#include "content/minis/StationTabs.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -284,6 +285,13 @@ TEST_F(GameNavigation, EveryScenesHintFitsItsBandWideAndOnAPhone) {
       ASSERT_NE(hint, nullptr);
       const Rect band = hintObject->GetComponent<RectTransform>()->rect();
       EXPECT_LE(hint->PreferredHeight(band.width), band.height) << hint->text;
+      // The playground puts each station's own hint there.
+      GameObject* tabsObject = GameObject::Find("Tabs");
+      if (StationTabs* tabs = tabsObject ? tabsObject->GetComponent<StationTabs>() : nullptr)
+        for (const StationTabs::Station& station : tabs->stations) {
+          hint->text = station.hint;
+          EXPECT_LE(hint->PreferredHeight(band.width), band.height) << station.hint;
+        }
     }
   }
 }

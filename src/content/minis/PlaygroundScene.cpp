@@ -148,7 +148,7 @@ void Chase(Ctx& c) {
 }
 
 void Wheel(Ctx& c) {
-  Station s = Open(c, "Wheel", "Drag sideways anywhere to turn the wheel (the screen's width is one turn); the wave runs with it.");
+  Station s = Open(c, "Wheel", "Drag sideways to turn the wheel (a screen's width is one turn); the wave runs with it.");
   GameObject* wheel = SB::Pivot(s.root, "Wheel", {-3.8f, 0.8f, 0});
   SB::Part(wheel->transform(), "Rim", PrimitiveMeshes::Cylinder(), SB::Lit({0.30f, 0.30f, 0.35f}), {0, 0, 0.1f},
            {3.4f, 0.2f, 3.4f}, {90, 0, 0});
