@@ -192,12 +192,15 @@ TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
   Enter(ArcheryScene::kSceneName);
   GameObject* target = GameObject::Find("Target");
   ASSERT_NE(target, nullptr);
-  // Aim low on a straight line: over a short range the arrow drops little, so aim a
-  // little above by the drop at the target's distance.
+  // The low angle whose flight passes through the target (wherever its random height put
+  // it), from the bow's middle: tan a = (v^2 - sqrt(v^4 - g (g x^2 + 2 y v^2))) / (g x).
   const Vector3 bow = GameObject::Find("Bow")->transform()->position();
   const Vector3 at = target->transform()->position();
-  const float t = (at.x - bow.x) / ArcheryScene::kLaunchSpeed;
-  const Vector3 aim = at + Vector3(0, 0.5f * 9.81f * t * t, 0);
+  const float x = at.x - bow.x, y = at.y - bow.y, v = ArcheryScene::kLaunchSpeed, g = 9.81f;
+  const float root = v * v * v * v - g * (g * x * x + 2 * y * v * v);
+  ASSERT_GT(root, 0) << "the target is within reach";
+  const float angle = std::atan((v * v - std::sqrt(root)) / (g * x));
+  const Vector3 aim = bow + 4.0f * Vector3(std::cos(angle), std::sin(angle), 0);
   Input::FeedMousePosition(OnScreen(aim));
   Frames(2);
   Input::FeedMouseButton(0, true);
