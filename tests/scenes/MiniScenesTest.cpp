@@ -303,4 +303,33 @@ TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {
   EXPECT_EQ(Debug::Count(LogLevel::Error), 0);
 }
 
+// Without a pointer: Tab, Shift+Tab, Page Up / Down and the shoulder buttons step through
+// the stations (round at the ends), and the arrows with Return pick a station's own buttons.
+TEST_F(MiniScenes, TheKeysAndTheGamepadReachEveryPlaygroundStationAndItsButtons) {
+  Enter(PlaygroundScene::kSceneName);
+  StationTabs* tabs = GameObject::Find("Tabs")->GetComponent<StationTabs>();
+  const int n = static_cast<int>(tabs->stations.size());
+  struct Step {
+    KeyCode key;
+    bool shift;
+    int selected;
+  };
+  const Step steps[] = {{KeyCode::Tab, false, 1},           {KeyCode::Tab, true, 0},
+                        {KeyCode::PageUp, false, n - 1},    {KeyCode::PageDown, false, 0},
+                        {KeyCode::JoystickButton5, false, 1}, {KeyCode::JoystickButton4, false, 0}};
+  for (const Step& s : steps) {
+    if (s.shift) Input::FeedKey(KeyCode::LeftShift, true);
+    Key(s.key);
+    if (s.shift) Input::FeedKey(KeyCode::LeftShift, false);
+    EXPECT_EQ(tabs->selected(), s.selected) << static_cast<int>(s.key);
+    EXPECT_TRUE(tabs->stations[static_cast<size_t>(s.selected)].root->activeSelf());
+  }
+  for (int i = 0; i < 3; ++i) Key(KeyCode::Tab);
+  ASSERT_EQ(tabs->stations[static_cast<size_t>(tabs->selected())].root->name(), "Words");
+  Key(KeyCode::RightArrow);
+  Key(KeyCode::Return);
+  Frames(1);
+  EXPECT_NE(Named("Status")->text.find("\"apple\""), std::string::npos) << Named("Status")->text;
+}
+
 }  // namespace
