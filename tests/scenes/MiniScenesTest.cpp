@@ -284,6 +284,16 @@ TEST_F(MiniScenes, TheBridgeHasItsTenPiecesAndTheFlyerIsBroughtBack) {
   Input::FeedKey(KeyCode::W, false);
   EXPECT_LT(farthest, 165.0f);
   EXPECT_TRUE(backAtStart);
+
+  // Without a pointer the arrows (or the stick) look round: right turns right, up looks up.
+  Input::FeedKey(KeyCode::RightArrow, true);
+  Input::FeedKey(KeyCode::UpArrow, true);
+  Frames(30);
+  Input::FeedKey(KeyCode::RightArrow, false);
+  Input::FeedKey(KeyCode::UpArrow, false);
+  Frames(1);
+  EXPECT_GT(cam->forward().x, 0.3f) << "turned right";
+  EXPECT_GT(cam->forward().y, 0.3f) << "looking up";
 }
 
 TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {
