@@ -11,6 +11,8 @@
 
 #include "content/menus/MenuWidgets.h"
 #include "content/minis/StationTabs.h"
+#include "snake/SnakeTail.h"
+#include "snake/moverotation.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -75,6 +77,16 @@ class GameNavigation : public ::testing::Test {
         Text* t = b ? MenuWidgets::CaptionOf(b) : nullptr;
         if (t && t->text == caption && b->gameObject()->activeInHierarchy()) out.push_back(b);
       }
+    }
+    return out;
+  }
+  template <class T>
+  static std::vector<T*> Components() {
+    std::vector<T*> out;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+      Scene* s = SceneManager::GetSceneAt(i);
+      for (size_t k = 0; k < s->objectCount(); ++k)
+        if (T* c = s->objectAt(k)->GetComponent<T>()) out.push_back(c);
     }
     return out;
   }
@@ -294,6 +306,27 @@ TEST_F(GameNavigation, EveryScenesHintFitsItsBandWideAndOnAPhone) {
         }
     }
   }
+}
+
+// The parade's "Add a part" and the long snake's "Grow" are pressed by Space, Return or A
+// too (a player without a pointer had no way to them).
+TEST_F(GameNavigation, TheSnakeScenesCornerButtonsAnswerTheKeysAndTheGamepad) {
+  SceneManager::SetBuildList(GameScenes::BuildList());
+  SceneManager::LoadScene("SnakeTailScene");
+  Frames(3);
+  const std::vector<SnakeTail*> heads = Components<SnakeTail>();
+  ASSERT_EQ(heads.size(), 3u);
+  const size_t before = heads[0]->tails.size();
+  for (KeyCode k : {KeyCode::Space, KeyCode::Return, KeyCode::JoystickButton0}) Key(k);
+  EXPECT_EQ(heads[0]->tails.size(), before + 3);
+
+  SceneManager::LoadScene("PathSnakeScene");
+  Frames(3);
+  ASSERT_EQ(Components<moverotation>().size(), 1u);
+  moverotation* mover = Components<moverotation>()[0];
+  const size_t parts = mover->BodyParts->size();
+  for (KeyCode k : {KeyCode::Space, KeyCode::JoystickButton0}) Key(k);
+  EXPECT_EQ(mover->BodyParts->size(), parts + 2);
 }
 
 }  // namespace

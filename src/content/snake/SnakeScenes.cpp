@@ -3,6 +3,7 @@
 
 #include "content/snake/SnakeScenes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,20 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
                 },
                 W::Style::Secondary);
   return out;
+}
+
+// A button in the bottom-right corner over the hint band that Space, Return or a gamepad's
+// A press too (said above it), for a player without a pointer.
+void CornerButton(const Screen& screen, const char* name, const char* caption, float width, std::function<void()> onClick) {
+  Button* b = W::MakeButton(name, screen.canvas, {1, 0}, {-20, kHintBandHeight + 20}, {width, 72}, caption,
+                            std::move(onClick));
+  // Outlined: readable over the light grass too.
+  Text* keys = W::Label(W::Box("Keys", screen.canvas, {1, 0}, {-20, kHintBandHeight + 96}, {width, 30}), "Space or A",
+                        22, TextAnchor::MiddleCenter, Color::white());
+  keys->outlineColor = {0.04f, 0.08f, 0.04f, 0.9f};
+  keys->outlineWidth = 2;
+  ButtonNavigator* nav = screen.controls->AddComponent<ButtonNavigator>();
+  nav->buttons = {b};
 }
 
 // A flat quad of ground `size` across at height y.
@@ -274,7 +289,7 @@ void SnakeScenes::BuildTailScene() {
     headObj->AddComponent<WrapAround>()->limit = kLimit;
     heads.emplace_back(tail);
   }
-  W::MakeButton("AddPart", screen.canvas, {1, 0}, {-20, 96}, {260, 72}, "Add a part", [heads] {
+  CornerButton(screen, "AddPart", "Add a part", 260, [heads] {
     for (const Handle<SnakeTail>& h : heads)
       if (SnakeTail* t = h.get()) t->AddTail();
   });
@@ -300,7 +315,7 @@ void SnakeScenes::BuildPathScene() {
   screen.camera->floor = floor->transform();
   screen.camera->floorTile = 2.0f;
   Handle<moverotation> m(mover);
-  W::MakeButton("Grow", screen.canvas, {1, 0}, {-20, 96}, {200, 72}, "Grow", [m] {
+  CornerButton(screen, "Grow", "Grow", 200, [m] {
     if (moverotation* r = m.get()) r->GrowSnake();
   });
 }
