@@ -21,6 +21,7 @@
 #include "content/minis/ScratchScene.h"
 #include "content/minis/StationTabs.h"
 #include "content/scenes/GameScenes.h"
+#include "minis/bow.h"
 #include "minis/drag.h"
 #include "minis/draw.h"
 #include "minis/ground.h"
@@ -33,6 +34,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics2d/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -188,29 +190,43 @@ TEST_F(MiniScenes, ADragAcrossTheCardScratchesItOffAndTheStatusSaysHowMuch) {
   EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Dot").empty());
 }
 
+// Aimed on the low arc that passes through the target, an arrow scores, wherever the target
+// stands in its range (the scene places its targets at random heights).
 TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
-  Enter(ArcheryScene::kSceneName);
-  GameObject* target = GameObject::Find("Target");
-  ASSERT_NE(target, nullptr);
-  // The low angle whose flight passes through the target (wherever its random height put
-  // it), from the bow's middle: tan a = (v^2 - sqrt(v^4 - g (g x^2 + 2 y v^2))) / (g x).
-  const Vector3 bow = GameObject::Find("Bow")->transform()->position();
-  const Vector3 at = target->transform()->position();
-  const float x = at.x - bow.x, y = at.y - bow.y, v = ArcheryScene::kLaunchSpeed, g = 9.81f;
-  const float root = v * v * v * v - g * (g * x * x + 2 * y * v * v);
-  ASSERT_GT(root, 0) << "the target is within reach";
-  const float angle = std::atan((v * v - std::sqrt(root)) / (g * x));
-  const Vector3 aim = bow + 4.0f * Vector3(std::cos(angle), std::sin(angle), 0);
-  Input::FeedMousePosition(OnScreen(aim));
-  Frames(2);
-  Input::FeedMouseButton(0, true);
-  Frames(1);
-  Input::FeedMouseButton(0, false);
-  for (int i = 0; i < 120 && ArcheryTarget::hits() == 0; ++i) Frames(1);
-  EXPECT_EQ(ArcheryTarget::hits(), 1);
-  Frames(2);
-  EXPECT_NE(Named("Status")->text.find("Hits: 1"), std::string::npos);
-  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Arrow").empty()) << "the arrow is gone";
+  for (float height : {-2.0f, 0.7f, 2.6f}) {
+    SCOPED_TRACE("target at height " + std::to_string(height));
+    Enter(ArcheryScene::kSceneName);
+    GameObject* target = GameObject::Find("Target");
+    ASSERT_NE(target, nullptr);
+    Vector3 at = target->transform()->position();
+    at.y = height;
+    target->transform()->setPosition(at);
+    bow* b = GameObject::Find("Bow")->GetComponent<bow>();
+    ASSERT_NE(b, nullptr);
+    const float v = b->launchForce, g = -Physics2D::gravity().y;
+    // The shot leaves from the shot point, which turns with the bow: aim, let the bow turn,
+    // aim again from where the shot point now is.
+    for (int pass = 0; pass < 3; ++pass) {
+      const Transform* shot = b->shotPoint.get();
+      const Vector3 from = shot ? shot->position() : b->transform()->position();
+      const float dx = at.x - from.x, dy = at.y - from.y;
+      const float disc = v * v * v * v - g * (g * dx * dx + 2 * dy * v * v);
+      ASSERT_GT(disc, 0) << "the target is within the bow's reach";
+      const float angle = std::atan((v * v - std::sqrt(disc)) / (g * dx));
+      const Vector3 pivot = b->transform()->position();
+      Input::FeedMousePosition(OnScreen(pivot + 4.0f * Vector3(std::cos(angle), std::sin(angle), 0)));
+      Frames(2);
+    }
+    ArcheryTarget::ResetHits();
+    Input::FeedMouseButton(0, true);
+    Frames(1);
+    Input::FeedMouseButton(0, false);
+    for (int i = 0; i < 180 && ArcheryTarget::hits() == 0; ++i) Frames(1);
+    EXPECT_EQ(ArcheryTarget::hits(), 1);
+    Frames(2);
+    EXPECT_NE(Named("Status")->text.find("Hits: 1"), std::string::npos);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Arrow").empty()) << "the arrow is gone";
+  }
 }
 
 // Without a pointer: the up and down keys (or the stick) turn the bow, Space (or A) shoots
