@@ -19,12 +19,12 @@ void bow::Start() {
 
 void bow::Update() {
   State& ps = *m_State;
-  const Vector2 screen = PrimaryPointer::position();
+  const Vector2 screen = ps.pointer.Follow();
   const bool moved = !ps.seen || screen != ps.last || PrimaryPointer::fingerDown() || PrimaryPointer::pressedThisFrame();
   ps.last = screen;
   ps.seen = true;
   Vector3 p;
-  if (moved && PrimaryPointer::WorldPoint(p)) {
+  if (moved && PrimaryPointer::WorldPointAt(screen, p)) {
     const Vector3 own = transform()->position();
     direction = Vector2(p.x - own.x, p.y - own.y);
   }

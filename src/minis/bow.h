@@ -4,10 +4,11 @@
 // down, and shows where an arrow shot now would fly with `numberOfPoints` dots sampled
 // every `spaceBetweenPoints` seconds along the ballistic path under the 2D gravity.
 // The pointer aims when it moves (or presses): a still mouse leaves an aim made by Aim()
-// (the keys or the stick, see KeyAim) as it is.
+// (the keys or the stick, see KeyAim) as it is, and a lifted finger leaves its own.
 
 #include <vector>
 
+#include "minis/PointerTrack.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +45,7 @@ class bow final : public engine::Behaviour {
   // sits on the bow itself (a zero direction has no way of its own).
   engine::Vector2 AimDirection() const;
   struct State {
+    PointerTrack pointer;
     engine::Vector2 last{0, 0};  // screen point of the pointer in the last frame
     bool seen = false;
     int shots = 0;

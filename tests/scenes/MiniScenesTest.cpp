@@ -358,4 +358,34 @@ TEST_F(MiniScenes, TheKeysAndTheGamepadReachEveryPlaygroundStationAndItsButtons)
   EXPECT_NE(Named("Status")->text.find("\"apple\""), std::string::npos) << Named("Status")->text;
 }
 
+// On a touch screen (no mouse ever reported) what follows the pointer stays where the
+// finger left it: the bow's aim and the kite did not fly off to the corner where the
+// unreported mouse sits.
+TEST_F(MiniScenes, WhatFollowsTheFingerStaysWhereItLiftedOnATouchScreen) {
+  struct Case {
+    const char* scene;
+    const char* follower;
+    Vector3 offset;  // from the follower's start, where the finger lifts
+  };
+  for (const Case& c : {Case{ArcheryScene::kSceneName, "Bow", {3, 3, 0}},
+                        Case{PlaygroundScene::kSceneName, "Kite", {2.5f, 0.5f, 0}}}) {
+    SCOPED_TRACE(c.scene);
+    Input::Reset();
+    Enter(c.scene);
+    Transform* follower = GameObject::Find(c.follower)->transform();
+    const Vector3 start = follower->position();
+    const Vector2 at = OnScreen(start + c.offset);
+    Input::FeedTouchDown(0, at);
+    Frames(1);
+    Input::FeedTouchUp(0, at);
+    Frames(10);
+    if (std::string(c.follower) == "Bow") {
+      EXPECT_NEAR(std::atan2(follower->up().y, follower->up().x) * math::kRad2Deg, 45.0f, 2.0f);
+    } else {
+      EXPECT_NEAR(follower->position().x, start.x + c.offset.x, 0.05f);
+      EXPECT_NEAR(follower->position().y, start.y + c.offset.y, 0.05f);
+    }
+  }
+}
+
 }  // namespace
