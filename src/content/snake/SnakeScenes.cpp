@@ -89,7 +89,10 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
   out.canvas = W::Canvas("Screen", 10);
   out.overlay = W::Canvas("Overlay", 50);
   RectTransform* head = W::Box("Title", out.canvas, {0, 1}, {24, -16}, {700, 56});
-  W::Label(head, title, 40, TextAnchor::MiddleLeft, Color::white());
+  // Outlined: the board under some scenes' titles is light grass.
+  Text* titleText = W::Label(head, title, 40, TextAnchor::MiddleLeft, Color::white());
+  titleText->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
+  titleText->outlineWidth = 3;
   RectTransform* band = RectTransform::Create("HintBand", out.canvas);
   band->anchorMin = {0, 0};
   band->anchorMax = {1, 0};
