@@ -10,7 +10,7 @@
 // sidewalks, 6 stripes, 8 houses in three materials, 150 spinning fishbones (cubes) and 24
 // obstacles (two meshes, two materials), 191 objects a segment; plus 100 props that each
 // own a copy of their material (the worst case for batching), a particle effect, fog, a
-// sky, world bending and a UI label.
+// sky, world bending and a UI label. BM_PaintedCanvas: a canvas painted a brush at a time.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +45,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/detail/GlesRenderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -299,6 +302,73 @@ void BM_RenderStreet2000(benchmark::State& state) {
   state.counters["culled"] = backend.renderer().stats().culled;
 }
 BENCHMARK(BM_RenderStreet2000)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// A 1024x1024 canvas painted with a 24x24 brush every frame, as the scratch card is, drawn as
+// a sprite at 1280x720: argument 1 sends only the brush's box (the renderer's own way),
+// 0 the whole image each change (what writing through the raw pixels asks for). Counters:
+// the median frame and the texture pixels sent per frame.
+void BM_PaintedCanvas(benchmark::State& state) {
+  if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
+  Debug::SetEchoToStderr(false);
+  Engine engine;
+  Application::SetVSyncCount(0);
+  Application::SetTargetFrameRate(-1);
+  SdlBackendOptions o;
+  o.window.width = 1280;
+  o.window.height = 720;
+  o.audio = false;
+  o.setDataPath = false;
+  SdlBackend backend(engine, o);
+  if (!backend.ok()) {
+    state.SkipWithError(("no window: " + backend.error()).c_str());
+    return;
+  }
+  auto* camGo = GameObject::Create("Camera");
+  camGo->transform()->setPosition({0, 0, -10});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  constexpr int kSize = 1024, kBrush = 24;
+  auto tex = Texture2D::Create(kSize, kSize, "Canvas");
+  tex->Apply();
+  auto* sr = GameObject::Create("Canvas")->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::Create(tex, Rect(0, 0, kSize, kSize), {0.5f, 0.5f}, 120);
+  const bool box = state.range(0) == 1;
+  std::vector<double> ms;
+  ms.reserve(1024);
+  int frame = 0;
+  const uint64_t sentBefore = backend.renderer().resources().texturePixelsUploaded();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    // The brush walks across the canvas, a dab a frame.
+    const int x0 = (frame * 7) % (kSize - kBrush), y0 = (frame * 13) % (kSize - kBrush);
+    const Color32 ink(static_cast<uint8_t>(frame), 40, 200, 255);
+    if (box) {
+      for (int y = y0; y < y0 + kBrush; ++y)
+        for (int x = x0; x < x0 + kBrush; ++x) tex->SetPixel32(x, y, ink);
+    } else {
+      Color32* raw = tex->rawData();
+      for (int y = y0; y < y0 + kBrush; ++y)
+        for (int x = x0; x < x0 + kBrush; ++x) raw[static_cast<size_t>(y) * kSize + x] = ink;
+    }
+    tex->Apply();
+    ++frame;
+    backend.PumpEvents();
+    backend.RunFrame(1.0f / 60);
+    glFinish();
+    backend.Present();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(t);
+    ms.push_back(t * 1000.0);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["pixels_sent_per_frame"] =
+      static_cast<double>(backend.renderer().resources().texturePixelsUploaded() - sentBefore) /
+      static_cast<double>(std::max<size_t>(1, ms.size()));
+}
+BENCHMARK(BM_PaintedCanvas)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 //
 // Feature checklist:
 //   [x] cameras in depth order, each in its pixel rectangle; clear to sky, colour, depth or
-//       nothing; culling masks (render layers); perspective and orthographic
+//       nothing (cameras under a later one that fills the screen and clears its colour are
+//       skipped); culling masks (render layers); perspective and orthographic
 //   [x] meshes uploaded on first use and whenever their version changes; sub-meshes with a
 //       material each; a missing material draws plain white lit
 //   [x] shader kinds lit, unlit, sky (RenderSettings' skybox, "_Rotation" in degrees,
@@ -14,7 +15,8 @@
 //       (mirrored objects apart, since their winding flips); transparent items keep their
 //       order and merge only with neighbours of the same kind; frustum culling on bounds
 //       (grown by the bend so bent objects are not lost)
-//   [x] sprites (textures written at run time re-upload on version change), line renderers
+//   [x] sprites (textures written at run time send the box of changed pixels on a version
+//       change), line renderers
 //       as camera-facing strips, particle systems as camera-facing quads (additive by
 //       default; a Particles material blends by alpha unless its float "_Additive" is 1)
 //   [x] UI canvases and immediate-mode labels over the scene (UiPainter)
