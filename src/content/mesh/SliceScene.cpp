@@ -171,7 +171,7 @@ Slicer* BuildSword() {
   BladeAim* aim = root->AddComponent<BladeAim>();
   aim->tableTop = SliceScene::kTableTop;
   aim->centre = {0, 0.4f};
-  aim->halfSize = {2.5f, 1.15f};
+  aim->halfSize = {2.85f, 1.35f};  // all of the table top a fruit can roll to
   ShapeBuilder::Part(root->transform(), "Marker", PrimitiveMeshes::Disc(),
                      ShapeBuilder::Transparent({0.15f, 0.10f, 0.05f, 0.35f}), {0, 0.02f, 0}, {0.45f, 1, 0.45f});
 
