@@ -133,9 +133,9 @@ std::shared_ptr<AnimationClip> OverheadClip() {
   return c;
 }
 
-// Out to the right and flat while still high, down to fruit height, slash from right to
-// left, back up: 0.8 s. The blade comes down beside the aim: coming down flat onto a fruit
-// it would only shove it, the blade's plane still above it.
+// Out to the side and flat while still high, down to fruit height, a slash across the aim,
+// back up: 0.8 s. The blade comes down beside the aim, not onto the fruit aimed at: coming
+// down flat onto a fruit it would only shove it, the blade's plane still above it.
 std::shared_ptr<AnimationClip> SideClip() {
   auto c = std::make_shared<AnimationClip>("SideSwing");
   Key(*c, P::LocalPositionX, {{0, 0}});
