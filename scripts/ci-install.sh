@@ -24,9 +24,10 @@ fail() { echo "ci-install: FAILED: $*" >&2; exit 1; }
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 
-# The tree under a prefix (PREFIX/bin/...); $1 is the prefix, $2 says where it came from.
+# The tree under a prefix (PREFIX/bin/...); $1 is the prefix, $2 says where it came from,
+# $3 is what the desktop entry starts.
 check_tree() {
-  local prefix=$1 what=$2 f app out
+  local prefix=$1 what=$2 exec=$3 f app out
   for f in share/applications/alley-runner.desktop share/icons/hicolor/256x256/apps/alley-runner.png \
            share/icons/hicolor/48x48/apps/alley-runner.png share/alley-runner/fonts/DejaVuSans.ttf; do
     [ -f "$prefix/$f" ] || fail "$what: no $f"
@@ -36,6 +37,8 @@ check_tree() {
     [ -x "$prefix/bin/$app" ] || fail "$what: no bin/$app"
   done
   desktop-file-validate "$prefix/share/applications/alley-runner.desktop" || fail "$what: the desktop entry is not valid"
+  grep -qxF "Exec=$exec" "$prefix/share/applications/alley-runner.desktop" \
+    || fail "$what: the desktop entry does not start $exec: $(grep '^Exec=' "$prefix/share/applications/alley-runner.desktop")"
   out=$(cd "$work" && "$prefix/bin/alley-runner" --headless --seconds 1) || fail "$what: the headless run failed"
   printf '%s\n' "$out" | grep -qxF "alley-runner: the game's files are in $prefix/share/alley-runner" \
     || fail "$what: the game did not find its files beside it: $out"
@@ -47,7 +50,7 @@ check_tree() {
 }
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
-check_tree "$work/prefix" "install"
+check_tree "$work/prefix" "install" "$work/prefix/bin/alley-runner"
 
 if ! command -v dpkg-deb > /dev/null || ! command -v dpkg-shlibdeps > /dev/null; then
   echo "ci-install: no dpkg-deb or dpkg-shlibdeps here: the .deb is not built"
@@ -65,5 +68,5 @@ for p in libsdl2-2.0-0 libegl1 libgles2 libbullet; do
   printf '%s\n' "$depends" | grep -q "$p" || fail "the .deb does not depend on $p: $depends"
 done
 dpkg-deb -x "$deb" "$work/root"
-check_tree "$work/root/usr" ".deb"
+check_tree "$work/root/usr" ".deb" "/usr/bin/alley-runner"
 echo "ci-install: $(basename "$deb"): depends on $depends"

@@ -56,9 +56,13 @@ float PrimaryPointer::axisY() {
   return Input::GetAxis("Mouse Y");
 }
 
-bool PrimaryPointer::WorldPoint(Vector3& out) {
+bool PrimaryPointer::WorldPoint(Vector3& out) { return WorldPointAt(position(), out); }
+
+bool PrimaryPointer::WorldPointAt(Vector2 screen, Vector3& out) {
   const Camera* cam = Camera::main();
   if (!cam) return false;
-  out = cam->ScreenToWorldPoint(Vector3(position(), 0.0f));
+  out = cam->ScreenToWorldPoint(Vector3(screen, 0.0f));
   return true;
 }
+
+bool PrimaryPointer::fromFinger() { return Finger() != nullptr; }

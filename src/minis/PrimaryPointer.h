@@ -4,8 +4,9 @@
 // follows "the pointer" reads it here and plays the same with a mouse and with a finger.
 //
 // Positions are screen pixels from the lower-left corner (engine::Input's frame). With no
-// finger down the position is the mouse's (a hovering mouse aims; a phone keeps the place
-// of the last touch in the mouse position the backend last reported).
+// finger down the position is the mouse's (a hovering mouse aims). A touch screen reports
+// no mouse: a behaviour that follows the pointer keeps the last finger's place with a
+// PointerTrack.
 
 #include "platform/core/Math.h"
 
@@ -28,6 +29,10 @@ class PrimaryPointer {
   // orthographic cameras of the 2D scenes: the point in the camera's plane). False, with
   // `out` untouched, when there is no main camera.
   static bool WorldPoint(engine::Vector3& out);
+  // The same for a screen point of one's own (a PointerTrack's).
+  static bool WorldPointAt(engine::Vector2 screen, engine::Vector3& out);
   // A finger of a touch screen is down (the mouse's own stand-in finger does not count).
   static bool fingerDown();
+  // The position is a finger's this frame (one down, or lifting this frame).
+  static bool fromFinger();
 };

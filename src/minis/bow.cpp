@@ -18,21 +18,30 @@ void bow::Start() {
 }
 
 void bow::Update() {
+  State& ps = *m_State;
+  const Vector2 screen = ps.pointer.Follow();
+  const bool moved = !ps.seen || screen != ps.last || PrimaryPointer::fingerDown() || PrimaryPointer::pressedThisFrame();
+  ps.last = screen;
+  ps.seen = true;
   Vector3 p;
-  if (PrimaryPointer::WorldPoint(p)) {
+  if (moved && PrimaryPointer::WorldPointAt(screen, p)) {
     const Vector3 own = transform()->position();
     direction = Vector2(p.x - own.x, p.y - own.y);
   }
-  const Vector2 d = *direction;
-  // A turn about z only, so the bow stays in the scene's plane whichever way it points.
-  if (d.x != 0 || d.y != 0)
-    transform()->setRotation(math::AngleAxis(std::atan2(-d.x, d.y) * math::kRad2Deg, math::Forward()));
+  Aim(*direction);
   if (PrimaryPointer::pressedThisFrame()) Shoot();
   for (int i = 0; i < static_cast<int>(points->size()); ++i)
     if (GameObject* dot = (*points)[static_cast<size_t>(i)].get()) {
       const Vector2 at = PointPosition(static_cast<float>(i) * spaceBetweenPoints);
       dot->transform()->setPosition(Vector3(at, dot->transform()->position().z));
     }
+}
+
+void bow::Aim(Vector2 d) {
+  if (d.x == 0 && d.y == 0) return;
+  direction = d;
+  // A turn about z only, so the bow stays in the scene's plane whichever way it points.
+  transform()->setRotation(math::AngleAxis(std::atan2(-d.x, d.y) * math::kRad2Deg, math::Forward()));
 }
 
 Vector2 bow::AimDirection() const {
@@ -49,6 +58,7 @@ void bow::Shoot() {
   const Vector3 at = from ? from->position() : transform()->position();
   const Quaternion rot = from ? from->rotation() : transform()->rotation();
   GameObject* shot = Instantiate(tmpl, at, rot);
+  m_State->shots += 1;
   const Vector3 up = transform()->up();
   if (Rigidbody2D* rb = shot->GetComponent<Rigidbody2D>()) rb->setVelocity(Vector2(up.x, up.y) * launchForce);
 }

@@ -7,7 +7,7 @@ using namespace engine;
 
 void drag::Update() {
   Vector3 p;
-  if (!PrimaryPointer::WorldPoint(p)) return;
+  if (!PrimaryPointer::WorldPointAt(m_Pointer->Follow(), p)) return;
   transform()->setPosition(Vector3(p.x, p.y, 0.0f));
   GameObject* dot = baseDot.get();
   GameObject* tip = obj.get();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "minis/HeldButton.h"
+#include "minis/PointerTrack.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 
@@ -21,4 +23,7 @@ class drag final : public engine::Behaviour {
   engine::Handle<engine::GameObject> obj;      // the pen's tip; nothing is stamped without one
 
   void Update() override;
+
+ private:
+  engine::Fresh<PointerTrack> m_Pointer;  // a lifted finger leaves the pen where it was
 };

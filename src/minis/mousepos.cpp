@@ -13,8 +13,9 @@ void mousepos::Update() {
   if (!canvas || !image) return;
   RectTransform* area = canvas->rectTransform();
   RectTransform* moved = image->GetComponent<RectTransform>();
+  const Vector2 screen = m_Pointer->Follow();
   Vector2 local;
-  if (!moved || !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, PrimaryPointer::position(), local))
+  if (!moved || !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, screen, local))
     return;
   moved->setPosition(area->TransformPoint(local));
 }

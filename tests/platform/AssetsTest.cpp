@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 using namespace engine;
@@ -53,6 +54,47 @@ TEST(Assets, CompletesOnALaterFrameInRequestOrderUnlessDelayed) {
   e.Frame(1 / 30.f);
   e.Frame(1 / 30.f);
   EXPECT_EQ(done, (std::vector<std::string>{"B", "C", "A"}));
+}
+
+// Asks for one instance from the moment of the frame it is told, and notes the frame the
+// answer came in.
+class Requester : public Behaviour {
+  ENGINE_COMPONENT(Requester)
+ public:
+  bool fromUpdate = false;
+  int askOnFrame = -1;
+  int answeredOnFrame = -1;
+  void Update() override {
+    if (fromUpdate) Ask();
+  }
+  void LateUpdate() override {
+    if (!fromUpdate) Ask();
+  }
+
+ private:
+  void Ask() {
+    if (Time::frameCount() != askOnFrame) return;
+    StartCoroutine(Wait());
+  }
+  Task Wait() {
+    co_await Addressables::InstantiateAsync("seg-a", Vector3(0), math::Identity());
+    answeredOnFrame = Time::frameCount();
+  }
+};
+
+// However late or early in its frame a request is made (an update, which runs before the
+// frame's task phase, or a late update, after it), it completes in the next frame's.
+TEST(Assets, ARequestMadeInAnyPhaseCompletesOnTheNextFrame) {
+  for (bool fromUpdate : {true, false}) {
+    SCOPED_TRACE(fromUpdate ? "asked in Update" : "asked in LateUpdate");
+    Engine e;
+    Addressables::RegisterTemplate("seg-a", GameObject::CreateTemplate("A"));
+    auto* r = GameObject::Create("asker")->AddComponent<Requester>();
+    r->fromUpdate = fromUpdate;
+    r->askOnFrame = 3;
+    for (int i = 0; i < 6; ++i) e.Frame(1 / 30.f);
+    EXPECT_EQ(r->answeredOnFrame, 4);
+  }
 }
 
 TEST(Assets, FailedAndUnknownKeysCompleteEmpty) {

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "content/menus/MenuWidgets.h"
+#include "content/minis/StationTabs.h"
+#include "snake/SnakeTail.h"
+#include "snake/moverotation.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -74,6 +77,16 @@ class GameNavigation : public ::testing::Test {
         Text* t = b ? MenuWidgets::CaptionOf(b) : nullptr;
         if (t && t->text == caption && b->gameObject()->activeInHierarchy()) out.push_back(b);
       }
+    }
+    return out;
+  }
+  template <class T>
+  static std::vector<T*> Components() {
+    std::vector<T*> out;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+      Scene* s = SceneManager::GetSceneAt(i);
+      for (size_t k = 0; k < s->objectCount(); ++k)
+        if (T* c = s->objectAt(k)->GetComponent<T>()) out.push_back(c);
     }
     return out;
   }
@@ -260,6 +273,60 @@ TEST_F(GameNavigation, EverySnakeSceneHasAWayBackOnScreen) {
     Tap("Menu");
     EXPECT_EQ(Active(), "MenuScene") << scene;
   }
+}
+
+// The one-line hint at the bottom of each small scene fits its band, on a desktop's wide
+// screen and on a portrait phone where it wraps (the snake scenes' longest hint took three
+// lines in a band of two and ran over its edges).
+TEST_F(GameNavigation, EveryScenesHintFitsItsBandWideAndOnAPhone) {
+  const char* scenes[] = {"SnakeScene",   "SnakeTailScene", "PathSnakeScene", "BreadcrumbScene",
+                          "ShatterScene", "ScratchScene",   "ArcheryScene",   "RiverScene",
+                          "ChainScene",   "PlaygroundScene"};
+  const Vector2 screens[] = {{1280, 720}, {540, 960}};
+  SceneManager::SetBuildList(GameScenes::BuildList());
+  for (const Vector2 size : screens) {
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    for (const char* scene : scenes) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(static_cast<int>(size.x)));
+      SceneManager::LoadScene(scene);
+      Frames(3);
+      ASSERT_EQ(Active(), scene);
+      GameObject* hintObject = GameObject::Find("Hint");
+      ASSERT_NE(hintObject, nullptr);
+      Text* hint = hintObject->GetComponent<Text>();
+      ASSERT_NE(hint, nullptr);
+      const Rect band = hintObject->GetComponent<RectTransform>()->rect();
+      EXPECT_LE(hint->PreferredHeight(band.width), band.height) << hint->text;
+      // The playground puts each station's own hint there.
+      GameObject* tabsObject = GameObject::Find("Tabs");
+      if (StationTabs* tabs = tabsObject ? tabsObject->GetComponent<StationTabs>() : nullptr)
+        for (const StationTabs::Station& station : tabs->stations) {
+          hint->text = station.hint;
+          EXPECT_LE(hint->PreferredHeight(band.width), band.height) << station.hint;
+        }
+    }
+  }
+}
+
+// The parade's "Add a part" and the long snake's "Grow" are pressed by Space, Return or A
+// too (a player without a pointer had no way to them).
+TEST_F(GameNavigation, TheSnakeScenesCornerButtonsAnswerTheKeysAndTheGamepad) {
+  SceneManager::SetBuildList(GameScenes::BuildList());
+  SceneManager::LoadScene("SnakeTailScene");
+  Frames(3);
+  const std::vector<SnakeTail*> heads = Components<SnakeTail>();
+  ASSERT_EQ(heads.size(), 3u);
+  const size_t before = heads[0]->tails.size();
+  for (KeyCode k : {KeyCode::Space, KeyCode::Return, KeyCode::JoystickButton0}) Key(k);
+  EXPECT_EQ(heads[0]->tails.size(), before + 3);
+
+  SceneManager::LoadScene("PathSnakeScene");
+  Frames(3);
+  ASSERT_EQ(Components<moverotation>().size(), 1u);
+  moverotation* mover = Components<moverotation>()[0];
+  const size_t parts = mover->BodyParts->size();
+  for (KeyCode k : {KeyCode::Space, KeyCode::JoystickButton0}) Key(k);
+  EXPECT_EQ(mover->BodyParts->size(), parts + 2);
 }
 
 }  // namespace

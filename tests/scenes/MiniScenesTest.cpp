@@ -30,6 +30,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -228,6 +229,38 @@ TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
   }
 }
 
+// Without a pointer: the up and down keys (or the stick) turn the bow, Space (or A) shoots
+// where it points, a still mouse leaves that aim alone, and moving the mouse takes it back.
+TEST_F(MiniScenes, TheKeysAimAndShootTheBowUntilThePointerMoves) {
+  Enter(ArcheryScene::kSceneName);
+  Transform* bowAt = GameObject::Find("Bow")->transform();
+  const Vector3 bowPos = bowAt->position();
+  Input::FeedMousePosition(OnScreen(bowPos + Vector3(4, 0, 0)));  // level, to the right
+  Frames(2);
+  const auto Elevation = [bowAt] { return std::atan2(bowAt->up().y, bowAt->up().x) * math::kRad2Deg; };
+  EXPECT_NEAR(Elevation(), 0.0f, 1.0f);
+  Input::FeedKey(KeyCode::UpArrow, true);
+  Frames(30);  // half a second
+  Input::FeedKey(KeyCode::UpArrow, false);
+  Frames(2);
+  const float raised = Elevation();
+  EXPECT_GT(raised, 20.0f) << "the key raised the aim and the still mouse left it there";
+  Input::FeedAxis("Vertical", -1.0f);
+  Frames(10);
+  Input::FeedAxis("Vertical", 0.0f);
+  Frames(1);
+  EXPECT_LT(Elevation(), raised - 5.0f) << "the stick lowers it";
+  const float aimed = Elevation();
+  for (KeyCode shoot : {KeyCode::Space, KeyCode::JoystickButton0}) Key(shoot);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Arrow").size(), 2u);
+  Frames(1);
+  EXPECT_NE(Named("Status")->text.find("Arrows: 2"), std::string::npos) << Named("Status")->text;
+  EXPECT_NEAR(Elevation(), aimed, 0.5f) << "shooting keeps the aim";
+  Input::FeedMousePosition(OnScreen(bowPos + Vector3(3, -3, 0)));
+  Frames(1);
+  EXPECT_NEAR(Elevation(), -45.0f, 1.0f) << "the moving mouse aims again";
+}
+
 TEST_F(MiniScenes, TheRiverKeepsAHandfulOfTilesOverALongRide) {
   Enter(RiverScene::kSceneName);
   water* river = GameObject::Find("River")->GetComponent<water>();
@@ -267,6 +300,16 @@ TEST_F(MiniScenes, TheBridgeHasItsTenPiecesAndTheFlyerIsBroughtBack) {
   Input::FeedKey(KeyCode::W, false);
   EXPECT_LT(farthest, 165.0f);
   EXPECT_TRUE(backAtStart);
+
+  // Without a pointer the arrows (or the stick) look round: right turns right, up looks up.
+  Input::FeedKey(KeyCode::RightArrow, true);
+  Input::FeedKey(KeyCode::UpArrow, true);
+  Frames(30);
+  Input::FeedKey(KeyCode::RightArrow, false);
+  Input::FeedKey(KeyCode::UpArrow, false);
+  Frames(1);
+  EXPECT_GT(cam->forward().x, 0.3f) << "turned right";
+  EXPECT_GT(cam->forward().y, 0.3f) << "looking up";
 }
 
 TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {
@@ -284,6 +327,65 @@ TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {
     hints.push_back(s.hint);
   }
   EXPECT_EQ(Debug::Count(LogLevel::Error), 0);
+}
+
+// Without a pointer: Tab, Shift+Tab, Page Up / Down and the shoulder buttons step through
+// the stations (round at the ends), and the arrows with Return pick a station's own buttons.
+TEST_F(MiniScenes, TheKeysAndTheGamepadReachEveryPlaygroundStationAndItsButtons) {
+  Enter(PlaygroundScene::kSceneName);
+  StationTabs* tabs = GameObject::Find("Tabs")->GetComponent<StationTabs>();
+  const int n = static_cast<int>(tabs->stations.size());
+  struct Step {
+    KeyCode key;
+    bool shift;
+    int selected;
+  };
+  const Step steps[] = {{KeyCode::Tab, false, 1},           {KeyCode::Tab, true, 0},
+                        {KeyCode::PageUp, false, n - 1},    {KeyCode::PageDown, false, 0},
+                        {KeyCode::JoystickButton5, false, 1}, {KeyCode::JoystickButton4, false, 0}};
+  for (const Step& s : steps) {
+    if (s.shift) Input::FeedKey(KeyCode::LeftShift, true);
+    Key(s.key);
+    if (s.shift) Input::FeedKey(KeyCode::LeftShift, false);
+    EXPECT_EQ(tabs->selected(), s.selected) << static_cast<int>(s.key);
+    EXPECT_TRUE(tabs->stations[static_cast<size_t>(s.selected)].root->activeSelf());
+  }
+  for (int i = 0; i < 3; ++i) Key(KeyCode::Tab);
+  ASSERT_EQ(tabs->stations[static_cast<size_t>(tabs->selected())].root->name(), "Words");
+  Key(KeyCode::RightArrow);
+  Key(KeyCode::Return);
+  Frames(1);
+  EXPECT_NE(Named("Status")->text.find("\"apple\""), std::string::npos) << Named("Status")->text;
+}
+
+// On a touch screen (no mouse ever reported) what follows the pointer stays where the
+// finger left it: the bow's aim and the kite did not fly off to the corner where the
+// unreported mouse sits.
+TEST_F(MiniScenes, WhatFollowsTheFingerStaysWhereItLiftedOnATouchScreen) {
+  struct Case {
+    const char* scene;
+    const char* follower;
+    Vector3 offset;  // from the follower's start, where the finger lifts
+  };
+  for (const Case& c : {Case{ArcheryScene::kSceneName, "Bow", {3, 3, 0}},
+                        Case{PlaygroundScene::kSceneName, "Kite", {2.5f, 0.5f, 0}}}) {
+    SCOPED_TRACE(c.scene);
+    Input::Reset();
+    Enter(c.scene);
+    Transform* follower = GameObject::Find(c.follower)->transform();
+    const Vector3 start = follower->position();
+    const Vector2 at = OnScreen(start + c.offset);
+    Input::FeedTouchDown(0, at);
+    Frames(1);
+    Input::FeedTouchUp(0, at);
+    Frames(10);
+    if (std::string(c.follower) == "Bow") {
+      EXPECT_NEAR(std::atan2(follower->up().y, follower->up().x) * math::kRad2Deg, 45.0f, 2.0f);
+    } else {
+      EXPECT_NEAR(follower->position().x, start.x + c.offset.x, 0.05f);
+      EXPECT_NEAR(follower->position().y, start.y + c.offset.y, 0.05f);
+    }
+  }
 }
 
 }  // namespace

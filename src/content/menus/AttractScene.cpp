@@ -57,17 +57,18 @@ AttractScene::Parts AttractScene::Build() {
   attract->returnTo = TitleScene::kSceneName;
   parts.attract = attract;
 
-  // The title over the run: its name at the top, how to play at the bottom.
+  // The title over the run: its name in a band under the counters, clear of the countdown
+  // digit below it on a landscape screen too; what this is and how to play at the bottom.
   Transform* c = W::Canvas("DemoCanvas", 40);
-  RectTransform* top = W::Box("TitleBand", c, {0.5f, 1}, {0, -170}, {1280, 170});
+  RectTransform* top = W::Box("TitleBand", c, {0.5f, 1}, {0, -160}, {1280, 110});
   W::Panel(top, {0.05f, 0.06f, 0.10f, 0.55f})->raycastTarget = false;
-  W::ShadowLabel(W::Box("Name", top->transform(), {0.5f, 1}, {0, -14}, {700, 100}), "ALLEY RUNNER", 80,
+  W::ShadowLabel(W::Box("Name", top->transform(), {0.5f, 0.5f}, {0, 0}, {700, 100}), "ALLEY RUNNER", 80,
                  TextAnchor::MiddleCenter, W::kAccent);
-  W::Label(W::Box("Demo", top->transform(), {0.5f, 1}, {0, -112}, {700, 44}), "Demo run", 30,
-           TextAnchor::MiddleCenter, W::kSoftText);
-  RectTransform* bottom = W::Box("HintBand", c, {0.5f, 0}, {0, 0}, {1280, 90});
+  RectTransform* bottom = W::Box("HintBand", c, {0.5f, 0}, {0, 0}, {1280, 120});
   W::Panel(bottom, {0.05f, 0.06f, 0.10f, 0.70f})->raycastTarget = false;
-  W::ShadowLabel(W::Box("Hint", bottom->transform(), {0.5f, 0.5f}, {0, 0}, {1100, 60}),
+  W::Label(W::Box("Demo", bottom->transform(), {0.5f, 1}, {0, -8}, {700, 36}), "Demo run", 26,
+           TextAnchor::MiddleCenter, W::kSoftText);
+  W::ShadowLabel(W::Box("Hint", bottom->transform(), {0.5f, 0}, {0, 14}, {1100, 60}),
                  "Press any key or tap to play", 36, TextAnchor::MiddleCenter);
   return parts;
 }

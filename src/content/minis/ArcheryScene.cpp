@@ -2,6 +2,7 @@
 
 #include "content/minis/ArcheryScore.h"
 #include "content/minis/ArcheryTarget.h"
+#include "content/minis/KeyAim.h"
 #include "content/minis/MiniArt.h"
 #include "content/minis/MiniSceneUi.h"
 #include "content/minis/MinisContent.h"
@@ -73,6 +74,7 @@ void ArcheryScene::Build() {
   b->launchForce = kLaunchSpeed;
   b->numberOfPoints = kPathDots;
   b->spaceBetweenPoints = kDotSpacing;
+  bowObj->AddComponent<KeyAim>()->target = b;
 
   // The targets, each at its own distance, at random heights.
   GameObject* range = GameObject::Create("Targets");
@@ -89,8 +91,9 @@ void ArcheryScene::Build() {
     target->maxY = 3.0f;
   }
 
-  MiniSceneUi::Parts ui = MiniSceneUi::Build("Aim with the pointer; click or tap to shoot the targets.");
+  MiniSceneUi::Parts ui = MiniSceneUi::Build("Aim with the pointer or ↑ ↓; click or tap to shoot the targets (or Space, A).");
   ui.status->text = "Hits: 0   Arrows: 0";
   ArcheryScore* score = GameObject::Create("Score")->AddComponent<ArcheryScore>();
   score->status = ui.status;
+  score->shooter = b;
 }

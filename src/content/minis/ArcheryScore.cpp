@@ -3,18 +3,22 @@
 #include <cstdio>
 
 #include "content/minis/ArcheryTarget.h"
-#include "minis/PrimaryPointer.h"
 
 void ArcheryScore::Start() { ArcheryTarget::ResetHits(); }
 
+int ArcheryScore::shots() const {
+  const bow* b = shooter.get();
+  return b ? b->shotsFired() : 0;
+}
+
 void ArcheryScore::Update() {
-  if (PrimaryPointer::pressedThisFrame()) m_Shots = *m_Shots + 1;
   engine::Text* t = status.get();
   const int hits = ArcheryTarget::hits();
-  if (!t || (hits == m_Shown->hits && *m_Shots == m_Shown->shots)) return;
-  m_Shown = Shown{hits, *m_Shots};
+  const int arrows = shots();
+  if (!t || (hits == m_Shown->hits && arrows == m_Shown->shots)) return;
+  m_Shown = Shown{hits, arrows};
   char text[64];
-  std::snprintf(text, sizeof text, "Hits: %d   Arrows: %d", hits, *m_Shots);
+  std::snprintf(text, sizeof text, "Hits: %d   Arrows: %d", hits, arrows);
   t->text.reserve(96);  // the line keeps its room as its numbers grow
   t->text = text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The archery range's score line: "Hits: 3   Arrows: 7", rewritten only when a number
-// changes. A shot is counted on the press that makes the bow shoot.
+// changes. The arrows are those the bow has shot, by the pointer or the keys.
 
+#include "minis/bow.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
@@ -11,8 +12,9 @@ class ArcheryScore final : public engine::Behaviour {
   ENGINE_COMPONENT(ArcheryScore)
  public:
   engine::Handle<engine::Text> status;
+  engine::Handle<bow> shooter;
 
-  int shots() const { return *m_Shots; }
+  int shots() const;
 
   void Start() override;
   void Update() override;
@@ -21,6 +23,5 @@ class ArcheryScore final : public engine::Behaviour {
   struct Shown {
     int hits = -1, shots = -1;
   };
-  engine::Fresh<int> m_Shots;
   engine::Fresh<Shown> m_Shown;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/minis/ChainLeash.h"
+#include "content/minis/KeyLook.h"
 #include "content/minis/MiniSceneUi.h"
 #include "content/minis/MinisContent.h"
 #include "content/shapes/PrimitiveMeshes.h"
@@ -84,11 +85,12 @@ void ChainScene::Build() {
   camera->fieldOfView = 60;
   camera->farClipPlane = 900;
   cam->transform()->setPosition({0, 3, 6});
-  cam->AddComponent<MouseLookSimple>();
+  MouseLookSimple* look = cam->AddComponent<MouseLookSimple>();
+  cam->AddComponent<KeyLook>()->look = look;
   cam->AddComponent<FPSDisplay>();
 
-  MiniSceneUi::Parts ui =
-      MiniSceneUi::Build("Look with the mouse or a finger; hold any key or button to fly along the bridge.", 64);
+  MiniSceneUi::Parts ui = MiniSceneUi::Build(
+      "Look with the mouse, a finger or the arrows; hold any key or button to fly along the bridge.", 64);
   ChainLeash* leash = cam->AddComponent<ChainLeash>();
   leash->tileTag = kTileTag;
   leash->status = ui.status;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/menus/MenuWidgets.h"
 #include "content/minis/BallDropper.h"
 #include "content/minis/ChaseStatus.h"
 #include "content/minis/EventCount.h"
@@ -27,6 +28,7 @@
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "minis/Accelerometer.h"
+#include "minis/ButtonNavigator.h"
 #include "minis/FPSDisplay.h"
 #include "minis/HashTableSortKeysfromValues.h"
 #include "minis/Spaceship.h"
@@ -109,6 +111,15 @@ Station Open(Ctx& c, const char* name, const char* hint) {
   return s;
 }
 
+// The arrows or the d-pad move a highlight over a station's own buttons (rows of
+// `columns`), Return or A press it; only while the station is shown.
+void Keys(const Station& s, std::vector<Handle<Button>> buttons, int columns) {
+  ButtonNavigator* nav = s.widgets->gameObject()->AddComponent<ButtonNavigator>();
+  nav->buttons = std::move(buttons);
+  nav->columns = columns;
+  nav->highlight = MenuWidgets::Highlight(s.widgets);
+}
+
 // ---- the stations ----
 
 void Chase(Ctx& c) {
@@ -148,7 +159,7 @@ void Chase(Ctx& c) {
 }
 
 void Wheel(Ctx& c) {
-  Station s = Open(c, "Wheel", "Drag sideways anywhere to turn the wheel (the screen's width is one turn); the wave runs with it.");
+  Station s = Open(c, "Wheel", "Drag sideways to turn the wheel (a screen's width is one turn); the wave runs with it.");
   GameObject* wheel = SB::Pivot(s.root, "Wheel", {-3.8f, 0.8f, 0});
   SB::Part(wheel->transform(), "Rim", PrimitiveMeshes::Cylinder(), SB::Lit({0.30f, 0.30f, 0.35f}), {0, 0, 0.1f},
            {3.4f, 0.2f, 3.4f}, {90, 0, 0});
@@ -221,15 +232,20 @@ void Words(Ctx& c) {
   const std::vector<std::string> row1 = {"cherry", "apple", "leaf", "frog", "sky"};
   const std::vector<std::string> row2 = {"sea", "lemon", "sun", "chestnut", "stone"};
   Handle<LampBoard> b(board);
+  std::vector<Handle<Button>> rows[2];
   for (int r = 0; r < 2; ++r) {
     const std::vector<std::string>& row = r == 0 ? row2 : row1;
     for (int i = 0; i < 5; ++i) {
       const std::string word = row[static_cast<size_t>(i)];
-      MiniSceneUi::RowButton(c.ui, i, 5, word, [b, word] {
+      rows[r].emplace_back(MiniSceneUi::RowButton(c.ui, i, 5, word, [b, word] {
         if (LampBoard* lb = b.get()) lb->SetWord(word);
-      }, r + 1, s.widgets);
+      }, r + 1, s.widgets));
     }
   }
+  // The arrows (or the d-pad) and Return (or A) pick a word too: the upper row first.
+  std::vector<Handle<Button>> buttons = rows[1];
+  buttons.insert(buttons.end(), rows[0].begin(), rows[0].end());
+  Keys(s, std::move(buttons), 5);
 }
 
 GameObject* ScreenSetup(const char* key) {
@@ -288,13 +304,15 @@ void Switches(Ctx& c) {
   Handle<enablecom> sw(switches);
   Handle<SeatControl> seatH(control);
   Handle<WindowSizer> sizeH(sizer);
-  MiniSceneUi::RowButton(c.ui, 0, 4, "Crate off", [sw] { if (enablecom* e = sw.get()) e->disable(); }, 2, s.widgets);
-  MiniSceneUi::RowButton(c.ui, 1, 4, "Crate on", [sw] { if (enablecom* e = sw.get()) e->enable(); }, 2, s.widgets);
-  MiniSceneUi::RowButton(c.ui, 2, 4, "Let go", [seatH] { if (SeatControl* k = seatH.get()) k->LetGo(); }, 2, s.widgets);
-  MiniSceneUi::RowButton(c.ui, 3, 4, "Catch", [seatH] { if (SeatControl* k = seatH.get()) k->Catch(); }, 2, s.widgets);
-  MiniSceneUi::RowButton(c.ui, 0, 3, "960 x 540", [sizeH] { if (WindowSizer* w = sizeH.get()) w->Ask(960, 540); }, 1, s.widgets);
-  MiniSceneUi::RowButton(c.ui, 1, 3, "1280 x 720", [sizeH] { if (WindowSizer* w = sizeH.get()) w->Ask(1280, 720); }, 1, s.widgets);
-  MiniSceneUi::RowButton(c.ui, 2, 3, "540 x 960", [sizeH] { if (WindowSizer* w = sizeH.get()) w->Ask(540, 960); }, 1, s.widgets);
+  std::vector<Handle<Button>> buttons;
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 0, 4, "Crate off", [sw] { if (enablecom* e = sw.get()) e->disable(); }, 2, s.widgets));
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 1, 4, "Crate on", [sw] { if (enablecom* e = sw.get()) e->enable(); }, 2, s.widgets));
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 2, 4, "Let go", [seatH] { if (SeatControl* k = seatH.get()) k->LetGo(); }, 2, s.widgets));
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 3, 4, "Catch", [seatH] { if (SeatControl* k = seatH.get()) k->Catch(); }, 2, s.widgets));
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 0, 3, "960 x 540", [sizeH] { if (WindowSizer* w = sizeH.get()) w->Ask(960, 540); }, 1, s.widgets));
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 1, 3, "1280 x 720", [sizeH] { if (WindowSizer* w = sizeH.get()) w->Ask(1280, 720); }, 1, s.widgets));
+  buttons.emplace_back(MiniSceneUi::RowButton(c.ui, 2, 3, "540 x 960", [sizeH] { if (WindowSizer* w = sizeH.get()) w->Ask(540, 960); }, 1, s.widgets));
+  Keys(s, std::move(buttons), 4);
 }
 
 void Hop(Ctx& c) {

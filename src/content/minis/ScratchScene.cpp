@@ -89,7 +89,7 @@ void ScratchScene::Build() {
   penDrag->mouseleft = HeldButton::Primary();
   penDrag->obj = tip;
 
-  MiniSceneUi::Parts ui = MiniSceneUi::Build("Rub the silver off with the coin. Dots and Pen paint on the board.");
+  MiniSceneUi::Parts ui = MiniSceneUi::Build("Rub the silver off with the coin. Dots and Pen paint where you press.");
 
   // The coin over everything, following the pointer; it catches no presses.
   RectTransform* coinRect = RectTransform::Create("Coin", ui.canvas);

@@ -1,6 +1,7 @@
 #include "content/minis/StationTabs.h"
 
 #include "content/menus/MenuWidgets.h"
+#include "platform/input/Input.h"
 
 using namespace engine;
 
@@ -16,4 +17,15 @@ void StationTabs::Select(int index) {
   }
   if (Text* h = hint.get()) h->text = stations[static_cast<size_t>(index)].hint;
   if (Text* st = status.get()) st->text.clear();
+}
+
+void StationTabs::Update() {
+  const int n = static_cast<int>(stations.size());
+  if (n == 0) return;
+  int step = 0;
+  if (Input::GetKeyDown(KeyCode::Tab))
+    step = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? -1 : 1;
+  if (Input::GetKeyDown(KeyCode::PageDown) || Input::GetKeyDown(KeyCode::JoystickButton5)) step = 1;
+  if (Input::GetKeyDown(KeyCode::PageUp) || Input::GetKeyDown(KeyCode::JoystickButton4)) step = -1;
+  if (step != 0) Select((*m_Selected + step + n) % n);
 }

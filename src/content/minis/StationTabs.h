@@ -1,6 +1,8 @@
 #pragma once
 // The playground's stations, one at a time: choosing a tab shows its station (and hides the
 // others), puts its hint on the hint line, marks its button and clears the status line.
+// Tab (Shift+Tab back), Page Down / Page Up and a gamepad's shoulder buttons go to the next
+// or the previous station, for a player without a pointer.
 
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ class StationTabs final : public engine::Behaviour {
   engine::Handle<engine::Text> status;
 
   void Start() override { Select(0); }
+  void Update() override;
   void Select(int index);
   int selected() const { return *m_Selected; }
 

@@ -116,6 +116,11 @@ GameObject* Raccoon::BuildTemplate() {
     ShapeBuilder::Part(shades->transform(), "Lens", cube, ShapeBuilder::Lit(lens), {x, 0, 0}, {0.11f, 0.11f, 0.02f},
                        {0, 0, 45});
   ShapeBuilder::Part(shades->transform(), "Bridge", cube, ShapeBuilder::Lit(kMask), {0, 0.01f, 0}, {0.08f, 0.02f, 0.02f});
+  // The arms run back along the sides of the head and a strap round the back holds them, so
+  // the run camera behind the raccoon sees it wears them.
+  for (float x : {-0.215f, 0.215f})
+    ShapeBuilder::Part(shades->transform(), "Arm", cube, ShapeBuilder::Lit(lens), {x, 0.01f, -0.14f}, {0.03f, 0.03f, 0.22f});
+  ShapeBuilder::Part(shades->transform(), "Strap", sphere, ShapeBuilder::Lit(lens), {0, 0.01f, -0.28f}, {0.47f, 0.045f, 0.41f});
 
   character->characterName = kName;
   character->cost = kCost;

@@ -3,6 +3,7 @@
 
 #include "content/snake/SnakeScenes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ namespace {
 // ---- shared pieces ----
 
 constexpr const char* kMenuScene = "MenuScene";
+constexpr float kHintBandHeight = 92;
 const Color kStone{0.62f, 0.52f, 0.40f};
 const Color kDarkGround{0.24f, 0.42f, 0.20f};
 
@@ -87,13 +89,17 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
   out.canvas = W::Canvas("Screen", 10);
   out.overlay = W::Canvas("Overlay", 50);
   RectTransform* head = W::Box("Title", out.canvas, {0, 1}, {24, -16}, {700, 56});
-  W::Label(head, title, 40, TextAnchor::MiddleLeft, Color::white());
+  // Outlined: the board under some scenes' titles is light grass.
+  Text* titleText = W::Label(head, title, 40, TextAnchor::MiddleLeft, Color::white());
+  titleText->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
+  titleText->outlineWidth = 3;
   RectTransform* band = RectTransform::Create("HintBand", out.canvas);
   band->anchorMin = {0, 0};
   band->anchorMax = {1, 0};
   band->pivot = {0.5f, 0};
   band->anchoredPosition = {0, 12};
-  band->sizeDelta = {-24, 76};
+  // Three lines of the longest hint fit on a portrait phone's 720 units.
+  band->sizeDelta = {-24, kHintBandHeight};
   W::Panel(band, {0, 0, 0, 0.45f})->raycastTarget = false;
   Text* hintText = W::Label(W::Fill("Hint", band->transform()), hint, 24, TextAnchor::MiddleCenter, W::kSoftText);
   hintText->wrap = true;
@@ -108,6 +114,20 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
                 },
                 W::Style::Secondary);
   return out;
+}
+
+// A button in the bottom-right corner over the hint band that Space, Return or a gamepad's
+// A press too (said above it), for a player without a pointer.
+void CornerButton(const Screen& screen, const char* name, const char* caption, float width, std::function<void()> onClick) {
+  Button* b = W::MakeButton(name, screen.canvas, {1, 0}, {-20, kHintBandHeight + 20}, {width, 72}, caption,
+                            std::move(onClick));
+  // Outlined: readable over the light grass too.
+  Text* keys = W::Label(W::Box("Keys", screen.canvas, {1, 0}, {-20, kHintBandHeight + 96}, {width, 30}), "Space or A",
+                        22, TextAnchor::MiddleCenter, Color::white());
+  keys->outlineColor = {0.04f, 0.08f, 0.04f, 0.9f};
+  keys->outlineWidth = 2;
+  ButtonNavigator* nav = screen.controls->AddComponent<ButtonNavigator>();
+  nav->buttons = {b};
 }
 
 // A flat quad of ground `size` across at height y.
@@ -272,7 +292,7 @@ void SnakeScenes::BuildTailScene() {
     headObj->AddComponent<WrapAround>()->limit = kLimit;
     heads.emplace_back(tail);
   }
-  W::MakeButton("AddPart", screen.canvas, {1, 0}, {-20, 96}, {260, 72}, "Add a part", [heads] {
+  CornerButton(screen, "AddPart", "Add a part", 260, [heads] {
     for (const Handle<SnakeTail>& h : heads)
       if (SnakeTail* t = h.get()) t->AddTail();
   });
@@ -298,7 +318,7 @@ void SnakeScenes::BuildPathScene() {
   screen.camera->floor = floor->transform();
   screen.camera->floorTile = 2.0f;
   Handle<moverotation> m(mover);
-  W::MakeButton("Grow", screen.canvas, {1, 0}, {-20, 96}, {200, 72}, "Grow", [m] {
+  CornerButton(screen, "Grow", "Grow", 200, [m] {
     if (moverotation* r = m.get()) r->GrowSnake();
   });
 }

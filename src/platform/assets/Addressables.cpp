@@ -8,6 +8,7 @@
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ struct Request {
   Handle<Transform> parent;
   bool hasParent = false;
   int framesLeft = 1;
+  int32_t requestFrame = 0;  // the frame it was made in: it never completes in that frame
   std::function<void(Object*)> perAsset;
   std::shared_ptr<AssetOperation> op;
 };
@@ -75,6 +77,7 @@ std::shared_ptr<AssetOperation> Push(Request r) {
   ++g_Requests;
   r.op = std::make_shared<AssetOperation>();
   r.framesLeft = DelayFor(r.key);
+  r.requestFrame = Time::frameCount();
   auto op = r.op;
   C().pending.push_back(std::move(r));
   return op;
@@ -176,8 +179,11 @@ void Addressables::ProcessCompletions() {
   // Take the due requests out first: completions may make new requests.
   c.due.clear();
   size_t w = 0;
+  // A request counts down from the frame after its own, so one made in an update waits for
+  // the next frame's task phase just as one made in a late update or a button press does.
+  const int32_t frame = Time::frameCount();
   for (size_t i = 0; i < c.pending.size(); ++i) {
-    if (--c.pending[i].framesLeft <= 0)
+    if (c.pending[i].requestFrame < frame && --c.pending[i].framesLeft <= 0)
       c.due.push_back(std::move(c.pending[i]));
     else if (w++ != i)
       c.pending[w - 1] = std::move(c.pending[i]);
