@@ -1,5 +1,6 @@
-// The frame loop's own cost: behaviour update dispatch, task resumes, and heap allocations
-// per frame in steady state.
+// The frame loop's own cost: behaviour update dispatch, task resumes, heap allocations per
+// frame in steady state, and finding an engine service (Engine::System, FindSystem), which
+// every physics, audio and render call does.
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,23 @@ void BM_EmptyFrame(benchmark::State& state) {
   for (auto _ : state) e.Frame(1 / 30.f);
 }
 BENCHMARK(BM_EmptyFrame);
+
+// Services of a few kinds made, then looked up over and over, as engine calls do.
+struct ServiceA final : EngineSystem {};
+struct ServiceB final : EngineSystem {};
+struct ServiceC final : EngineSystem {};
+void BM_SystemLookup(benchmark::State& state) {
+  Engine e;
+  e.System<ServiceA>();
+  e.System<ServiceB>();
+  e.System<ServiceC>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&e.System<ServiceA>());
+    benchmark::DoNotOptimize(&e.System<ServiceC>());
+    benchmark::DoNotOptimize(e.FindSystem<ServiceB>());
+  }
+}
+BENCHMARK(BM_SystemLookup);
 
 }  // namespace
 

@@ -64,7 +64,13 @@ void Slicer::slice(const Collision& collision) {
     indices = s.indices;
   }
 
-  s.outcome = s.cut.Cut(mesh->vertices(), indices, target->transform()->localToWorldMatrix(), plane);
+  // The object as it was when the blade touched it: the step that reported the contact has
+  // already pushed it on, out of the blade's plane when the blade met it edge-first, and
+  // often into the table under it. The pieces start from there too: where the step found the
+  // object, clear of what it rests on (pieces made inside the table would be flung off it).
+  const Matrix4x4 toWorld =
+      glm::inverse(collision.otherMotionSinceContact) * target->transform()->localToWorldMatrix();
+  s.outcome = s.cut.Cut(mesh->vertices(), indices, toWorld, plane);
   if (s.outcome == MeshCut::Outcome::Abandoned) {
     Debug::LogWarning("Slicer: the cut of " + target->name() + " was abandoned (" +
                           MeshCut::Describe(s.cut.problem()) + "); it stays whole.",

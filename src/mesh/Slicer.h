@@ -4,11 +4,12 @@
 // up and right directions, so it runs through the box's centre and faces the blade's back).
 //
 // When the blade's volume meets an object tagged "Slicable" and the cool-down has run out,
-// the cool-down is charged with a second and the object is cut (MeshCut): the object is
-// destroyed and two new physical objects take its place, one per side, each with the mesh of
-// its piece (vertices in world coordinates, the object at the origin), the cut object's
-// material, a convex mesh volume of that mesh, a default rigid body and the tag "Slicable",
-// so pieces can be cut again. A cut that misses, or that is abandoned (a bad mesh, the plane
+// the cool-down is charged with a second and the object is cut (MeshCut) as it was when the
+// blade touched it (the physics step that reports the touch has already pushed it on), and the
+// pieces start there: the object is destroyed and two new physical objects take its place,
+// one per side, each with the mesh of its piece (vertices in world coordinates, the object
+// at the origin), the cut object's material, a convex mesh volume of that mesh, a default
+// rigid body and the tag "Slicable", so pieces can be cut again. A cut that misses, or that is abandoned (a bad mesh, the plane
 // through a corner), leaves the object whole; the cool-down stays charged. Anything not
 // tagged "Slicable" is ignored and costs no cool-down.
 //

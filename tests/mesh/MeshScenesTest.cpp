@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "mesh/Explosion.h"
 #include "mesh/PlayerScript.h"
 #include "mesh/Slicer.h"
+#include "platform/app/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -25,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -82,6 +85,71 @@ TEST_F(MeshScenes, ClickingAFruitCutsItAndTheTableIsToppedUp) {
   EXPECT_EQ(bowl->pieceCount(), 2);
   EXPECT_EQ(Whole(bowl), 5) << "a new fruit has been dropped";
   EXPECT_EQ(GameObject::Find("Status")->GetComponent<Text>()->text, "Slices: 1");
+}
+
+// Aimed swings, one after another on the same table as a player makes them, at the frame
+// rates of a slow phone and a fast screen: every swing cuts something, and nearly every chop
+// the fruit it was aimed at (a slash sweeps from the right and may meet another fruit or a
+// piece first). The blade is fast and moved by its animation, so it shoves a fruit in the
+// step it reaches it; the cut must still run through the fruit, not beside it.
+TEST(MeshScenesSwings, AimedSwingsCutWhatTheyMeet) {
+  struct Case {
+    const char* swing;
+    int button;  // 0: chop, 1: slash
+    float frameTime;
+    int aimedAtLeast;  // of kSwings
+  };
+  constexpr int kSwings = 12;
+  const Case cases[] = {{"chop", 0, 1 / 30.0f, 10},
+                        {"slash", 1, 1 / 30.0f, 5},
+                        {"chop", 0, 1 / 144.0f, 10},
+                        {"slash", 1, 1 / 144.0f, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.swing) + " at " + std::to_string(static_cast<int>(1 / c.frameTime + 0.5f)) +
+                 " frames a second");
+    Engine engine;
+    HeadlessBackend backend{engine, c.frameTime};
+    Input::Reset();
+    Screen::SetSize(1280, 720);
+    Random::InitState(7);
+    GameScenes::RegisterContent();
+    SceneManager::SetBuildList(GameScenes::BuildList());
+    SceneManager::LoadScene(SliceScene::kSceneName);
+    backend.RunFrames(2);
+    backend.RunSeconds(1.5f);  // the fruit settles; the blade's first second passes
+    Slicer* blade = GameObject::Find("Blade")->GetComponent<Slicer>();
+    int aimedCut = 0, somethingCut = 0;
+    for (int swing = 0; swing < kSwings; ++swing) {
+      // Whole fruit lying on the table (not one flung off it, nor a piece).
+      std::vector<GameObject*> whole;
+      for (GameObject* go : GameObject::FindGameObjectsWithTag("Slicable")) {
+        const MeshFilter* mf = go->GetComponent<MeshFilter>();
+        const Vector3 p = go->transform()->position();
+        if (mf && mf->sharedMesh && mf->sharedMesh->name() != "Slice" && p.y > SliceScene::kTableTop &&
+            p.y < SliceScene::kTableTop + 0.6f && std::abs(p.x) < 2.8f && std::abs(p.z - 0.4f) < 1.3f)
+          whole.push_back(go);
+      }
+      ASSERT_FALSE(whole.empty());
+      GameObject* target = whole[static_cast<size_t>(swing) % whole.size()];
+      const Vector3 at = Camera::main()->WorldToScreenPoint(target->GetComponent<Collider>()->bounds().center);
+      Input::FeedMousePosition({at.x, at.y});
+      backend.RunSeconds(0.1f);  // the sword follows the pointer
+      const Handle<GameObject> aimed(target);
+      Bowl()->Scan();
+      const int slices = Bowl()->slices();
+      Input::FeedMouseButton(c.button, true);
+      backend.Step();
+      Input::FeedMouseButton(c.button, false);
+      backend.RunSeconds(1.0f);  // the swing, and the blade's cool-down
+      backend.RunUntil([&] { return blade->timer() <= 0; }, 200);
+      Bowl()->Scan();
+      const int cuts = Bowl()->slices() - slices;
+      somethingCut += cuts;
+      aimedCut += cuts == 1 && aimed.get() == nullptr;
+    }
+    EXPECT_EQ(somethingCut, kSwings) << "one cut a swing";
+    EXPECT_GE(aimedCut, c.aimedAtLeast);
+  }
 }
 
 // Over the bounds the bowl removes pieces: those that fell off the table first, lowest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -58,6 +59,37 @@ TEST(Log, KeepsLinesWithLevelAndContextUntilCleared) {
   EXPECT_EQ(Debug::Count(LogLevel::Info), 1);
   Debug::ClearLines();
   EXPECT_TRUE(Debug::Lines().empty());
+}
+
+// The log keeps the most recent lines only: past the bound each new line takes the place of
+// the oldest, which is counted as dropped, and the kept ones read oldest first as before.
+TEST(Log, KeepsTheMostRecentLinesAndCountsTheDropped) {
+  Debug::ClearLines();
+  Debug::SetEchoToStderr(false);
+  const int total = static_cast<int>(Debug::kKeptLines) * 2 + 37;  // round the ring twice and more
+  for (int i = 0; i < total; ++i) Debug::LogWarning("line " + std::to_string(i));
+  Debug::SetEchoToStderr(true);
+  const int first = total - static_cast<int>(Debug::kKeptLines);
+  ASSERT_EQ(Debug::Lines().size(), Debug::kKeptLines);
+  EXPECT_EQ(Debug::DroppedLines(), static_cast<uint64_t>(first));
+  EXPECT_EQ(Debug::Lines().added(), static_cast<uint64_t>(total));
+  int expected = first, inOrder = 0;
+  for (const LogLine& line : Debug::Lines()) inOrder += line.message == "line " + std::to_string(expected++);
+  EXPECT_EQ(inOrder, static_cast<int>(Debug::kKeptLines));
+  EXPECT_EQ(Debug::Lines().front().message, "line " + std::to_string(first));
+  EXPECT_EQ(Debug::Lines().back().message, "line " + std::to_string(total - 1));
+  EXPECT_EQ(Debug::Lines()[1].message, "line " + std::to_string(first + 1));
+  EXPECT_FALSE(Debug::Logged(LogLevel::Warning, "line " + std::to_string(first - 1)));
+  EXPECT_EQ(Debug::Count(LogLevel::Warning), static_cast<int>(Debug::kKeptLines));
+  Debug::ClearLines();
+  EXPECT_TRUE(Debug::Lines().empty());
+  EXPECT_EQ(Debug::DroppedLines(), 0u);
+  Debug::SetEchoToStderr(false);
+  Debug::Log("after");
+  Debug::SetEchoToStderr(true);
+  ASSERT_EQ(Debug::Lines().size(), 1u);
+  EXPECT_EQ(Debug::Lines().front().message, "after");
+  Debug::ClearLines();
 }
 
 TEST(AllocationCounter, SeesMallocAndNew) {

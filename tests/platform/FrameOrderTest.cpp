@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Time.h"
@@ -20,6 +23,16 @@ struct PhaseSystem : EngineSystem {
   void Animate(float) override { journal->Add("sys.Animate"); }
   void Render() override { journal->Add("sys.Render"); }
   void EndFrame(float) override { journal->Add("sys.EndFrame"); }
+};
+
+// Two more kinds of service that note their steps by name.
+struct NamedStepA : EngineSystem {
+  std::vector<char>* steps = nullptr;
+  void FixedStep(float) override { steps->push_back('A'); }
+};
+struct NamedStepB : EngineSystem {
+  std::vector<char>* steps = nullptr;
+  void FixedStep(float) override { steps->push_back('B'); }
 };
 
 class TaskRecorder : public Behaviour {
@@ -63,6 +76,31 @@ TEST(FrameOrder, PhasesRunInOrder) {
                                        "sys.Animate",   "r.LateUpdate",  "r.OnGUI",  "sys.Render",
                                        "task.EndOfFrame", "sys.EndFrame"};
   EXPECT_EQ(j.lines, expected);
+}
+
+// A service is made on first use, once per engine, and found again; each engine has its own;
+// they step in the order they were made, whatever order their kinds were first seen in.
+TEST(FrameOrder, ServicesAreMadeOncePerEngineAndStepInTheOrderMade) {
+  std::vector<char> steps;
+  {
+    Engine e;
+    EXPECT_EQ(e.FindSystem<NamedStepA>(), nullptr);
+    NamedStepA& a = e.System<NamedStepA>();
+    EXPECT_EQ(&e.System<NamedStepA>(), &a);
+    EXPECT_EQ(e.FindSystem<NamedStepA>(), &a);
+    EXPECT_EQ(e.FindSystem<NamedStepB>(), nullptr);
+    a.steps = &steps;
+    e.System<NamedStepB>().steps = &steps;
+    e.Frame(Time::fixedDeltaTime());
+  }
+  {
+    Engine e;
+    EXPECT_EQ(e.FindSystem<NamedStepA>(), nullptr) << "a new engine starts with none";
+    e.System<NamedStepB>().steps = &steps;
+    e.System<NamedStepA>().steps = &steps;
+    e.Frame(Time::fixedDeltaTime());
+  }
+  EXPECT_EQ(std::string(steps.begin(), steps.end()), "ABBA");
 }
 
 TEST(FrameOrder, StartRunsBeforeFirstUpdateAndAfterFixedStep) {

@@ -1,5 +1,5 @@
 // 2D physics: bodies under the scene gravity, collision and trigger enter delivered after the
-// step (once, and not for volumes gone in the meantime), transforms driving and following
+// step (once, not for volumes gone before, and to both sides when the first hides at it), transforms driving and following
 // bodies, and the point query and ray cast with the volume's world bounds.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,10 @@ class ContactLog final : public Behaviour {
   Vector2 relativeVelocity{0, 0}, normal{0, 0};
   int contactCount = 0;
   GameObject* deactivateOnContact = nullptr;
+  // What it does to itself on a contact, as a target that hides when hit, and where it
+  // writes the names of what it heard of (outliving the object).
+  enum class Self { Nothing, DisableVolume, Deactivate, Destroy } selfOnContact = Self::Nothing;
+  std::string* heardOf = nullptr;
 
   void OnCollisionEnter2D(const Collision2D& c) override {
     ++collisions;
@@ -43,10 +47,21 @@ class ContactLog final : public Behaviour {
     contactCount = c.contactCount;
     if (c.contactCount > 0) normal = c.GetContact(0).normal;
     if (deactivateOnContact) deactivateOnContact->SetActive(false);
+    ActOnSelf();
   }
   void OnTriggerEnter2D(Collider2D* other) override {
     ++triggers;
     lastOther = other->gameObject()->name();
+    ActOnSelf();
+  }
+  void ActOnSelf() {
+    if (heardOf) *heardOf += lastOther + ";";
+    switch (selfOnContact) {
+      case Self::Nothing: break;
+      case Self::DisableVolume: GetComponent<Collider2D>()->setEnabled(false); break;
+      case Self::Deactivate: gameObject()->SetActive(false); break;
+      case Self::Destroy: Object::Destroy(gameObject()); break;
+    }
   }
 };
 
@@ -190,6 +205,32 @@ TEST(Physics2D, ContactsOfVolumesGoneBeforeDeliveryAreDropped) {
   ground->SetActive(true);
   Frames(e, 3);
   EXPECT_EQ(quietLog->collisions, 0);
+}
+
+// A receiver that hides at a contact (its volume off, its object off, or its object
+// destroyed) does so after it heard of it: the other side still hears the contact, whichever
+// side is told first. Both sides hide here, so one of them is always the first.
+TEST(Physics2D, AReceiverThatHidesAtAContactLeavesItToTheOtherSide) {
+  using Self = ContactLog::Self;
+  for (const bool trigger : {false, true}) {
+    for (const Self self : {Self::DisableVolume, Self::Deactivate, Self::Destroy}) {
+      const char* hides[] = {"", "its volume off", "its object off", "its object destroyed"};
+      SCOPED_TRACE(std::string(trigger ? "trigger" : "solid") + ", " + hides[static_cast<int>(self)]);
+      Engine e;
+      GameObject* ground = Ground();
+      ground->GetComponent<BoxCollider2D>()->setIsTrigger(trigger);
+      auto* groundLog = ground->AddComponent<ContactLog>();
+      GameObject* ball = Ball("Ball", Vector2(0, 0.9f));  // overlaps the ground at once
+      auto* ballLog = ball->AddComponent<ContactLog>();
+      groundLog->selfOnContact = ballLog->selfOnContact = self;
+      std::string groundHeard, ballHeard;
+      groundLog->heardOf = &groundHeard;
+      ballLog->heardOf = &ballHeard;
+      Frames(e, 3);
+      EXPECT_EQ(groundHeard, "Ball;");
+      EXPECT_EQ(ballHeard, "Ground;");
+    }
+  }
 }
 
 TEST(Physics2D, PointQueryFindsTheVolumeUnderThePointWithItsBounds) {

@@ -596,6 +596,89 @@ TEST(PhysicsRigidbody, KinematicMovePositionArrivesAtTheStep) {
   EXPECT_EQ(Log(ball)->hits, Names{"Mover"});
 }
 
+// Watches another object through its first collision enter: where the other stood before
+// the step that reported it, after it, and where the contact says it was when touched.
+class FirstTouch final : public Behaviour {
+  ENGINE_COMPONENT(FirstTouch)
+ public:
+  Transform* other = nullptr;
+  Vector3 beforeStep{0}, atBefore{0}, atAfter{0}, atTouch{0};
+  Matrix4x4 motion{1.0f};
+  int hits = 0;
+  void FixedUpdate() override { beforeStep = other->position(); }
+  void OnCollisionEnter(const Collision& c) override {
+    if (hits++ > 0) return;
+    atBefore = beforeStep;
+    atAfter = c.transform->position();
+    motion = c.otherMotionSinceContact;
+    atTouch = Vector3(glm::inverse(motion) * c.transform->localToWorldMatrix()[3]);
+  }
+};
+
+// A round convex body (points on a sphere of radius r), as the game's fruit are.
+std::vector<Vector3> RoundHull(float r) {
+  std::vector<Vector3> points;
+  const int n = 120;
+  for (int i = 0; i < n; ++i) {
+    const float z = 1 - 2 * (static_cast<float>(i) + 0.5f) / n, ring = std::sqrt(1 - z * z);
+    const float a = 2.39996f * static_cast<float>(i);
+    points.push_back(r * Vector3(ring * std::cos(a), ring * std::sin(a), z));
+  }
+  return points;
+}
+
+// A fast kinematic box swept down through a resting dynamic ball (no gravity), moved by its
+// Transform a fixed distance every step, from many starting offsets: the solver pushes the
+// ball ahead, often before the surfaces meet (Bullet keeps points a little apart too). Both
+// sides hear the collision in the step that first moved the ball, and the blade's contact
+// takes the ball back to where it stood when touched; the ball's contact, with a kinematic
+// blade that the step did not move, undoes nothing.
+TEST(PhysicsRigidbody, FastKinematicBoxSweptThroughABallReportsItsContact) {
+  struct Case {
+    const char* ball;
+    float stepDistance;  // the box moves this far each fixed step (0.3 tall, 0.5 ball; at
+                         // these speeds it cannot jump past the ball's centre in one step)
+  };
+  const Case cases[] = {{"sphere", 0.05f}, {"sphere", 0.1f}, {"sphere", 0.2f}, {"hull", 0.05f},
+                        {"hull", 0.1f},    {"hull", 0.2f},   {"hull", 0.3f}};
+  for (const Case& c : cases) {
+    for (int phase = 0; phase < 12; ++phase) {
+      SCOPED_TRACE(std::string(c.ball) + " at " + std::to_string(c.stepDistance) + " a step, offset " +
+                   std::to_string(phase));
+      Engine e;
+      Physics::setGravity({0, 0, 0});
+      GameObject* ball = GameObject::Create("Ball");
+      if (std::string(c.ball) == "sphere")
+        ball->AddComponent<SphereCollider>(Vector3(0), 0.25f);
+      else
+        ball->AddComponent<MeshCollider>(RoundHull(0.25f));
+      ball->AddComponent<Rigidbody>();
+      GameObject* blade = GameObject::Create("Blade");
+      float y = 1.0f + c.stepDistance * static_cast<float>(phase) / 12.0f;
+      blade->transform()->setPosition({0, y, 0});
+      blade->AddComponent<BoxCollider>()->setSize({1.0f, 0.3f, 0.12f});
+      blade->AddComponent<Rigidbody>()->setIsKinematic(true);
+      auto* bladeSide = blade->AddComponent<FirstTouch>();
+      bladeSide->other = ball->transform();
+      auto* ballSide = ball->AddComponent<FirstTouch>();
+      ballSide->other = blade->transform();
+      e.Frame(kStep);
+      for (int i = 0; i < 40; ++i) {
+        y -= c.stepDistance;
+        blade->transform()->setPosition({0, y, 0});
+        e.Frame(kStep);
+      }
+      EXPECT_LT(ball->transform()->position().y, -1.0f) << "the blade drove the ball down";
+      ASSERT_GE(bladeSide->hits, 1);
+      EXPECT_EQ(ballSide->hits, bladeSide->hits);
+      EXPECT_LT(glm::length(bladeSide->atBefore), 1e-4f) << "heard in the step that first moved it";
+      EXPECT_GT(glm::length(bladeSide->atAfter - bladeSide->atBefore), 0.01f) << "the push moved it";
+      EXPECT_LT(glm::length(bladeSide->atTouch - bladeSide->atBefore), 1e-4f);
+      EXPECT_EQ(ballSide->motion, Matrix4x4(1.0f));
+    }
+  }
+}
+
 // An instantiated copy of a template with a trigger and a kinematic body takes part like
 // the original would; the template itself never does.
 TEST(PhysicsRigidbody, InstantiatedCopiesTakePart) {

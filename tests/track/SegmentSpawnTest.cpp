@@ -269,10 +269,10 @@ TEST_P(SegmentLoadFailureTest, AFailedLoadGivesItsRequestBack) {
     EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
     // It stops asking: no request, no line, and the countdown never sets it moving.
     const uint64_t requests = engine::Addressables::requestCount();
-    const size_t lines = engine::Debug::Lines().size();
+    const uint64_t lines = engine::Debug::Lines().added();
     Frames(30 * 5);
     EXPECT_EQ(engine::Addressables::requestCount(), requests);
-    EXPECT_EQ(engine::Debug::Lines().size(), lines);
+    EXPECT_EQ(engine::Debug::Lines().added(), lines);
     EXPECT_FALSE(track->isMoving());
   }
 }

@@ -1,6 +1,7 @@
 #include "content/mesh/MeshSceneUi.h"
 
 #include "content/mesh/MenuReturn.h"
+#include "content/menus/MenuWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -85,8 +86,10 @@ MeshSceneUi::Parts MeshSceneUi::Build(const std::string& hint) {
   parts.status = Label(Box("Status", root, {0.5f, 1}, {0, -16}, {700, 56}), "", 40, TextAnchor::MiddleCenter);
   parts.status->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
   parts.status->outlineWidth = 3;
+  // In the top right corner, in the same style as every other scene's.
   if (MenuReturn::MenuListed())
-    MakeButton("Menu", root, {0, 1}, {20, -20}, {150, 70}, "Menu", [] { MenuReturn::Go(); });
+    MenuWidgets::MakeButton("Menu", root, {1, 1}, {-16, -16}, {150, 66}, "Menu", [] { MenuReturn::Go(); },
+                            MenuWidgets::Style::Secondary);
   return parts;
 }
 

@@ -133,15 +133,17 @@ std::shared_ptr<AnimationClip> OverheadClip() {
   return c;
 }
 
-// Down to fruit height with the blade flat, slash from right to left, back up: 0.8 s.
+// Out to the side and flat while still high, down to fruit height, a slash across the aim,
+// back up: 0.8 s. The blade comes down beside the aim, not onto the fruit aimed at: coming
+// down flat onto a fruit it would only shove it, the blade's plane still above it.
 std::shared_ptr<AnimationClip> SideClip() {
   auto c = std::make_shared<AnimationClip>("SideSwing");
   Key(*c, P::LocalPositionX, {{0, 0}});
   Key(*c, P::LocalPositionY, {{0, kPivotY}, {0.15f, 0.22f}, {0.55f, 0.22f}, {0.8f, kPivotY}});
   Key(*c, P::LocalPositionZ, {{0, kPivotZ}});
   Key(*c, P::LocalEulerX, {{0, kRaised}, {0.15f, 0}, {0.55f, 0}, {0.8f, kRaised}});
-  Key(*c, P::LocalEulerY, {{0, 0}, {0.15f, 75}, {0.45f, -75}, {0.55f, -75}, {0.8f, 0}});
-  Key(*c, P::LocalEulerZ, {{0, 0}, {0.15f, 90}, {0.55f, 90}, {0.8f, 0}});
+  Key(*c, P::LocalEulerY, {{0, 0}, {0.08f, 75}, {0.15f, 75}, {0.45f, -75}, {0.55f, -75}, {0.8f, 0}});
+  Key(*c, P::LocalEulerZ, {{0, 0}, {0.08f, 90}, {0.55f, 90}, {0.8f, 0}});
   return c;
 }
 
@@ -171,7 +173,7 @@ Slicer* BuildSword() {
   BladeAim* aim = root->AddComponent<BladeAim>();
   aim->tableTop = SliceScene::kTableTop;
   aim->centre = {0, 0.4f};
-  aim->halfSize = {2.5f, 1.15f};
+  aim->halfSize = {2.85f, 1.35f};  // all of the table top a fruit can roll to
   ShapeBuilder::Part(root->transform(), "Marker", PrimitiveMeshes::Disc(),
                      ShapeBuilder::Transparent({0.15f, 0.10f, 0.05f, 0.35f}), {0, 0.02f, 0}, {0.45f, 1, 0.45f});
 
@@ -190,7 +192,7 @@ Slicer* BuildSword() {
                                          ShapeBuilder::Lit({0.82f, 0.86f, 0.92f}), {0, 0, 1.06f},
                                          {1.6f, 0.26f, 0.03f}, {0, -90, 0});
   // The volume is thicker than the steel so a fast swing cannot pass a fruit between steps.
-  blade->AddComponent<BoxCollider>()->setSize({1, 1.1f, 4});
+  blade->AddComponent<BoxCollider>()->setSize({1, 1.1f, 1});
   blade->AddComponent<Rigidbody>()->setIsKinematic(true);
   // Rays skip the sword's layer, so aiming through it finds the fruit behind.
   for (GameObject* part : {root, pivot, blade}) part->setLayer(2);

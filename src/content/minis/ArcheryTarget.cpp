@@ -18,20 +18,15 @@ void Show(GameObject* go, bool on) {
 }
 }  // namespace
 
-void ArcheryTarget::Start() { m_Shown = true; }
-
 void ArcheryTarget::OnCollisionEnter2D(const Collision2D& c) {
   if (*m_Away > 0 || !c.gameObject() || !c.gameObject()->GetComponent<arrow>()) return;
   ++s_Hits;
   m_Away = respawnSeconds;
+  Show(gameObject(), false);  // out of sight at the touch; the arrow still hears of it
 }
 
 void ArcheryTarget::Update() {
   if (*m_Away <= 0) return;
-  if (*m_Shown) {
-    Show(gameObject(), false);
-    m_Shown = false;
-  }
   m_Away = *m_Away - Time::deltaTime();
   if (*m_Away > 0) return;
   m_Away = 0;
@@ -39,5 +34,4 @@ void ArcheryTarget::Update() {
   p.y = Random::Range(minY, maxY);
   transform()->setPosition(p);
   Show(gameObject(), true);
-  m_Shown = true;
 }

@@ -2,9 +2,6 @@
 // A target of the archery range: an arrow that touches it scores a hit; the target then
 // drops out of sight and comes back `respawnSeconds` later at a new height within
 // [minY, maxY]. The range's score line counts hits and arrows shot.
-//
-// It hides in the frame after the hit: switching its volume off during the contact's
-// delivery would keep the contact from the arrow, which would then fly on.
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
@@ -19,13 +16,10 @@ class ArcheryTarget final : public engine::Behaviour {
   static int hits() { return s_Hits; }
   static void ResetHits() { s_Hits = 0; }
 
-  void Start() override;
   void Update() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
  private:
   static inline int s_Hits = 0;
-  engine::Fresh<float> m_Away;     // seconds left out of sight; 0 while up
-  engine::Fresh<bool> m_Shown;     // the look and volume are on; changed in Update only, so the
-                                   // arrow still hears of the contact that hit it
+  engine::Fresh<float> m_Away;  // seconds left out of sight; 0 while up
 };

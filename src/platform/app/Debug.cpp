@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-std::vector<LogLine>& Store() {
-  static std::vector<LogLine> lines;
+LogLines& Store() {
+  static LogLines lines(Debug::kKeptLines);
   return lines;
 }
 bool& Echo() {
@@ -29,8 +29,9 @@ void Debug::Log(std::string_view m, const Object* c) { Write(LogLevel::Info, m, 
 void Debug::LogWarning(std::string_view m, const Object* c) { Write(LogLevel::Warning, m, c); }
 void Debug::LogError(std::string_view m, const Object* c) { Write(LogLevel::Error, m, c); }
 
-const std::vector<LogLine>& Debug::Lines() { return Store(); }
-void Debug::ClearLines() { Store().clear(); }
+const LogLines& Debug::Lines() { return Store(); }
+void Debug::ClearLines() { Store().Clear(); }
+uint64_t Debug::DroppedLines() { return Store().dropped(); }
 void Debug::SetEchoToStderr(bool echo) { Echo() = echo; }
 
 bool Debug::Logged(LogLevel level, std::string_view text) {
@@ -46,7 +47,9 @@ int Debug::Count(LogLevel level) {
 }
 
 void Debug::Write(LogLevel level, std::string_view message, const Object* context) {
-  LogLine line{level, std::string(message), context ? context->name() : std::string()};
+  LogLines& lines = Store();
+  lines.Add(level, message, context ? std::string_view(context->name()) : std::string_view());
+  const LogLine& line = lines.back();
   if (Echo()) {
     if (line.context.empty())
       std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.message.c_str());
@@ -54,7 +57,6 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
       std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), line.message.c_str(),
                    line.context.c_str());
   }
-  Store().push_back(std::move(line));
 }
 
 }  // namespace engine

@@ -1,22 +1,17 @@
 #pragma once
-// The log. Every line goes to stderr with its level and is kept in memory so that tests can
+// The log. Every line goes to stderr with its level and the most recent ones are kept in
+// memory (the last kKeptLines; older ones are counted as dropped) so that tests and tools can
 // read what was logged and clear it. Lines may name a context object (its name is printed).
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "platform/app/LogLines.h"
 
 namespace engine {
 
 class Object;
-
-enum class LogLevel { Info, Warning, Error };
-
-struct LogLine {
-  LogLevel level;
-  std::string message;
-  std::string context;  // name of the context object, empty when none was given
-};
 
 class Debug {
  public:
@@ -24,12 +19,16 @@ class Debug {
   static void LogWarning(std::string_view message, const Object* context = nullptr);
   static void LogError(std::string_view message, const Object* context = nullptr);
 
-  // What was logged since the last ClearLines, oldest first.
-  static const std::vector<LogLine>& Lines();
+  static constexpr size_t kKeptLines = 1000;
+
+  // The last kKeptLines lines logged since the last ClearLines, oldest first.
+  static const LogLines& Lines();
   static void ClearLines();
-  // True when a line of this level contains `text`.
+  // Lines logged since the last ClearLines that no longer are kept.
+  static uint64_t DroppedLines();
+  // True when a kept line of this level contains `text`.
   static bool Logged(LogLevel level, std::string_view text);
-  // Count of lines of this level.
+  // Count of kept lines of this level.
   static int Count(LogLevel level);
 
   // Tests and tools that print their own output can silence the stderr copy.

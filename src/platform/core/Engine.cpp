@@ -4,6 +4,7 @@
 // destruction, scene activation.
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/app/Debug.h"
@@ -46,6 +47,11 @@ Engine::Engine(EngineConfig config)
   Input::Reset();
 }
 
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
+
 Engine::~Engine() {
   // Moments first (OnDisable, OnDestroy) while every object still exists, then the objects,
   // then the services they were registered with.
@@ -65,7 +71,7 @@ Engine::~Engine() {
   m_Templates.reset();
   m_SceneRequests.clear();
   m_Systems.clear();
-  m_SystemIndex.clear();
+  m_SystemBySlot.clear();
   m_Tasks.reset();
   g_Current = nullptr;
 }

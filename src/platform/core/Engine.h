@@ -79,21 +79,24 @@ class Engine {
   void BroadcastApplicationPause(bool paused);
   void BroadcastApplicationFocus(bool focused);
 
-  // A service, created on first use.
+  // A service, created on first use. Each kind of service has a slot number of its own,
+  // handed out the first time the kind is asked for in the process, so finding one is an
+  // index into a short list.
   template <class T>
   T& System() {
-    auto it = m_SystemIndex.find(std::type_index(typeid(T)));
-    if (it != m_SystemIndex.end()) return static_cast<T&>(*it->second);
+    const size_t slot = SystemSlot<T>();
+    if (slot < m_SystemBySlot.size() && m_SystemBySlot[slot]) return static_cast<T&>(*m_SystemBySlot[slot]);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
-    m_SystemIndex.emplace(std::type_index(typeid(T)), sys.get());
+    if (slot >= m_SystemBySlot.size()) m_SystemBySlot.resize(slot + 1, nullptr);
+    m_SystemBySlot[slot] = sys.get();
     m_Systems.push_back(std::move(sys));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = m_SystemIndex.find(std::type_index(typeid(T)));
-    return it == m_SystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = SystemSlot<T>();
+    return slot < m_SystemBySlot.size() ? static_cast<T*>(m_SystemBySlot[slot]) : nullptr;
   }
 
   TaskScheduler& tasks() { return *m_Tasks; }
@@ -168,7 +171,14 @@ class Engine {
   std::vector<GameObject*> m_Subtree;     // scratch for DestroyNow
   std::unique_ptr<TaskScheduler> m_Tasks;
   std::vector<std::unique_ptr<EngineSystem>> m_Systems;
-  std::unordered_map<std::type_index, EngineSystem*> m_SystemIndex;
+  std::vector<EngineSystem*> m_SystemBySlot;  // by SystemSlot<T>(); null where none was made
+  // The slot of a kind of service: the next free number the first time it is asked for.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   std::vector<std::unique_ptr<Scene>> m_Scenes;  // loaded regular scenes
   std::unique_ptr<Scene> m_Kept;
   std::unique_ptr<Scene> m_Templates;

@@ -25,6 +25,12 @@ struct Collision {
   // Velocity of the other body relative to the receiver's, just before the step that
   // brought them together (m/s): a body falling onto the ground sees it come up at it.
   Vector3 relativeVelocity{0, 0, 0};
+  // How the other object moved after the two met: the step that reports a contact has
+  // already moved dynamic bodies on (the push of the contact itself included), so its world
+  // matrix now is otherMotionSinceContact x its world matrix when touched. A moment that
+  // works on the other object as it was touched (a blade cutting it along the contact)
+  // undoes it. Identity for what the step did not move (static volumes, kinematic bodies).
+  Matrix4x4 otherMotionSinceContact{1.0f};
   int contactCount = 0;
   std::array<ContactPoint, kMaxContacts> contacts{};
 

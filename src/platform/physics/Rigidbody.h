@@ -109,9 +109,11 @@ class Rigidbody final : public Behaviour {
     btCompoundShape* compound = nullptr; // owned; children are the volumes' own shapes
     std::vector<Collider*> colliders;    // volumes moving with this body (solid and triggers)
     Vector3 centerOfMass{0, 0, 0};
+    Quaternion moveRotation{1, 0, 0, 0};
+    Quaternion preStepRotation{1, 0, 0, 0};  // the Bullet body's placement before the current step
+    Vector3 preStepPosition{0, 0, 0};        // (its centre of mass)
     Vector3 preStepVelocity{0, 0, 0};    // linear velocity before the current step
     Vector3 movePosition{0, 0, 0};
-    Quaternion moveRotation{1, 0, 0, 0};
     int32_t bodyIndex = -1;              // slot in the world's list of bodies
     uint32_t syncedChange = 0;           // Transform::changeCount() last matched with Bullet
     int syncedLayer = -1;

@@ -121,7 +121,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 
 void PhysicsWorld::FixedStep(float dt) {
   SyncAll(true);
-  for (Rigidbody* rb : m_Bodies) rb->m_Run->preStepVelocity = ToGlm(rb->m_Run->body->getLinearVelocity());
+  for (Rigidbody* rb : m_Bodies) {
+    const btRigidBody* b = rb->m_Run->body;
+    rb->m_Run->preStepVelocity = ToGlm(b->getLinearVelocity());
+    rb->m_Run->preStepPosition = ToGlm(b->getWorldTransform().getOrigin());
+    rb->m_Run->preStepRotation = ToGlm(b->getWorldTransform().getRotation());
+  }
   m_Bt->world.stepSimulation(dt, 0);
   m_Bt->internals.MaybeRebuildTrees();
   WriteBack();

@@ -14,7 +14,8 @@
 //                trees are rebuilt balanced (inserting the track in order makes them deep)
 //   3. write     dynamic bodies that moved write their placement to their Transforms
 //   4. collect   touching pairs are read from Bullet's contact manifolds (real narrowphase
-//                contacts, not bounding boxes) and compared with the previous step's pairs:
+//                contacts, not bounding boxes, counting the points the solver pushed through
+//                before the surfaces met) and compared with the previous step's pairs:
 //                new trigger pairs give trigger enters, vanished ones trigger exits, new solid
 //                pairs collision enters; staying inside gives nothing
 //   5. deliver   to the behaviours of both objects, in pair order; a contact whose volume is
@@ -107,6 +108,7 @@ class PhysicsWorld final : public EngineSystem {
     enum Kind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter } kind = TriggerEnter;
     ObjectId a, b;
     Vector3 velocityA{0}, velocityB{0};
+    Matrix4x4 motionA{1.0f}, motionB{1.0f};  // each side's move since the contact (Collision)
     int contactCount = 0;
     Vector3 pointOnA[4], pointOnB[4], normalOnB[4];  // normals point from b toward a
     float distance[4] = {0, 0, 0, 0};
@@ -154,6 +156,7 @@ class PhysicsWorld final : public EngineSystem {
   void DeliverEvents();
   void DeliverToObject(GameObject* go, const Event& e, bool toA, ObjectId receiverId, ObjectId otherId);
   static bool Gone(const Collider* c);
+  static Matrix4x4 MotionSinceContact(const Collider* c);
   bool WasTouching(uint64_t ka, uint64_t kb) const;
   // ---- queries (PhysicsWorldQueries.cpp) ----
   int Overlap(btCollisionObject* query, Collider** results, int maxResults, int layerMask,

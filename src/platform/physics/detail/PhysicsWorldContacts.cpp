@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <btBulletCollisionCommon.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -23,6 +24,18 @@ namespace {
 uint64_t KeyOf(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 }  // namespace
 
+// The world-space move a volume's dynamic body made during the step, after the narrowphase
+// found its contacts (the solver's push and the integration): placement now = move x
+// placement then. Static volumes and kinematic bodies stay where the step found them.
+Matrix4x4 PhysicsWorld::MotionSinceContact(const Collider* c) {
+  const Rigidbody* rb = c ? c->m_Run->body : nullptr;
+  if (!rb || rb->m_IsKinematic) return Matrix4x4(1.0f);
+  const btTransform& now = rb->m_Run->body->getWorldTransform();
+  const Matrix4x4 after = glm::translate(Matrix4x4(1.0f), ToGlm(now.getOrigin())) * glm::mat4_cast(ToGlm(now.getRotation()));
+  const Matrix4x4 before = glm::translate(Matrix4x4(1.0f), rb->m_Run->preStepPosition) * glm::mat4_cast(rb->m_Run->preStepRotation);
+  return after * glm::inverse(before);
+}
+
 // ---- contacts ----
 
 bool PhysicsWorld::WasTouching(uint64_t ka, uint64_t kb) const {
@@ -34,9 +47,13 @@ bool PhysicsWorld::WasTouching(uint64_t ka, uint64_t kb) const {
 }
 
 void PhysicsWorld::CollectContacts() {
-  // A pair touches when its manifold holds a point at or inside the surface; once touching
-  // it stays so while Bullet keeps any point (within its small breaking distance), so a
-  // resting or grazing contact does not flicker between enter and exit.
+  // A pair touches when its manifold holds a point at or inside the surface, or one the
+  // solver pushed through this step: Bullet keeps points a little apart too, and when a body
+  // closes on another faster than that gap allows it pushes the other away before the
+  // surfaces meet (a swung blade shoves a convex fruit ahead of it, step after step, without
+  // ever reaching inside). Once touching a pair stays so while Bullet keeps any point (within
+  // its small breaking distance), so a resting or grazing contact does not flicker between
+  // enter and exit.
   m_Current.clear();
   btCollisionDispatcher& d = m_Bt->dispatcher;
   const int n = d.getNumManifolds();
@@ -49,7 +66,10 @@ void PhysicsWorld::CollectContacts() {
     Collider* c1 = ColliderOf(m->getBody1(), p0.m_index1);
     if (!c0 || !c1 || c0 == c1) continue;
     bool inside = false;
-    for (int j = 0; j < np && !inside; ++j) inside = m->getContactPoint(j).getDistance() <= 0;
+    for (int j = 0; j < np && !inside; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      inside = p.getDistance() <= 0 || p.getAppliedImpulse() > 0;
+    }
     Pair pr;
     pr.a = c0->id();
     pr.b = c1->id();
@@ -108,6 +128,8 @@ void PhysicsWorld::CollectContacts() {
     };
     e.velocityA = velocity(ca);
     e.velocityB = velocity(cb);
+    e.motionA = MotionSinceContact(ca);
+    e.motionB = MotionSinceContact(cb);
     e.contactCount = std::min(m->getNumContacts(), 4);
     for (int k = 0; k < e.contactCount; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
@@ -186,6 +208,7 @@ void PhysicsWorld::DeliverToObject(GameObject* go, const Event& e, bool toA, Obj
         col.rigidbody = other->attachedRigidbody();
         Vector3 vSelf = toA ? e.velocityA : e.velocityB, vOther = toA ? e.velocityB : e.velocityA;
         col.relativeVelocity = vOther - vSelf;
+        col.otherMotionSinceContact = toA ? e.motionB : e.motionA;
         col.contactCount = e.contactCount;
         for (int k = 0; k < e.contactCount; ++k) {
           ContactPoint& cp = col.contacts[static_cast<size_t>(k)];

@@ -440,9 +440,9 @@ void Physics2DWorld::FixedStep(float dt) {
 // ---- delivery ----
 
 bool Physics2DWorld::Deliverable(const ContactEvent& e) const {
-  const Collider2D* a = ResolveCollider(e.a);
-  const Collider2D* b = ResolveCollider(e.b);
-  return a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled();
+  // Both volumes still exist: what a moment of the delivery switched off or marked for
+  // destruction still takes part in the contact that already happened.
+  return ResolveCollider(e.a) && ResolveCollider(e.b);
 }
 
 namespace {

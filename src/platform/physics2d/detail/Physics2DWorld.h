@@ -7,7 +7,11 @@
 // world steps, dynamic bodies write their placement back to their transforms, then the
 // contacts that began during the step are handed to the behaviours of both objects
 // (OnCollisionEnter2D, OnTriggerEnter2D). A contact is dropped when either volume was
-// destroyed, disabled or marked for destruction before its delivery began.
+// destroyed, disabled or marked for destruction before its delivery began. Once begun, both
+// sides hear it while both volumes exist: a receiver that switches its own volume off, or
+// destroys its object, in its enter does not keep the contact from the other side (an arrow
+// still hears of the target that hid at its touch). Behaviours switched off by then hear
+// nothing, and a volume destroyed at once ends the delivery.
 //
 // Per-step work allocates nothing once the lists have grown to their working size.
 
