@@ -178,7 +178,13 @@ in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_MainTex;
 out vec4 o_Color;
-void main() { o_Color = texture(u_MainTex, v_Uv) * v_Color; }
+void main() {
+#ifdef NO_TEXTURE
+  o_Color = v_Color;
+#else
+  o_Color = texture(u_MainTex, v_Uv) * v_Color;
+#endif
+}
 )";
 
 // ---- compiling ----
@@ -292,7 +298,8 @@ bool GlShaderLibrary::Build() {
          BuildOne(GlProgramKind::Particles, "#define KIND_PARTICLES\n", kWorldVs, kWorldFs) &&
          BuildOne(GlProgramKind::Sky, "", kSkyVs, kSkyFs) &&
          BuildOne(GlProgramKind::SkyPlain, "#define NO_TEXTURE\n", kSkyVs, kSkyFs) &&
-         BuildOne(GlProgramKind::UI, "", kUiVs, kUiFs);
+         BuildOne(GlProgramKind::UI, "", kUiVs, kUiFs) &&
+         BuildOne(GlProgramKind::UIPlain, "#define NO_TEXTURE\n", kUiVs, kUiFs);
 }
 
 }  // namespace engine

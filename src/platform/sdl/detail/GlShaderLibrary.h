@@ -60,7 +60,8 @@ struct GlProgram {
 // texture (most of the game's shapes): a software rasteriser pays for every sample.
 // SkyPlain is the sky without a panorama: software rasterisers run both sides of a branch,
 // so the texture path (atan, asin, a texture read) costs every sky pixel unless compiled out.
-enum class GlProgramKind { Lit, Unlit, Sprite, Particles, Sky, UI, LitPlain, UnlitPlain, SkyPlain, Count };
+// UIPlain is UI for untextured quads (panels, backings, covers): plain vertex colour.
+enum class GlProgramKind { Lit, Unlit, Sprite, Particles, Sky, UI, LitPlain, UnlitPlain, SkyPlain, UIPlain, Count };
 
 class GlShaderLibrary {
  public:

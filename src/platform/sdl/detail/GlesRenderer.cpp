@@ -181,9 +181,9 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
     glViewport(0, 0, width, height);
     GlProgram& p = m_Shaders.Get(GlProgramKind::UI);
     glUseProgram(p.id);
-    m_BoundProgram = p.id;
-    m_Stats.drawCalls += m_Ui.Paint(*ui, width, height, p, m_Cache, m_Font, m_Dynamic,
-                                    Engine::current().time().unscaledTime);
+    m_BoundProgram = 0;  // the painter switches between its two programs
+    m_Stats.drawCalls += m_Ui.Paint(*ui, width, height, p, m_Shaders.Get(GlProgramKind::UIPlain), m_Cache, m_Font,
+                                    m_Dynamic, Engine::current().time().unscaledTime);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
   }

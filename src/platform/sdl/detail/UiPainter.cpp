@@ -17,8 +17,8 @@ namespace engine {
 
 // ---- painting ----
 
-int UiPainter::Paint(const UiSystem& ui, int width, int height, GlProgram& program, GlResourceCache& cache,
-                     FontAtlas& font, GlDynamicBuffer& buffer, double time) {
+int UiPainter::Paint(const UiSystem& ui, int width, int height, GlProgram& program, GlProgram& plain,
+                     GlResourceCache& cache, FontAtlas& font, GlDynamicBuffer& buffer, double time) {
   m_Buffer = &buffer;
   m_Width = std::max(1, width);
   m_Height = std::max(1, height);
@@ -54,11 +54,22 @@ int UiPainter::Paint(const UiSystem& ui, int width, int height, GlProgram& progr
   if (m_Batches.empty()) return 0;
 
   buffer.Upload();
-  glUniform2f(program.screenSize, static_cast<float>(m_Width), static_cast<float>(m_Height));
+  for (GlProgram* p : {&plain, &program}) {
+    glUseProgram(p->id);
+    glUniform2f(p->screenSize, static_cast<float>(m_Width), static_cast<float>(m_Height));
+  }
+  // Panels and covers skip the texture read: a software rasteriser pays for every sample,
+  // and a full-screen cover is a million of them.
+  GLuint bound = program.id;
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_SCISSOR_TEST);
   int calls = 0;
   for (const Batch& b : m_Batches) {
+    const GLuint want = b.texture == white ? plain.id : program.id;
+    if (want != bound) {
+      glUseProgram(want);
+      bound = want;
+    }
     glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
     glBindTexture(GL_TEXTURE_2D, b.texture);
     calls += buffer.DrawQuads(b.firstQuad, b.quadCount);

@@ -45,8 +45,9 @@ class UiPainter {
   };
 
   // Builds and draws the UI; returns the draw calls made. `time` (seconds) blinks the caret.
-  int Paint(const UiSystem& ui, int width, int height, GlProgram& program, GlResourceCache& cache,
-            FontAtlas& font, GlDynamicBuffer& buffer, double time);
+  // Quads without a texture (the white pixel) draw with `plain`, the rest with `program`.
+  int Paint(const UiSystem& ui, int width, int height, GlProgram& program, GlProgram& plain,
+            GlResourceCache& cache, FontAtlas& font, GlDynamicBuffer& buffer, double time);
 
   // Lays `text` out in `rect` and appends its glyph quads (tests measure with it too).
   // Returns the bounding box of the glyphs placed (zero size when none).
