@@ -280,7 +280,7 @@ TEST_F(GameNavigation, EverySnakeSceneHasAWayBackOnScreen) {
 // lines in a band of two and ran over its edges).
 TEST_F(GameNavigation, EveryScenesHintFitsItsBandWideAndOnAPhone) {
   const char* scenes[] = {"SnakeScene",   "SnakeTailScene", "PathSnakeScene", "BreadcrumbScene",
-                          "ShatterScene", "ScratchScene",   "ArcheryScene",   "RiverScene",
+                          "SliceScene",   "ShatterScene", "ScratchScene",   "ArcheryScene",   "RiverScene",
                           "ChainScene",   "PlaygroundScene"};
   const Vector2 screens[] = {{1280, 720}, {540, 960}};
   SceneManager::SetBuildList(GameScenes::BuildList());

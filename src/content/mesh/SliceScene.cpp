@@ -209,7 +209,7 @@ SliceScene::Parts SliceScene::Build() {
   Parts parts;
   parts.blade = BuildSword();
   MeshSceneUi::Parts ui = MeshSceneUi::Build(
-      "Point at a fruit - click or tap: chop - right click or two fingers: slash");
+      "Aim: pointer or arrows - chop: click, tap, Space, A - slash: right click, 2 fingers, X");
   GameObject* bowlObj = GameObject::Create("FruitBowl");
   FruitBowl* bowl = bowlObj->AddComponent<FruitBowl>();
   bowl->kinds = Fruit();
