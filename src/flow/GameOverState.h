@@ -109,7 +109,6 @@ class GameOverState final : public AState {
     bool focusName = false; // a keyboard player's name field is focused at the first tick
   };
   engine::Fresh<Visit> m_Visit;
-  engine::Fresh<int> m_ScreenSelection;  // the screen's button the keys were on when a panel opened
   engine::Fresh<engine::Handle<engine::GameObject>> m_NavigatorPanel;
   engine::Fresh<std::vector<engine::Handle<engine::Button>>> m_PanelButtons;  // scratch
   engine::Fresh<std::vector<engine::Button*>> m_FoundButtons;                 // scratch

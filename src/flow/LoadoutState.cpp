@@ -563,16 +563,7 @@ void LoadoutState::ReadKeys() {
   if (panelChanged) {
     // A panel opened: the highlight starts on its first button (it stayed on the button
     // behind the panel, and Return pressed nothing); closed: back on the button that opened it.
-    if (ButtonNavigator* nav = navigator.get()) {
-      const InputKind last = Input::lastInputKind();
-      const bool keys = last != InputKind::Touch && last != InputKind::Mouse;
-      if (panel) {
-        m_ScreenSelection = nav->selectedIndex();
-        nav->Select(0, keys);
-      } else {
-        nav->Select(*m_ScreenSelection, keys);
-      }
-    }
+    if (ButtonNavigator* nav = navigator.get()) panel ? nav->PanelOpened() : nav->PanelClosed();
   }
 
   const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);

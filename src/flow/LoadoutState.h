@@ -168,7 +168,6 @@ class LoadoutState final : public AState, public LoadoutControls {
   engine::Fresh<RunState> m_Run;
   engine::Fresh<engine::Handle<engine::GameObject>> m_Character;  // the model shown; null none
   engine::Fresh<std::vector<int32_t>> m_OwnedAccesories;
-  engine::Fresh<int> m_ScreenSelection;  // the screen's button the keys were on when a panel opened
   engine::Fresh<engine::Handle<engine::GameObject>> m_NavigatorPanel;  // what the keys steer
   engine::Fresh<std::vector<engine::Handle<engine::Button>>> m_PanelButtons;  // scratch
   engine::Fresh<std::vector<engine::Button*>> m_FoundButtons;                 // scratch

@@ -119,3 +119,17 @@ void ButtonNavigator::Update() {
   }
   if (Down(KeyCode::Return, KeyCode::Space, KeyCode::JoystickButton0)) Submit();
 }
+
+namespace {
+bool KeysInUse() {
+  const engine::InputKind last = engine::Input::lastInputKind();
+  return last != engine::InputKind::Touch && last != engine::InputKind::Mouse;
+}
+}  // namespace
+
+void ButtonNavigator::PanelOpened() {
+  m_State->screenSelection = m_State->selected;
+  Select(0, KeysInUse());
+}
+
+void ButtonNavigator::PanelClosed() { Select(m_State->screenSelection, KeysInUse()); }

@@ -40,6 +40,12 @@ class ButtonNavigator final : public engine::Behaviour {
   // it.
   void Select(int index, bool show);
   void SelectFirst(bool show) { Select(0, show); }
+  // A panel opened over the screen (the buttons now being the panel's): the highlight starts
+  // on its first button and the screen's selection is kept; closed (the screen's buttons
+  // handed back): the highlight goes back to the kept one. Shown at once for a keyboard or
+  // gamepad player, hidden for a mouse or a finger.
+  void PanelOpened();
+  void PanelClosed();
 
   void Start() override;
   void Update() override;
@@ -52,6 +58,7 @@ class ButtonNavigator final : public engine::Behaviour {
   struct State {
     int selected = 0;
     bool shown = false;
+    int screenSelection = 0;  // the screen's selection while a panel is open
   };
   engine::Fresh<State> m_State;
 };
