@@ -208,12 +208,15 @@ void StartRunner(const std::string& dataFolder, SdlBackend& backend) {
   }
 }
 
-// Argument 1: the street; 0: an empty frame (clear and present only), for comparison; 2:
-// the game's runner scene in a run.
-void BM_RenderStreet2000(benchmark::State& state) {
+// llvmpipe on two threads (as on the machines the figures are compared on) and no log echo;
+// set before the engine and the window start.
+void QuietRasteriser() {
   if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
   Debug::SetEchoToStderr(false);
-  Engine engine;
+}
+
+// A 1280x720 window without sound or a data folder, drawing frames as fast as they come.
+SdlBackendOptions BenchWindow() {
   Application::SetVSyncCount(0);
   Application::SetTargetFrameRate(-1);
   SdlBackendOptions o;
@@ -221,7 +224,15 @@ void BM_RenderStreet2000(benchmark::State& state) {
   o.window.height = 720;
   o.audio = false;
   o.setDataPath = false;
-  SdlBackend backend(engine, o);
+  return o;
+}
+
+// Argument 1: the street; 0: an empty frame (clear and present only), for comparison; 2:
+// the game's runner scene in a run.
+void BM_RenderStreet2000(benchmark::State& state) {
+  QuietRasteriser();
+  Engine engine;
+  SdlBackend backend(engine, BenchWindow());
   if (!backend.ok()) {
     state.SkipWithError(("no window: " + backend.error()).c_str());
     return;
@@ -308,17 +319,9 @@ BENCHMARK(BM_RenderStreet2000)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterati
 // 0 the whole image each change (what writing through the raw pixels asks for). Counters:
 // the median frame and the texture pixels sent per frame.
 void BM_PaintedCanvas(benchmark::State& state) {
-  if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
-  Debug::SetEchoToStderr(false);
+  QuietRasteriser();
   Engine engine;
-  Application::SetVSyncCount(0);
-  Application::SetTargetFrameRate(-1);
-  SdlBackendOptions o;
-  o.window.width = 1280;
-  o.window.height = 720;
-  o.audio = false;
-  o.setDataPath = false;
-  SdlBackend backend(engine, o);
+  SdlBackend backend(engine, BenchWindow());
   if (!backend.ok()) {
     state.SkipWithError(("no window: " + backend.error()).c_str());
     return;
