@@ -17,6 +17,7 @@
 #include "content/scenes/GameScenes.h"
 #include "flow/AState.h"
 #include "flow/GameManager.h"
+#include "flow/LoadoutState.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/audio/AudioSource.h"
@@ -119,6 +120,11 @@ TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
     return m && m->topState() && m->topState()->GetName() == "Loadout";
   }, 60));
   EXPECT_EQ(player->GetStem(0), GameMusic::MenuTheme());
+  // The registries loaded while the title was up, so the character stands there at once (a
+  // registry still loading is looked for again only a second later).
+  auto* loadout = dynamic_cast<LoadoutState*>(GameManager::instance()->topState());
+  ASSERT_NE(loadout, nullptr);
+  EXPECT_TRUE(RunUntil([&] { return loadout->characterModel() != nullptr; }, 9)) << "within 0.3 s";
   ASSERT_TRUE(RunUntil([&] { return FindButton("Run!") && FindButton("Run!")->interactable(); }, 120));
   Tap("Run!");
   if (TrackManager* tm = TrackManager::instance()) tm->invincible = true;

@@ -6,6 +6,7 @@
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
+#include "flow/RegistryLoader.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
 #include "minis/IdleTimer.h"
@@ -33,6 +34,10 @@ std::function<void()> On(T* behaviour, void (*op)(T&)) {
 void TitleScene::Build() {
   // First, so that everything made after it can route its sound into its mixer.
   GameAudio::BuildMusicPlayer();
+  // The runner's character and theme registries load while the title is up, so the loadout
+  // finds them and shows its character at once when the player presses Play (it looks for
+  // a registry that is still loading again only a second later).
+  RegistryLoader::LoadRegistries();
 
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
