@@ -95,7 +95,7 @@ void GameOverState::Enter(AState* from) {
                                   (fishbones == 1 ? " fishbone" : " fishbones"));
   }
   ShowMissions();
-  PointNavigatorAt(nullptr);
+  if (ButtonNavigator* nav = navigator.get()) nav->SteerScreen(screenButtons);
 
   // A player on the keyboard can type the name at once (a finger or the mouse taps the
   // field; a phone's keyboard is not pushed up uninvited). The field is focused from the
@@ -166,7 +166,8 @@ void GameOverState::Tick() {
     if (field && field->gameObject()->activeInHierarchy() && !openPanel() && !ShopUI::isOpenOrLoading())
       field->ActivateInputField();
   }
-  const bool popupWasOpen = m_NavigatorPanel->get() != nullptr;
+  const ButtonNavigator* nav = navigator.get();
+  const bool popupWasOpen = nav && nav->followedPanel() != nullptr;
   ReadKeys();
   // A mission claimed in the panel shows in the lines once the panel closes.
   if (popupWasOpen && !openPanel()) ShowMissions();
@@ -192,33 +193,11 @@ GameObject* GameOverState::openPanel() const {
   return nullptr;
 }
 
-void GameOverState::PointNavigatorAt(GameObject* panel) {
-  ButtonNavigator* nav = navigator.get();
-  if (!nav) return;
-  if (panel) {
-    std::vector<Button*>& found = *m_FoundButtons;
-    found.clear();
-    panel->GetComponentsInChildren<Button>(found, false);
-    auto& list = *m_PanelButtons;
-    list.clear();
-    for (Button* b : found) list.emplace_back(b);
-    nav->buttons = list;
-  } else {
-    nav->buttons = screenButtons;
-  }
-  m_NavigatorPanel = Handle<GameObject>(panel);
-}
-
 void GameOverState::ReadKeys() {
   if (ShopUI::isOpenOrLoading()) return;  // the shop over the result screen reads its own keys
   GameObject* panel = openPanel();
-  const bool panelChanged = panel != m_NavigatorPanel->get();
-  if (panelChanged || (panel && missionPopup && panel == missionPopup->gameObject())) PointNavigatorAt(panel);
-  if (panelChanged) {
-    // A panel opened: the highlight starts on its first button (it stayed on the button
-    // behind the panel, and Return pressed nothing); closed: back on the button that opened it.
-    if (ButtonNavigator* nav = navigator.get()) panel ? nav->PanelOpened() : nav->PanelClosed();
-  }
+  if (ButtonNavigator* nav = navigator.get())
+    nav->FollowPanel(panel, screenButtons, missionPopup && panel == missionPopup->gameObject());
 
   // While the name is being typed the keys are the field's (Return and Escape end the edit).
   if (Engine* e = Engine::currentOrNull())

@@ -97,7 +97,6 @@ class GameOverState final : public AState {
   void RecordScore();
   void ShowMissions();
   void ReadKeys();
-  void PointNavigatorAt(engine::GameObject* panel);
   engine::GameObject* openPanel() const;
   bool onTop() const;
 
@@ -109,7 +108,4 @@ class GameOverState final : public AState {
     bool focusName = false; // a keyboard player's name field is focused at the first tick
   };
   engine::Fresh<Visit> m_Visit;
-  engine::Fresh<engine::Handle<engine::GameObject>> m_NavigatorPanel;
-  engine::Fresh<std::vector<engine::Handle<engine::Button>>> m_PanelButtons;  // scratch
-  engine::Fresh<std::vector<engine::Button*>> m_FoundButtons;                 // scratch
 };

@@ -198,7 +198,7 @@ void LoadoutState::Enter(AState* from) {
   m_Run->shownBalance[0] = m_Run->shownBalance[1] = m_Run->shownBadge = -1;
   ShowChallenge();
   ShowBalances();
-  PointNavigatorAt(nullptr);
+  if (ButtonNavigator* nav = navigator.get()) nav->SteerScreen(screenButtons);
   Refresh();
 }
 
@@ -535,36 +535,14 @@ GameObject* LoadoutState::openPanel() const {
 
 // ---- keys ----
 
-void LoadoutState::PointNavigatorAt(GameObject* panel) {
-  ButtonNavigator* nav = navigator.get();
-  if (!nav) return;
-  if (panel) {
-    std::vector<Button*>& found = *m_FoundButtons;
-    found.clear();
-    panel->GetComponentsInChildren<Button>(found, false);
-    auto& list = *m_PanelButtons;
-    list.clear();
-    for (Button* b : found) list.emplace_back(b);
-    nav->buttons = list;
-  } else {
-    nav->buttons = screenButtons;
-  }
-  m_NavigatorPanel = Handle<GameObject>(panel);
-}
-
 void LoadoutState::ReadKeys() {
   // The shop over the loadout and the settings popup read their own keys.
   if (ShopUI::isOpenOrLoading()) return;
   if (SettingPopup* s = settingPopup.get(); s && s->keysTaken()) return;
   GameObject* panel = openPanel();
   // A panel's rows come and go (the missions panel rebuilds): follow its buttons.
-  const bool panelChanged = panel != m_NavigatorPanel->get();
-  if (panelChanged || (panel && missionPopup && panel == missionPopup->gameObject())) PointNavigatorAt(panel);
-  if (panelChanged) {
-    // A panel opened: the highlight starts on its first button (it stayed on the button
-    // behind the panel, and Return pressed nothing); closed: back on the button that opened it.
-    if (ButtonNavigator* nav = navigator.get()) panel ? nav->PanelOpened() : nav->PanelClosed();
-  }
+  if (ButtonNavigator* nav = navigator.get())
+    nav->FollowPanel(panel, screenButtons, missionPopup && panel == missionPopup->gameObject());
 
   const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1);
   if (back) {

@@ -152,7 +152,6 @@ class LoadoutState final : public AState, public LoadoutControls {
   void ShowBalances();
   void ReadKeys();
   // Fills the navigator with the buttons of `panel` (null: the screen's own).
-  void PointNavigatorAt(engine::GameObject* panel);
 
   // Run-time state; a copy starts as a loadout never entered.
   struct RunState {
@@ -168,9 +167,6 @@ class LoadoutState final : public AState, public LoadoutControls {
   engine::Fresh<RunState> m_Run;
   engine::Fresh<engine::Handle<engine::GameObject>> m_Character;  // the model shown; null none
   engine::Fresh<std::vector<int32_t>> m_OwnedAccesories;
-  engine::Fresh<engine::Handle<engine::GameObject>> m_NavigatorPanel;  // what the keys steer
-  engine::Fresh<std::vector<engine::Handle<engine::Button>>> m_PanelButtons;  // scratch
-  engine::Fresh<std::vector<engine::Button*>> m_FoundButtons;                 // scratch
   // The modifier for the next run; null (as in a copy) stands for a plain one.
   engine::Fresh<std::shared_ptr<Modifier>> m_CurrentModifier;
 };

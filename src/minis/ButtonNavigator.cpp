@@ -127,9 +127,31 @@ bool KeysInUse() {
 }
 }  // namespace
 
-void ButtonNavigator::PanelOpened() {
-  m_State->screenSelection = m_State->selected;
-  Select(0, KeysInUse());
+void ButtonNavigator::SteerScreen(const std::vector<Handle<Button>>& screen) {
+  buttons = screen;
+  m_Panel->panel = Handle<GameObject>();
 }
 
-void ButtonNavigator::PanelClosed() { Select(m_State->screenSelection, KeysInUse()); }
+void ButtonNavigator::FollowPanel(GameObject* panel, const std::vector<Handle<Button>>& screen, bool rebuilds) {
+  PanelState& p = *m_Panel;
+  const bool changed = panel != p.panel.get();
+  if (!changed && !(panel && rebuilds)) return;
+  if (panel) {
+    p.found.clear();
+    panel->GetComponentsInChildren<Button>(p.found, false);
+    buttons.clear();
+    for (Button* b : p.found) buttons.emplace_back(b);
+  } else {
+    buttons = screen;
+  }
+  p.panel = Handle<GameObject>(panel);
+  if (!changed) return;
+  // Opened: from the panel's first button (it stayed on the button behind the panel, and
+  // Return pressed nothing); closed: back on the button that opened it.
+  if (panel) {
+    p.screenSelection = m_State->selected;
+    Select(0, KeysInUse());
+  } else {
+    Select(p.screenSelection, KeysInUse());
+  }
+}

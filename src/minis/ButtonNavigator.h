@@ -13,6 +13,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -40,12 +41,16 @@ class ButtonNavigator final : public engine::Behaviour {
   // it.
   void Select(int index, bool show);
   void SelectFirst(bool show) { Select(0, show); }
-  // A panel opened over the screen (the buttons now being the panel's): the highlight starts
-  // on its first button and the screen's selection is kept; closed (the screen's buttons
-  // handed back): the highlight goes back to the kept one. Shown at once for a keyboard or
-  // gamepad player, hidden for a mouse or a finger.
-  void PanelOpened();
-  void PanelClosed();
+  // Screens with panels over them: SteerScreen hands the keys to the screen's own buttons
+  // (as the screen is shown); FollowPanel, called every frame with the panel open now (null:
+  // none), hands them to that panel's buttons when it opens, gathering them again every frame
+  // when `rebuilds` (a panel whose rows come and go), and back to the screen's when it closes.
+  // The highlight starts on the panel's first button and goes back to the screen's button
+  // that opened it, shown at once for a keyboard or gamepad player.
+  void SteerScreen(const std::vector<engine::Handle<engine::Button>>& screen);
+  void FollowPanel(engine::GameObject* panel, const std::vector<engine::Handle<engine::Button>>& screen,
+                   bool rebuilds);
+  engine::GameObject* followedPanel() const { return m_Panel->panel.get(); }
 
   void Start() override;
   void Update() override;
@@ -58,7 +63,12 @@ class ButtonNavigator final : public engine::Behaviour {
   struct State {
     int selected = 0;
     bool shown = false;
-    int screenSelection = 0;  // the screen's selection while a panel is open
   };
   engine::Fresh<State> m_State;
+  struct PanelState {
+    engine::Handle<engine::GameObject> panel;  // the panel steered now; null: the screen
+    int screenSelection = 0;                   // the screen's selection while it is open
+    std::vector<engine::Button*> found;        // scratch
+  };
+  engine::Fresh<PanelState> m_Panel;
 };
