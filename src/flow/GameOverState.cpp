@@ -213,17 +213,7 @@ void GameOverState::ReadKeys() {
       GoToLoadout();
     return;
   }
-  ButtonNavigator* nav = navigator.get();
-  if (!nav) return;
-  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::LeftArrow) ||
-      Input::GetKeyDown(KeyCode::JoystickDpadUp) || Input::GetKeyDown(KeyCode::JoystickDpadLeft))
-    nav->Move(-1);
-  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::RightArrow) ||
-      Input::GetKeyDown(KeyCode::JoystickDpadDown) || Input::GetKeyDown(KeyCode::JoystickDpadRight))
-    nav->Move(1);
-  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
-      Input::GetKeyDown(KeyCode::JoystickButton0))
-    nav->Submit();
+  if (ButtonNavigator* nav = navigator.get()) nav->ReadArrowKeys();
 }
 
 // ---- the screen controls ----

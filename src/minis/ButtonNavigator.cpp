@@ -120,6 +120,16 @@ void ButtonNavigator::Update() {
   if (Down(KeyCode::Return, KeyCode::Space, KeyCode::JoystickButton0)) Submit();
 }
 
+void ButtonNavigator::ReadArrowKeys() {
+  const bool back = Down(KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::JoystickDpadUp) ||
+                    Input::GetKeyDown(KeyCode::JoystickDpadLeft);
+  const bool on = Down(KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::JoystickDpadDown) ||
+                  Input::GetKeyDown(KeyCode::JoystickDpadRight);
+  if (back) Move(-1);
+  if (on) Move(1);
+  if (Down(KeyCode::Return, KeyCode::Space, KeyCode::JoystickButton0)) Submit();
+}
+
 namespace {
 bool KeysInUse() {
   const engine::InputKind last = engine::Input::lastInputKind();

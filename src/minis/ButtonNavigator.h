@@ -52,6 +52,11 @@ class ButtonNavigator final : public engine::Behaviour {
                    bool rebuilds);
   engine::GameObject* followedPanel() const { return m_Panel->panel.get(); }
 
+  // For a screen that reads its own keys and drives a disabled navigator (letters may be
+  // typed there): the arrows and the d-pad step through the buttons in order (up and left
+  // back, down and right on), and Return, Space or A press the highlighted one.
+  void ReadArrowKeys();
+
   void Start() override;
   void Update() override;
 
