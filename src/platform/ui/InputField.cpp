@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Utf8.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
@@ -14,35 +15,6 @@ namespace engine {
 // ---- UTF-8 checks ----
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `s` and its code point, or 0
-// when the bytes there are not one.
-int DecodeOne(std::string_view s, uint32_t& cp) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.empty()) return 0;
-  const unsigned char c = b(0);
-  int len = 0;
-  uint32_t min = 0;
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  } else if ((c & 0xE0) == 0xC0) {
-    len = 2, cp = c & 0x1F, min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, cp = c & 0x0F, min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (s.size() < static_cast<size_t>(len)) return 0;
-  for (int i = 1; i < len; ++i) {
-    if ((b(static_cast<size_t>(i)) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(static_cast<size_t>(i)) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
 
 bool Printable(uint32_t cp) { return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0); }
 
@@ -66,7 +38,7 @@ int InputField::AppendSanitized(std::string& out, std::string_view in, int limit
   size_t i = 0;
   while (i < in.size()) {
     uint32_t cp = 0;
-    const int len = DecodeOne(in.substr(i), cp);
+    const int len = Utf8::Decode(in.substr(i), cp);
     if (len == 0) {  // a stray byte: skip it
       ++i;
       continue;
