@@ -9,8 +9,8 @@
 // Exit status: 0 done, 1 the window or the data folder could not be had, 2 wrong arguments
 // (the usage on standard error).
 //
-// The game's own files (the font) come from share/alley-runner beside the program's bin
-// folder when installed, or from share/alley-runner in the build folder; the game can be
+// The game's own files (the font) come from share/games/alley-runner beside the program's
+// games folder when installed, or from share/games/alley-runner in the build folder; the game can be
 // started from any folder.
 //
 // The entry point is main as SDL wants it: SDL_main.h turns it into SDL_main where SDL's own
@@ -64,9 +64,7 @@ namespace {
 // The help is also the manual page: the build turns `alley-runner --help` into
 // alley-runner(6) with help2man, so its layout follows help2man's reading (a "Usage:" line,
 // option lines that start with a dash, "Heading:" lines).
-const char* const kSynopsis =
-    "alley-runner [--scene NAME] [--list-scenes] [--headless] [--seconds S] [--screenshot]\n"
-    "                    [--size WxH] [--fail-saves] [--help] [--version]\n";
+const char* const kSynopsis = "alley-runner [OPTION]...\n";
 
 const char* const kHelp =
     "Alley Runner: an endless lane runner, a snake game and small interactive scenes.\n"
@@ -110,15 +108,14 @@ const char* const kHelp =
     "  $XDG_STATE_HOME/alley-runner/window.json\n"
     "                     the window's size, place and full screen state\n"
     "                     (~/.local/state/alley-runner/ by default)\n"
-    "  A first start moves the files of an earlier version's folder,\n"
-    "  ~/.local/share/AlleyRunner/AlleyRunner/, into these folders.\n"
+    "\n"
+    "The first start of this version moves the files of an earlier version's folder,\n"
+    "~/.local/share/AlleyRunner/AlleyRunner/, into these folders.\n"
     "\n"
     "Exit status:\n"
     "  0                  done\n"
     "  1                  the window or the data folder could not be had\n"
-    "  2                  wrong arguments (the usage on standard error)\n"
-    "\n"
-    "Home page: https://www.example.com/alley-runner\n";
+    "  2                  wrong arguments (the usage on standard error)\n";
 
 struct Options {
   std::string scene;  // empty: the title
@@ -130,7 +127,8 @@ struct Options {
 };
 
 [[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "alley-runner: %s\nusage: %s", why.c_str(), kSynopsis);
+  std::fprintf(stderr, "alley-runner: %s\nusage: %s(alley-runner --help lists the options)\n", why.c_str(),
+               kSynopsis);
   std::exit(2);
 }
 
@@ -369,7 +367,7 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
 void ReportDataFolder() {
   const std::string& folder = FileSystem::dataFolder();
   if (folder.empty())
-    std::printf("alley-runner: no share/%s folder beside the program; the game's files are looked up by name\n",
+    std::printf("alley-runner: no share/games/%s folder beside the program; the game's files are looked up by name\n",
                 SdlBackend::kDataName);
   else
     std::printf("alley-runner: the game's files are in %s\n", folder.c_str());

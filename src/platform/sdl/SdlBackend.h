@@ -61,8 +61,9 @@ class SdlBackend {
   ~SdlBackend();
 
   // Sets FileSystem's data folder from where this program is (SDL_GetBasePath), unless one
-  // is set already: share/alley-runner beside an installed program's bin folder, or in the
-  // build folder. The constructor calls it; a program without a window may call it first.
+  // is set already: share/games/alley-runner beside an installed program's games or bin
+  // folder, or in the build folder. The constructor calls it; a program without a window may
+  // call it first.
   static void LocateDataFolder();
   static constexpr const char* kDataName = "alley-runner";
   SdlBackend(const SdlBackend&) = delete;
