@@ -41,6 +41,7 @@
 #include "flow/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/DesktopFolders.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -51,6 +52,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "menus/DisplaySettings.h"
+#include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
 #include "Version.h"
@@ -315,6 +318,24 @@ class FirstFrameReport : public Behaviour {
   }
 };
 
+// The files an earlier version kept in SDL's folder (~/.local/share/AlleyRunner/AlleyRunner)
+// move into the desktop's folders the backend chose; the game then reads the folders the
+// move leaves its save and settings in (the earlier one while a failed move left them there).
+void MoveEarlierFolder() {
+  const std::string save = "save.bin";
+  const DataFolderMove::Names names{
+      {DisplaySettings::k_FileName},
+      {save, SaveFile::TempPath(save), SaveFile::BackupPath(save), SaveFile::BackupTempPath(save)}};
+  const std::string earlier = DesktopFolders::PrefPath("AlleyRunner", "AlleyRunner");
+  const DataFolderMove::Outcome moved =
+      DataFolderMove::Run(earlier, Application::persistentDataPath(), Application::configPath(), names);
+  if (!moved.found) return;
+  std::printf("alley-runner: moved %d files of the earlier folder %s%s\n", moved.moved, earlier.c_str(),
+              moved.dataMoved && moved.settingsMoved ? "" : " (not all of them: the next start tries again)");
+  Application::SetPersistentDataPath(moved.dataFolder);
+  Application::SetConfigPath(moved.settingsFolder);
+}
+
 int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_clock::time_point start) {
   const double seconds = o.seconds < 0 ? 0.0 : o.seconds;
   const bool screenshot = o.screenshot;
@@ -341,6 +362,7 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
                  "  xvfb-run -a alley-runner\n");
     return 1;
   }
+  MoveEarlierFolder();
   LoadGame(scene);
   GameObject* keep = GameObject::Create("alley-runner");
   DontDestroyOnLoad(keep);
@@ -351,8 +373,9 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
     t->screenshot = screenshot;
     t->backend = &backend;
   }
-  std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
-              Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
+  std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s, settings in %s\n",
+              Screen::width(), Screen::height(), scene.c_str(), Application::persistentDataPath().c_str(),
+              Application::configPath().c_str());
   const std::string font = backend.fontPath();
   std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
   const auto shown = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/DesktopFolders.h"
 #include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -67,6 +68,31 @@ void SdlBackend::LocateDataFolder() {
   FileSystem::SetDataFolder(folder);
 }
 
+void SdlBackend::SetDesktopFolders() {
+#if defined(__ANDROID__)
+  if (char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner")) {
+    std::string path = pref;
+    SDL_free(pref);
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    Application::SetPersistentDataPath(path);
+    Application::SetConfigPath(path);
+  } else {
+    Debug::LogWarning(std::string("No data folder from SDL: ") + SDL_GetError());
+  }
+#else
+  const DesktopFolders folders = DesktopFolders::For(kDataName);
+  std::string why;
+  if (DesktopFolders::Make(folders.data, why))
+    Application::SetPersistentDataPath(folders.data);
+  else
+    Debug::LogWarning("No data folder: " + why);
+  if (DesktopFolders::Make(folders.config, why))
+    Application::SetConfigPath(folders.config);
+  else
+    Debug::LogWarning("No settings folder: " + why);
+#endif
+}
+
 SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
     : m_Engine(engine),
       m_Options(std::move(options)),
@@ -118,16 +144,7 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();
 
-  if (m_Options.setDataPath) {
-    if (char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner")) {
-      std::string path = pref;
-      SDL_free(pref);
-      while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-      Application::SetPersistentDataPath(path);
-    } else {
-      Debug::LogWarning(std::string("No data folder from SDL: ") + SDL_GetError());
-    }
-  }
+  if (m_Options.setDataPath) SetDesktopFolders();
   // SDL_OpenURL hands the address to the platform's opener as an argument, never to a shell.
   Application::SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 

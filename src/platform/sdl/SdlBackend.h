@@ -15,8 +15,9 @@
 //   [x] lifecycle: focus lost/gained -> OnApplicationFocus; minimised or sent to the
 //       background -> OnApplicationPause (frames stop, audio pauses); quit ->
 //       OnApplicationQuit and Run() returns
-//   [x] the persistent data folder from SDL_GetPrefPath("AlleyRunner", "AlleyRunner");
-//       web addresses opened with SDL_OpenURL (no shell)
+//   [x] the persistent data and settings folders: the desktop's (DesktopFolders: XDG data
+//       and config homes, "alley-runner" in each, made when missing), on a phone
+//       SDL_GetPrefPath; web addresses opened with SDL_OpenURL (no shell)
 //   [x] the game's own files: FileSystem's data folder found from the program's location
 //       (SDL_GetBasePath), names the file system lacks read through SDL_RWFromFile (the
 //       APK's assets on Android)
@@ -46,7 +47,8 @@ class SdlInputRouter;
 struct SdlBackendOptions {
   SdlWindowOptions window;
   bool audio = true;
-  // Sets Application's persistent data folder from SDL_GetPrefPath (tests keep theirs).
+  // Sets Application's persistent data and settings folders from the desktop's (tests and
+  // tools keep theirs).
   bool setDataPath = true;
   // Logs the GL and audio set-up lines.
   bool verbose = true;
@@ -115,6 +117,7 @@ class SdlBackend {
   double lastDrawSeconds() const { return m_LastDrawSeconds; }
 
  private:
+  void SetDesktopFolders();
   void SetFocus(bool focused);
   void SetBackground(bool background);
   void SyncTextInput();
