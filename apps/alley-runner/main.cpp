@@ -36,6 +36,7 @@
 
 #include "character/CharacterInputController.h"
 #include "content/audio/GameAudio.h"
+#include "content/menus/AppIcon.h"
 #include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
@@ -336,6 +337,10 @@ void MoveEarlierFolder() {
   Application::SetConfigPath(moved.settingsFolder);
 }
 
+// The window's icon, drawn as the installed icons are (64 points: what title bars and task
+// switchers show; the desktop takes larger ones from the icon theme).
+constexpr int kIconSize = 64;
+
 int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_clock::time_point start) {
   const double seconds = o.seconds < 0 ? 0.0 : o.seconds;
   const bool screenshot = o.screenshot;
@@ -345,6 +350,8 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
     options.window.width = o.width;
     options.window.height = o.height;
   }
+  // A size given on the command line is for this run only.
+  options.rememberWindow = o.width == 0;
   SdlBackend backend(engine, options);
   if (!backend.ok()) {
     std::fprintf(stderr, "alley-runner: the window could not open (%s); try --headless\n", backend.error().c_str());
@@ -362,6 +369,7 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
                  "  xvfb-run -a alley-runner\n");
     return 1;
   }
+  backend.window().SetIcon(kIconSize, AppIcon::Paint(kIconSize));
   MoveEarlierFolder();
   LoadGame(scene);
   GameObject* keep = GameObject::Create("alley-runner");

@@ -22,6 +22,8 @@
 //       (SDL_GetBasePath), names the file system lacks read through SDL_RWFromFile (the
 //       APK's assets on Android)
 //   [x] F12: a PNG screenshot into the data folder, its path logged
+//   [x] the window's class / app id from kDesktopId; its icon (SdlWindow::SetIcon); its size,
+//       place, maximized and full screen state remembered (rememberWindow)
 //   [x] the shared mixer on SDL's audio callback; no device = silence and a log line
 //
 // One loop iteration (Step): events, Engine::Frame(dt), draw (after the frame, so the UI's
@@ -50,6 +52,11 @@ struct SdlBackendOptions {
   // Sets Application's persistent data and settings folders from the desktop's (tests and
   // tools keep theirs).
   bool setDataPath = true;
+  // The window opens at the size, place and state it had when the game last closed (unless
+  // that no longer fits the displays), and leaves them at the end in the desktop's state
+  // folder ($XDG_STATE_HOME/alley-runner/window.json, WindowPlacement). Off for tests and
+  // tools, and for a game given its window's size.
+  bool rememberWindow = false;
   // Logs the GL and audio set-up lines.
   bool verbose = true;
   // The clock frames are measured and capped on; null: SDL's (FramePacer::SdlClock). Tests
@@ -68,6 +75,11 @@ class SdlBackend {
   // call it first.
   static void LocateDataFolder();
   static constexpr const char* kDataName = "alley-runner";
+  // The name the desktop knows the game by (its desktop entry, com.example.alley_runner.desktop):
+  // the window's class on X11 and its app id on Wayland, so the desktop shows the entry's
+  // icon and name for the window. SDL_VIDEO_X11_WMCLASS in the environment still decides.
+  static constexpr const char* kDesktopId = "com.example.alley_runner";
+  static constexpr const char* kWindowFile = "window.json";
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -118,6 +130,8 @@ class SdlBackend {
 
  private:
   void SetDesktopFolders();
+  void RecallPlacement();
+  void KeepPlacement();
   void SetFocus(bool focused);
   void SetBackground(bool background);
   void SyncTextInput();
@@ -143,6 +157,7 @@ class SdlBackend {
   bool m_ScreenshotRequested = false;
   std::string m_Error;
   std::string m_LastScreenshot;
+  std::string m_PlacementFile;  // "" unless the window's placement is remembered
   double m_LastFrameSeconds = 0;
   double m_LastDrawSeconds = 0;
 };
