@@ -70,6 +70,18 @@ struct Mover {
 
 // ---- comparing and copying ----
 
+// The names in `folder` (without "." and ".."), sorted, so a move goes in the same order
+// every time; false when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return false;
+  while (const dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
 bool ReadFully(int fd, char* buf, size_t size, size_t& got) {
   got = 0;
   while (got < size) {
@@ -277,14 +289,7 @@ bool Mover::Entry(const std::string& from, const std::string& to) {
 // is empty.
 bool Mover::Folder(const std::string& from, const std::string& to) {
   std::vector<std::string> names;
-  if (DIR* d = ::opendir(from.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-    ::closedir(d);
-  } else {
-    return Problem("cannot read the folder " + from);
-  }
-  std::sort(names.begin(), names.end());
+  if (!ListFolder(from, names)) return Problem("cannot read the folder " + from);
   bool all = true;
   for (const std::string& name : names)
     if (!Entry(from + "/" + name, to + "/" + name)) all = false;
@@ -347,15 +352,10 @@ DataFolderMove::Outcome DataFolderMove::Run(const std::string& from, const std::
   }
 
   std::vector<std::string> entries;
-  if (DIR* d = ::opendir(from.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) entries.emplace_back(e->d_name);
-    ::closedir(d);
-  } else {
+  if (!ListFolder(from, entries)) {
     mover.Problem("cannot read the folder " + from);
     outcome.dataMoved = outcome.settingsMoved = false;
   }
-  std::sort(entries.begin(), entries.end());
   for (const std::string& name : entries) {
     const bool isSettings = IsSettingsName(name, names.settings);
     if (!mover.Entry(from + "/" + name, (isSettings ? settings : data) + "/" + name))
