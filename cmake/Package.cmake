@@ -1,7 +1,7 @@
 # The install and the two packages; included by CMakeLists.txt once every program exists.
 #
 # Sections: the release (from packaging/changelog), the game's files in the build folder,
-# the icon, the manual pages, the metainfo, the install layout, the packages.
+# the icon, the manual pages, the metainfo, the install layout (and uninstall), the packages.
 #
 # The layout under any prefix (`cmake --install build --prefix PREFIX`; the packages: /usr):
 #   PREFIX/games/alley-runner                    the game                  [alley-runner]
@@ -206,6 +206,13 @@ foreach(component game tools)
     install(FILES ${ALLEY_CHANGELOG_GZ} DESTINATION share/doc/${package} COMPONENT ${component})
   endif()
 endforeach()
+
+# `cmake --build build --target uninstall` takes back the last `cmake --install` from this
+# build folder (its install_manifest.txt), folders it left empty included.
+add_custom_target(uninstall
+                  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+                          -DPREFIX=${CMAKE_INSTALL_PREFIX} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Uninstall.cmake
+                  COMMENT "Removing what cmake --install put in place" VERBATIM)
 
 # ---- the packages ----
 # `cpack -G DEB` in the build folder: alley-runner_VERSION_ARCH.deb and

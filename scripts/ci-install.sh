@@ -4,7 +4,7 @@
 # in PREFIX/share/games/alley-runner, the icon, a desktop entry that desktop-file-validate
 # accepts, metainfo that appstreamcli accepts and a manual page for every program; the
 # installed game run headless from another folder finds its files beside it, and in a
-# virtual window draws with the font. Then the two .deb packages (cpack, where dpkg-deb and
+# virtual window draws with the font; the uninstall takes it all back. Then the two .deb packages (cpack, where dpkg-deb and
 # dpkg-shlibdeps exist): lintian finds no error and no warning in them, their file lists,
 # their dependencies, and the game unpacked from them runs the same way.
 # Builds into build/ first (configuring it when needed; ALLEY_BUILD_DIR names another build
@@ -62,6 +62,11 @@ check_tree() {
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 check_tree "$work/prefix" "install" "$work/prefix/games/alley-runner" "$work/prefix/share/games/alley-runner/fonts/DejaVuSans.ttf"
+# The README's uninstall takes everything back, folders included.
+cmake -DMANIFEST="$build/install_manifest.txt" -DPREFIX="$work/prefix" -P cmake/Uninstall.cmake > /dev/null
+left=$(find "$work/prefix" -mindepth 1)
+[ -z "$left" ] || fail "the uninstall left $left"
+echo "ci-install: uninstall: ok"
 
 if ! command -v dpkg-deb > /dev/null || ! command -v dpkg-shlibdeps > /dev/null; then
   echo "ci-install: no dpkg-deb or dpkg-shlibdeps here: the .deb is not built"
