@@ -248,6 +248,11 @@ engine::Task TrackSpawner::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segm
     if (freeLane < 0) continue;
     lane = freeLane;
 
+    // A power-up or a premium item takes a fishbone's place: an instance of its template,
+    // under the template's object name, on the segment itself (not among the pooled
+    // fishbones) so that it goes with the segment.
+    GameObject* tmpl = nullptr;
+    const char* kind = nullptr;  // as the warning names it
     if (engine::Random::value() < powerupChance) {
       PowerupCatalog* catalog = consumableDatabase.get();
       const int32_t count = catalog ? catalog->PowerupCount() : 0;
@@ -263,57 +268,45 @@ engine::Task TrackSpawner::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segm
       // A kind that may not be placed loses its turn: the place stays empty and the chance
       // is not used up.
       if (!catalog->PowerupCanBeSpawned(index)) continue;
-      GameObject* tmpl = catalog->PowerupTemplate(index);
+      tmpl = catalog->PowerupTemplate(index);
       m_State->m_TimeSincePowerup = 0.0f;
       powerupChance = 0.0f;
-      const std::string key = tmpl->name();
-      auto op = engine::Addressables::InstantiateAsync(key, point, rot);
-      PendingInstance pending(op);
-      GameObject* obj = co_await op;
-      pending.Take();
-      if (!obj) {
-        engine::Debug::LogWarning("Unable to load consumable " + key + ".");
-        break;
-      }
-      seg = segment.get();
-      if (!seg) {
-        engine::Addressables::ReleaseInstance(obj);
-        co_return;
-      }
-      // On the segment itself, not among the pooled fishbones: it goes with the segment.
-      obj->transform()->SetParent(seg->transform(), true);
-      items.push_back({d, lane, obj, false});
+      kind = "consumable";
     } else if (engine::Random::value() < premiumChance) {
       m_State->m_TimeSinceLastPremium = 0.0f;
       premiumChance = 0.0f;
       track = manager();
       ThemeData* theme = track ? track->currentTheme() : nullptr;
-      GameObject* tmpl = theme ? theme->premiumCollectible.get() : nullptr;
-      const std::string key = tmpl ? tmpl->name() : std::string("(none)");
-      GameObject* obj = nullptr;
-      if (tmpl) {
-        auto op = engine::Addressables::InstantiateAsync(key, point, rot);
-        PendingInstance pending(op);
-        obj = co_await op;
-        pending.Take();
+      tmpl = theme ? theme->premiumCollectible.get() : nullptr;
+      kind = "collectable";
+    } else {
+      if (Coin::coinPool) {
+        GameObject* fishbone = Coin::coinPool->Get(point, rot);
+        if (!fishbone) continue;
+        if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
+        items.push_back({d, lane, fishbone, true});
       }
-      if (!obj) {
-        engine::Debug::LogWarning("Unable to load collectable " + key + ".");
-        break;
-      }
-      seg = segment.get();
-      if (!seg) {
-        engine::Addressables::ReleaseInstance(obj);
-        co_return;
-      }
-      obj->transform()->SetParent(seg->transform(), true);
-      items.push_back({d, lane, obj, false});
-    } else if (Coin::coinPool) {
-      GameObject* fishbone = Coin::coinPool->Get(point, rot);
-      if (!fishbone) continue;
-      if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
-      items.push_back({d, lane, fishbone, true});
+      continue;
     }
+    const std::string key = tmpl ? tmpl->name() : std::string("(none)");
+    GameObject* obj = nullptr;
+    if (tmpl) {
+      auto op = engine::Addressables::InstantiateAsync(key, point, rot);
+      PendingInstance pending(op);
+      obj = co_await op;
+      pending.Take();
+    }
+    if (!obj) {
+      engine::Debug::LogWarning(std::string("Unable to load ") + kind + " " + key + ".");
+      break;
+    }
+    seg = segment.get();
+    if (!seg) {
+      engine::Addressables::ReleaseInstance(obj);
+      co_return;
+    }
+    obj->transform()->SetParent(seg->transform(), true);
+    items.push_back({d, lane, obj, false});
   }
 
   // The segment's slot obstacles are loaded after the line was laid, so the line may run
