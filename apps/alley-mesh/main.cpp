@@ -26,7 +26,7 @@
 
 #include "mesh/MeshCut.h"
 #include "mesh/WavefrontObj.h"
-#include "Version.h"
+#include "AppVersion.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::printf("Usage: %s\n%s", kSynopsis, kHelp);
         return 0;
       case kVersion:
-        std::printf("alley-mesh %s\n", ALLEY_VERSION);
+        std::printf("alley-mesh %s\n", kAppVersion);
         return 0;
       case kPlane:
         if (!ReadPlane(optarg, argc, argv, plane, why)) return BadArguments(why);

@@ -57,7 +57,7 @@
 #include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
-#include "Version.h"
+#include "AppVersion.h"
 
 using namespace engine;
 
@@ -179,7 +179,7 @@ Options ParseOptions(int argc, char** argv) {
         std::printf("Usage: %s\n%s", kSynopsis, kHelp);
         std::exit(0);
       case kVersion:
-        std::printf("alley-runner %s\n", ALLEY_VERSION);
+        std::printf("alley-runner %s\n", kAppVersion);
         std::exit(0);
       case kScene:
         o.scene = optarg;

@@ -28,7 +28,7 @@
 #include "platform/core/Engine.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
-#include "Version.h"
+#include "AppVersion.h"
 
 namespace {
 
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
         std::printf("Usage: %s\n%s", kSynopsis, kHelp);
         return 0;
       case kVersion:
-        std::printf("alley-save %s\n", ALLEY_VERSION);
+        std::printf("alley-save %s\n", kAppVersion);
         return 0;
       default:
         std::fprintf(stderr, "alley-save: unknown option %s\n", argv[optind - 1]);

@@ -14,7 +14,7 @@
 
 #include "content/scenes/GameScenes.h"
 #include "support/ScratchFolder.h"
-#include "Version.h"
+#include "AppVersion.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ TEST_F(AlleyRunnerTool, TakesTheValueAfterAnEqualsSignToo) {
 
 // Every program says its version (the project's, from the build) and its help, exit 0.
 TEST_F(AlleyRunnerTool, EveryProgramPrintsItsVersionAndHelp) {
-  for (const char* program : {"alley-runner", "alley-save", "alley-mesh"}) {
+  for (const char* program : {"alley-runner", "alley-save", "alley-mesh", "alley-sim"}) {
     SCOPED_TRACE(program);
     tool = std::filesystem::absolute(program).string();
     ASSERT_TRUE(std::filesystem::exists(tool));
     ASSERT_EQ(Run("--version"), 0);
-    EXPECT_EQ(Read("out.txt"), std::string(program) + " " + ALLEY_VERSION + "\n");
+    EXPECT_EQ(Read("out.txt"), std::string(program) + " " + kAppVersion + "\n");
     ASSERT_EQ(Run("--help"), 0);
     EXPECT_EQ(Read("out.txt").rfind(std::string("Usage: ") + program + " ", 0), 0u) << Read("out.txt");
     EXPECT_EQ(Read("err.txt"), "");
