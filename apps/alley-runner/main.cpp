@@ -10,8 +10,9 @@
 // (the usage on standard error).
 //
 // The game's own files (the font) come from share/games/alley-runner beside the program's
-// games folder when installed, or from share/games/alley-runner in the build folder; the game can be
-// started from any folder.
+// games folder when installed, or from share/games/alley-runner in the build folder; the
+// game can be started from any folder. The player's files are in the desktop's folders
+// (DesktopFolders, set by the window backend); an earlier version's are moved there first.
 //
 // The entry point is main as SDL wants it: SDL_main.h turns it into SDL_main where SDL's own
 // start-up calls the game (Android's activity), and leaves it main on the desktop.
@@ -40,6 +41,7 @@
 #include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
+#include "menus/DisplaySettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/DesktopFolders.h"
@@ -53,7 +55,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
-#include "menus/DisplaySettings.h"
 #include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
