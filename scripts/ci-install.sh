@@ -78,7 +78,7 @@ packed=$(date +%s.%N)
 game=$(ls "$work"/deb/alley-runner_*.deb)
 tools=$(ls "$work"/deb/alley-runner-tools_*.deb)
 # Errors (E:) and warnings (W:) fail; the notes (I:, P:) are shown.
-lintian --info "$game" "$tools" > "$work/lintian.log" 2>&1 || true
+lintian --display-info "$game" "$tools" > "$work/lintian.log" 2>&1 || true
 checked=$(date +%s.%N)
 cat "$work/lintian.log"
 if grep -q '^[EW]: ' "$work/lintian.log"; then fail "lintian found errors or warnings in the packages"; fi
