@@ -20,13 +20,6 @@ using W = MenuWidgets;
 
 namespace {
 
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
 
 // ---- pieces ----
 
@@ -118,13 +111,13 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
            Color::white())
       ->wrap = false;
   popup->reducedMotionButton = W::MakeButton("ReducedMotion", sw, {0, 0.5f}, {250, 0}, {96, 56}, "Off",
-                                             On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleReducedMotion(); }),
+                                             W::On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleReducedMotion(); }),
                                              W::Style::Secondary);
   W::Label(W::Box("TextLabel", sw, {0, 0.5f}, {372, 0}, {170, 50}), "Larger text", 27, TextAnchor::MiddleLeft,
            Color::white())
       ->wrap = false;
   popup->largeTextButton = W::MakeButton("LargeText", sw, {1, 0.5f}, {-10, 0}, {96, 56}, "Off",
-                                         On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleLargeText(); }),
+                                         W::On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleLargeText(); }),
                                          W::Style::Secondary);
   keys.emplace_back(popup->reducedMotionButton.get());
   keys.emplace_back(popup->largeTextButton.get());
@@ -137,15 +130,15 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
 
   // Bottom row: delete, website, close.
   Button* del = W::MakeButton("Delete", b, {0.5f, 0}, {-215, 22}, {220, 70}, "Delete progress",
-                              On<SettingPopup>(popup, [](SettingPopup& p) { p.DeleteData(); }), W::Style::Secondary);
+                              W::On<SettingPopup>(popup, [](SettingPopup& p) { p.DeleteData(); }), W::Style::Secondary);
   W::CaptionOf(del)->fontSize = 25;
   Button* site = W::MakeButton("Website", b, {0.5f, 0}, {0, 22}, {190, 70}, "Website", [] {}, W::Style::Secondary);
   site->onClick.RemoveAllListeners();
   OpenURL* url = site->gameObject()->AddComponent<OpenURL>();
   url->websiteAddress = kWebsite;
-  site->onClick.AddListener(On<OpenURL>(url, [](OpenURL& u) { u.OpenURLOnClick(); }));
+  site->onClick.AddListener(W::On<OpenURL>(url, [](OpenURL& u) { u.OpenURLOnClick(); }));
   Button* close = W::MakeButton("Close", b, {0.5f, 0}, {215, 22}, {200, 70}, "Close",
-                                On<SettingPopup>(popup, [](SettingPopup& p) { p.Close(); }));
+                                W::On<SettingPopup>(popup, [](SettingPopup& p) { p.Close(); }));
   keys.emplace_back(del);
   keys.emplace_back(site);
   keys.emplace_back(close);
@@ -168,10 +161,10 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
   question->wrap = true;
   confirm->message = question;
   Button* keep = W::MakeButton("Keep", a, {0.5f, 0}, {-140, 28}, {260, 76}, "Keep my progress",
-                               On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Deny(); }));
+                               W::On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Deny(); }));
   W::CaptionOf(keep)->fontSize = 26;
   Button* yes = W::MakeButton("Delete", a, {0.5f, 0}, {150, 28}, {220, 76}, "Delete",
-                              On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Confirm(); }),
+                              W::On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Confirm(); }),
                               W::Style::Secondary);
   if (Image* img = yes->image()) img->color = {0.72f, 0.18f, 0.16f, 1.0f};
   ButtonNavigator* askKeys = ask->gameObject()->AddComponent<ButtonNavigator>();

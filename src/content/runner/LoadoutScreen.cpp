@@ -81,13 +81,6 @@ SpritePtr EmptySlot() {
 
 const Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
 
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
 
 // A label that reads over the stage's sky and ground.
 Text* Outlined(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white()) {
@@ -281,15 +274,15 @@ void LoadoutScreen::Build(LoadoutState* state) {
   };
   const Vector2 wide{200, 76}, half{215, 76};
   const Action list[] = {
-      {"Missions", "Missions", On<LoadoutState>(state, [](LoadoutState& s) { s.OpenMissions(); }),
+      {"Missions", "Missions", W::On<LoadoutState>(state, [](LoadoutState& s) { s.OpenMissions(); }),
        P{{0.5f, 1}, {-210, 0}, wide}, P{{0.5f, 1}, {-112, 0}, half}},
-      {"Leaderboard", "Leaderboard", On<LoadoutState>(state, [](LoadoutState& s) { s.Openleaderboard(); }),
+      {"Leaderboard", "Leaderboard", W::On<LoadoutState>(state, [](LoadoutState& s) { s.Openleaderboard(); }),
        P{{0.5f, 1}, {0, 0}, wide}, P{{0.5f, 1}, {112, 0}, half}},
-      {"Challenges", "Challenges", On<LoadoutState>(state, [](LoadoutState& s) { s.OpenChallenges(); }),
+      {"Challenges", "Challenges", W::On<LoadoutState>(state, [](LoadoutState& s) { s.OpenChallenges(); }),
        P{{0.5f, 1}, {210, 0}, wide}, P{{0.5f, 1}, {-112, -92}, half}},
-      {"Shop", "Shop", On<LoadoutState>(state, [](LoadoutState& s) { s.GoToStore(); }), P{{0.5f, 1}, {-105, -92}, wide},
+      {"Shop", "Shop", W::On<LoadoutState>(state, [](LoadoutState& s) { s.GoToStore(); }), P{{0.5f, 1}, {-105, -92}, wide},
        P{{0.5f, 1}, {112, -92}, half}},
-      {"Settings", "Settings", On<LoadoutState>(state, [](LoadoutState& s) { s.OpenSettings(); }),
+      {"Settings", "Settings", W::On<LoadoutState>(state, [](LoadoutState& s) { s.OpenSettings(); }),
        P{{0.5f, 1}, {105, -92}, wide}, P{{0.5f, 1}, {0, -184}, half}},
   };
   std::vector<Button*> actionButtons;
@@ -323,7 +316,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
 
   // "Back" stands over the cover too: a first player may always leave.
   Button* backButton = W::MakeButton("Back", c, {0, 1}, {20, -20}, {150, 64}, "Back",
-                                     On<LoadoutState>(state, [](LoadoutState& s) { s.GoBack(); }), W::Style::Secondary);
+                                     W::On<LoadoutState>(state, [](LoadoutState& s) { s.GoBack(); }), W::Style::Secondary);
 
   // ---- the run ----
   RectTransform* runGroup = W::Box("RunGroup", c, {0.5f, 0}, {0, 240}, {440, 160});
@@ -332,7 +325,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
                              TextAnchor::MiddleCenter, {1.0f, 0.92f, 0.7f, 1.0f});
   state->challengeDisplay = challenge;
   Button* run = W::MakeButton("Run", runGroup->transform(), {0.5f, 0}, {0, 0}, {440, 104}, "Loading...",
-                              On<LoadoutState>(state, [](LoadoutState& s) { s.StartGame(); }));
+                              W::On<LoadoutState>(state, [](LoadoutState& s) { s.StartGame(); }));
   W::CaptionOf(run)->fontSize = 48;
   state->runButton = run;
 
@@ -342,7 +335,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
   state->missionPopup = MenuPanels::MissionsPanel(c);
   const MenuPanels::Frame challenges = MenuPanels::PanelFrame("ChallengesPanel", c, "Challenges", {600, 560});
   state->challengesPopup = challenges.root;
-  challenges.close->onClick.AddListener(On<LoadoutState>(state, [](LoadoutState& s) { s.CloseChallenges(); }));
+  challenges.close->onClick.AddListener(W::On<LoadoutState>(state, [](LoadoutState& s) { s.CloseChallenges(); }));
   for (int i = 0; i < LoadoutState::k_ChallengeCount; ++i) {
     const auto kind = static_cast<LoadoutState::Challenge>(i);
     const float y = -84.0f - 98.0f * static_cast<float>(i);
