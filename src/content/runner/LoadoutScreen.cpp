@@ -1,7 +1,8 @@
 #include "content/runner/LoadoutScreen.h"
 
-// Sections: pictures; widget helpers; the stage; the top bar; the selectors; the run and
-// the actions; the tutorial's cover; the panels; keys.
+// Sections: pictures; widget helpers; the stage; the screen's parts (the top bar, the
+// character's and the run's choices, the actions, the tutorial's cover, the run, the
+// panels, the keys); the builder.
 
 #include <cmath>
 #include <functional>
@@ -170,24 +171,21 @@ Stage BuildStage(LoadoutState* state) {
   return st;
 }
 
-}  // namespace
+// ---- the screen's parts, in the order they are made (later ones draw over earlier ones) ----
 
-void LoadoutScreen::Build(LoadoutState* state) {
-  state->limitedRunLength = kSprintLength;
-  const Stage stage = BuildStage(state);
+// What every part builds on.
+struct Screen {
+  LoadoutState* state = nullptr;
+  Transform* canvas = nullptr;
+  OrientationLayout* layout = nullptr;
+};
 
-  Transform* c = W::Canvas("LoadoutCanvas", 10);
-  GameObject* canvasObj = c->gameObject();
-  state->inventoryCanvas = canvasObj;
-  auto* layout = canvasObj->AddComponent<OrientationLayout>();
-
-  // The model's framing: in portrait it stands above the column of choices, in landscape
-  // in the middle between the two columns.
-  layout->AddSpot({stage.camera, {0.0f, 1.45f, -5.8f}, {0.0f, 1.3f, -3.6f}, {13.0f, 0, 0}, {10.5f, 0, 0}});
-
-  // ---- the top bar ----
-  auto* back = canvasObj->AddComponent<BackOnEscape>();
-  back->backScene = kTitleScene;
+// Escape back to the title, and the balances.
+void BuildTopBar(const Screen& screen) {
+  LoadoutState* state = screen.state;
+  Transform* c = screen.canvas;
+  auto* back = c->gameObject()->AddComponent<BackOnEscape>();
+  back->backScene = LoadoutScreen::kTitleScene;
   back->setEnabled(false);  // the loadout reads the keys itself (a panel closes first)
   state->back = back;
 
@@ -201,25 +199,36 @@ void LoadoutScreen::Build(LoadoutState* state) {
       RunScreenArt::Premium();
   state->premiumDisplay = W::Label(W::Box("Premium", balances->transform(), {0, 0.5f}, {226, 0}, {90, 56}), "0", 30,
                                    TextAnchor::MiddleLeft);
+}
 
-  // ---- the selectors ----
-  constexpr float kSelectorWidth = 480;
+constexpr float kSelectorWidth = 480;
+const Color kBacking{0.08f, 0.1f, 0.16f, 0.6f};
+
+struct CharacterSelectors {
+  Selector character, accessory;
+};
+
+// The character's name and its accessory, each between its arrows.
+CharacterSelectors BuildCharacterChoice(const Screen& screen) {
+  LoadoutState* state = screen.state;
   Handle<LoadoutState> st(state);
-  RectTransform* who = W::Box("CharacterGroup", c, {0.5f, 1}, {0, -100}, {kSelectorWidth, 150});
-  layout->Add(who, P{{0.5f, 1}, {0, -100}, {kSelectorWidth, 150}}, P{{0, 0.5f}, {30, 150}, {kSelectorWidth, 150}});
-  const Color kBacking{0.08f, 0.1f, 0.16f, 0.6f};
+  RectTransform* who = W::Box("CharacterGroup", screen.canvas, {0.5f, 1}, {0, -100}, {kSelectorWidth, 150});
+  screen.layout->Add(who, P{{0.5f, 1}, {0, -100}, {kSelectorWidth, 150}},
+                     P{{0, 0.5f}, {30, 150}, {kSelectorWidth, 150}});
   W::Panel(W::Box("NameBack", who->transform(), {0.5f, 1}, {0, 0}, {kSelectorWidth - 150, 64}), kBacking)->raycastTarget =
       false;
-  const Selector character = MakeSelector("CharacterSelect", who->transform(), {0, 0}, kSelectorWidth, 64, [st](int d) {
+  CharacterSelectors out;
+  out.character = MakeSelector("CharacterSelect", who->transform(), {0, 0}, kSelectorWidth, 64, [st](int d) {
     if (LoadoutState* s = st.get()) s->ChangeCharacter(d);
   });
-  state->charSelect = character.arrows;
+  state->charSelect = out.character.arrows;
   state->charNameDisplay =
       Outlined(W::Box("CharacterName", who->transform(), {0.5f, 1}, {0, 0}, {kSelectorWidth - 150, 64}), "", 40,
                TextAnchor::MiddleCenter);
-  const Selector accessory = MakeSelector("AccessorySelect", who->transform(), {0, -80}, kSelectorWidth, 60, [st](int d) {
+  out.accessory = MakeSelector("AccessorySelect", who->transform(), {0, -80}, kSelectorWidth, 60, [st](int d) {
     if (LoadoutState* s = st.get()) s->ChangeAccessory(d);
   });
+  const Selector& accessory = out.accessory;
   state->accessoriesSelector = accessory.row;
   W::Panel(W::Box("AccessoryBack", accessory.row->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 60}), kBacking)
       ->raycastTarget = false;
@@ -229,25 +238,38 @@ void LoadoutScreen::Build(LoadoutState* state) {
   state->accessoryIconDisplay = accessoryIcon;
   state->accesoryNameDisplay = Outlined(W::Box("AccessoryName", accessory.row->transform(), {0.5f, 0.5f}, {20, 0}, {280, 56}),
                                         "None", 30, TextAnchor::MiddleCenter, {1.0f, 0.92f, 0.7f, 1.0f});
+  return out;
+}
 
-  RectTransform* choices = W::Box("ChoiceGroup", c, {0.5f, 0}, {0, 430}, {kSelectorWidth, 150});
-  layout->Add(choices, P{{0.5f, 0}, {0, 430}, {kSelectorWidth, 150}}, P{{0, 0.5f}, {30, -80}, {kSelectorWidth, 150}});
+struct RunSelectors {
+  Selector theme, powerup;
+};
+
+// The theme and the power-up to spend, each between its arrows.
+RunSelectors BuildRunChoice(const Screen& screen) {
+  LoadoutState* state = screen.state;
+  Handle<LoadoutState> st(state);
+  RectTransform* choices = W::Box("ChoiceGroup", screen.canvas, {0.5f, 0}, {0, 430}, {kSelectorWidth, 150});
+  screen.layout->Add(choices, P{{0.5f, 0}, {0, 430}, {kSelectorWidth, 150}},
+                     P{{0, 0.5f}, {30, -80}, {kSelectorWidth, 150}});
   RectTransform* themeRow = W::Box("ThemeRow", choices->transform(), {0.5f, 1}, {0, 0}, {kSelectorWidth, 64});
   W::Panel(W::Box("ThemeBack", themeRow->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 64}), kBacking)
       ->raycastTarget = false;
-  const Selector theme = MakeSelector("ThemeSelect", themeRow->transform(), {0, 0}, kSelectorWidth, 64, [st](int d) {
+  RunSelectors out;
+  out.theme = MakeSelector("ThemeSelect", themeRow->transform(), {0, 0}, kSelectorWidth, 64, [st](int d) {
     if (LoadoutState* s = st.get()) s->ChangeTheme(d);
   });
-  state->themeSelect = theme.arrows;
+  state->themeSelect = out.theme.arrows;
   Image* themeIcon = W::Panel(W::Box("ThemeIcon", themeRow->transform(), {0.5f, 0.5f}, {-130, 0}, {48, 48}), Color::white());
   themeIcon->preserveAspect = true;
   state->themeIcon = themeIcon;
   state->themeNameDisplay = Outlined(W::Box("ThemeName", themeRow->transform(), {0.5f, 0.5f}, {20, 0}, {260, 60}), "", 32,
                                      TextAnchor::MiddleCenter);
 
-  const Selector powerup = MakeSelector("PowerupSelect", choices->transform(), {0, -82}, kSelectorWidth, 64, [st](int d) {
+  out.powerup = MakeSelector("PowerupSelect", choices->transform(), {0, -82}, kSelectorWidth, 64, [st](int d) {
     if (LoadoutState* s = st.get()) s->ChangeConsumable(d);
   });
+  const Selector& powerup = out.powerup;
   state->powerupSelect = powerup.row;
   W::Panel(W::Box("PowerupBack", powerup.row->transform(), {0.5f, 0.5f}, {0, 0}, {kSelectorWidth - 150, 64}), kBacking)
       ->raycastTarget = false;
@@ -261,10 +283,15 @@ void LoadoutScreen::Build(LoadoutState* state) {
   state->powerupNameDisplay->wrap = false;
   state->powerupCount = W::Label(W::Box("PowerupCount", powerup.row->transform(), {0.5f, 0.5f}, {130, 0}, {60, 56}), "",
                                  30, TextAnchor::MiddleCenter, W::kAccent);
+  return out;
+}
 
-  // ---- the actions ----
-  RectTransform* actions = W::Box("Actions", c, {0.5f, 0}, {0, 40}, {620, 170});
-  layout->Add(actions, P{{0.5f, 0}, {0, 40}, {620, 170}}, P{{1, 0.5f}, {-30, -110}, {440, 260}});
+// "Missions" (with the badge of complete missions), "Leaderboard", "Challenges", "Shop" and
+// "Settings", in that order.
+std::vector<Button*> BuildActions(const Screen& screen) {
+  LoadoutState* state = screen.state;
+  RectTransform* actions = W::Box("Actions", screen.canvas, {0.5f, 0}, {0, 40}, {620, 170});
+  screen.layout->Add(actions, P{{0.5f, 0}, {0, 40}, {620, 170}}, P{{1, 0.5f}, {-30, -110}, {440, 260}});
   Transform* a = actions->transform();
   struct Action {
     const char* name;
@@ -290,7 +317,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
     Button* b = W::MakeButton(act.name, a, act.portrait.anchor, act.portrait.position, act.portrait.size, act.caption,
                               act.press, W::Style::Secondary);
     W::CaptionOf(b)->fontSize = 28;
-    layout->Add(b->rectTransform(), act.portrait, act.landscape);
+    screen.layout->Add(b->rectTransform(), act.portrait, act.landscape);
     actionButtons.push_back(b);
   }
   // The badge of complete missions, on the missions button's corner.
@@ -301,26 +328,28 @@ void LoadoutScreen::Build(LoadoutState* state) {
   state->missionsBadge = badge->gameObject();
   state->missionsBadgeText = W::Label(W::Fill("Count", badge->transform()), "0", 24, TextAnchor::MiddleCenter);
   badge->gameObject()->SetActive(false);
+  return actionButtons;
+}
 
-  // ---- the tutorial's cover: until the tutorial is done, only "Run!" (and "Back") can be
-  // pressed ----
-  RectTransform* blocker = W::Fill("TutorialBlocker", c);
+// The tutorial's cover: until the tutorial is done, only "Run!" (and "Back") can be pressed.
+void BuildTutorialCover(const Screen& screen) {
+  LoadoutState* state = screen.state;
+  RectTransform* blocker = W::Fill("TutorialBlocker", screen.canvas);
   W::Panel(blocker, {0.03f, 0.04f, 0.08f, 0.78f});
   state->tutorialBlocker = blocker->gameObject();
   RectTransform* prompt = W::Box("TutorialPrompt", blocker->transform(), {0.5f, 0.5f}, {0, 140}, {600, 160});
-  layout->Add(prompt, P{{0.5f, 0.5f}, {0, 140}, {600, 160}}, P{{0.5f, 0.5f}, {-190, 0}, {600, 160}});
+  screen.layout->Add(prompt, P{{0.5f, 0.5f}, {0, 140}, {600, 160}}, P{{0.5f, 0.5f}, {-190, 0}, {600, 160}});
   Text* welcome = W::Label(prompt, "Welcome to the alleys!\nPress Run! to learn the moves.", 36, TextAnchor::MiddleCenter);
   welcome->wrap = true;
   state->tutorialPrompt = prompt->gameObject();
   blocker->gameObject()->SetActive(false);
+}
 
-  // "Back" stands over the cover too: a first player may always leave.
-  Button* backButton = W::MakeButton("Back", c, {0, 1}, {20, -20}, {150, 64}, "Back",
-                                     W::On<LoadoutState>(state, [](LoadoutState& s) { s.GoBack(); }), W::Style::Secondary);
-
-  // ---- the run ----
-  RectTransform* runGroup = W::Box("RunGroup", c, {0.5f, 0}, {0, 240}, {440, 160});
-  layout->Add(runGroup, P{{0.5f, 0}, {0, 240}, {440, 160}}, P{{1, 0.5f}, {-30, 150}, {440, 160}});
+// The challenge line over "Run!".
+Button* BuildRun(const Screen& screen) {
+  LoadoutState* state = screen.state;
+  RectTransform* runGroup = W::Box("RunGroup", screen.canvas, {0.5f, 0}, {0, 240}, {440, 160});
+  screen.layout->Add(runGroup, P{{0.5f, 0}, {0, 240}, {440, 160}}, P{{1, 0.5f}, {-30, 150}, {440, 160}});
   Text* challenge = Outlined(W::Box("Challenge", runGroup->transform(), {0.5f, 1}, {0, 0}, {440, 44}), "Normal run", 28,
                              TextAnchor::MiddleCenter, {1.0f, 0.92f, 0.7f, 1.0f});
   state->challengeDisplay = challenge;
@@ -328,8 +357,14 @@ void LoadoutScreen::Build(LoadoutState* state) {
                               W::On<LoadoutState>(state, [](LoadoutState& s) { s.StartGame(); }));
   W::CaptionOf(run)->fontSize = 48;
   state->runButton = run;
+  return run;
+}
 
-  // ---- the panels ----
+// The leaderboard, the missions and the challenges, hidden until opened.
+void BuildPanels(const Screen& screen) {
+  LoadoutState* state = screen.state;
+  Transform* c = screen.canvas;
+  Handle<LoadoutState> st(state);
   state->leaderboard = MenuPanels::LeaderboardPanel(c);
   state->leaderboard->watchBest = [] { ReplayScene::WatchBest(RunnerScene::kSceneName); };
   state->missionPopup = MenuPanels::MissionsPanel(c);
@@ -348,28 +383,61 @@ void LoadoutScreen::Build(LoadoutState* state) {
                           state->ChallengeDescription(kind), 24, TextAnchor::MiddleLeft, W::kSoftText);
     line->wrap = true;
   }
+}
 
-  // ---- the settings, over the loadout on a canvas of their own ----
+// The arrow keys' highlight (driven by the loadout) over the screen's buttons, "Run!" first.
+void BuildKeys(const Screen& screen, Button* run, const CharacterSelectors& who, const RunSelectors& choice,
+               const std::vector<Button*>& actions, Button* backButton) {
+  LoadoutState* state = screen.state;
+  auto* nav = screen.canvas->gameObject()->AddComponent<ButtonNavigator>();
+  nav->highlight = W::Highlight(screen.canvas);
+  nav->setEnabled(false);  // driven by the loadout (see LoadoutState)
+  state->navigator = nav;
+  state->screenButtons = {run,
+                          who.character.previous,
+                          who.character.next,
+                          who.accessory.previous,
+                          who.accessory.next,
+                          choice.theme.previous,
+                          choice.theme.next,
+                          choice.powerup.previous,
+                          choice.powerup.next};
+  for (Button* b : actions) state->screenButtons.emplace_back(b);
+  state->screenButtons.emplace_back(backButton);
+}
+
+}  // namespace
+
+void LoadoutScreen::Build(LoadoutState* state) {
+  state->limitedRunLength = kSprintLength;
+  const Stage stage = BuildStage(state);
+
+  Transform* c = W::Canvas("LoadoutCanvas", 10);
+  GameObject* canvasObj = c->gameObject();
+  state->inventoryCanvas = canvasObj;
+  auto* layout = canvasObj->AddComponent<OrientationLayout>();
+
+  // The model's framing: in portrait it stands above the column of choices, in landscape
+  // in the middle between the two columns.
+  layout->AddSpot({stage.camera, {0.0f, 1.45f, -5.8f}, {0.0f, 1.3f, -3.6f}, {13.0f, 0, 0}, {10.5f, 0, 0}});
+
+  const Screen screen{state, c, layout};
+  BuildTopBar(screen);
+  const CharacterSelectors who = BuildCharacterChoice(screen);
+  const RunSelectors choice = BuildRunChoice(screen);
+  const std::vector<Button*> actions = BuildActions(screen);
+  BuildTutorialCover(screen);
+  // "Back" stands over the cover too: a first player may always leave.
+  Button* backButton = W::MakeButton("Back", c, {0, 1}, {20, -20}, {150, 64}, "Back",
+                                     W::On<LoadoutState>(state, [](LoadoutState& s) { s.GoBack(); }), W::Style::Secondary);
+  Button* run = BuildRun(screen);
+  BuildPanels(screen);
+
+  // The settings, over the loadout on a canvas of their own.
   SettingPopup* settings = SettingsPanel::Build(nullptr);  // the music player's mixer
   settings->loadoutState = state;
   state->settingPopup = settings;
 
-  // ---- keys ----
-  auto* nav = canvasObj->AddComponent<ButtonNavigator>();
-  nav->highlight = W::Highlight(c);
-  nav->setEnabled(false);  // driven by the loadout (see LoadoutState)
-  state->navigator = nav;
-  state->screenButtons = {run,
-                          character.previous,
-                          character.next,
-                          accessory.previous,
-                          accessory.next,
-                          theme.previous,
-                          theme.next,
-                          powerup.previous,
-                          powerup.next};
-  for (Button* b : actionButtons) state->screenButtons.emplace_back(b);
-  state->screenButtons.emplace_back(backButton);
-
+  BuildKeys(screen, run, who, choice, actions, backButton);
   canvasObj->SetActive(false);
 }

@@ -1,4 +1,5 @@
-// Sections: pieces; the in-run screen; the pause menu; the popup; the tutorial.
+// Sections: pieces; the in-run screen; the pause menu and the popups; the tutorial; the
+// builder.
 
 #include "content/runner/RunScreen.h"
 
@@ -109,27 +110,19 @@ GameObject* PowerupIconTemplate() {
   return root;
 }
 
-}  // namespace
+// ---- the in-run screen ----
 
-void RunScreen::Build(GameState* state, CharacterInputController* controller) {
-  Transform* root = W::Canvas("RunCanvas", 10);
-  GameObject* canvasObj = root->gameObject();
-  state->canvas = canvasObj;
-
-  // ---- the in-run screen ----
-  RectTransform* whole = W::Fill("WholeUI", root);
-  Transform* w = whole->transform();
-  state->wholeUI = whole;
-
+// The balances, the score, the multiplier, the distance, the lives and the zone of the
+// power-ups' timers.
+void BuildCounters(GameState* state, Transform* w) {
   Picture(W::Box("FishboneIcon", w, {0, 1}, {24, -20}, {56, 56}), RunScreenArt::Fishbone());
   state->coinText = HudLabel(W::Box("Fishbones", w, {0, 1}, {90, -20}, {220, 56}), "0", 40, TextAnchor::MiddleLeft);
   Picture(W::Box("PremiumIcon", w, {0, 1}, {24, -82}, {48, 48}), RunScreenArt::Premium());
   state->premiumText = HudLabel(W::Box("Premium", w, {0, 1}, {90, -78}, {220, 56}), "0", 34, TextAnchor::MiddleLeft);
 
   state->scoreText = HudLabel(W::Box("Score", w, {0.5f, 1}, {0, -14}, {420, 64}), "0", 52, TextAnchor::MiddleCenter);
-  state->multiplierText =
-      HudLabel(W::Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32, TextAnchor::MiddleCenter,
-            {1.0f, 0.85f, 0.3f, 1});
+  state->multiplierText = HudLabel(W::Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32,
+                                   TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.3f, 1});
   state->distanceText =
       HudLabel(W::Box("Distance", w, {0.5f, 1}, {0, -122}, {260, 40}), "0m", 28, TextAnchor::MiddleCenter);
 
@@ -140,8 +133,10 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   state->lifeRectTransform = lives;
 
   state->powerupZone = W::Box("PowerupZone", w, {0, 1}, {24, -150}, {100, 400});
+}
 
-  // A mission completed during the run: a green banner under the counters for a moment.
+// A mission completed during the run: a green banner under the counters for a moment.
+void BuildMissionBanner(GameState* state, Transform* w) {
   RectTransform* banner = W::Box("MissionBanner", w, {0.5f, 1}, {0, -172}, {560, 96});
   W::Panel(banner, {0.10f, 0.45f, 0.22f, 0.92f});
   RectTransform* bannerText = W::Fill("Text", banner->transform());
@@ -150,8 +145,10 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   state->missionBannerText->wrap = true;
   banner->gameObject()->SetActive(false);
   state->missionBanner = banner->gameObject();
+}
 
-  // The held power-up: pressing it uses the power-up.
+// The held power-up: pressing it uses the power-up.
+void BuildHeldPowerup(GameState* state, Transform* w, CharacterInputController* controller) {
   Handle<CharacterInputController> ctrl(controller);
   Button* held = W::MakeButton("Inventory", w, {1, 0}, {-30, 30}, {120, 120}, "", [ctrl] {
     if (CharacterInputController* c = ctrl.get()) c->UseInventory();
@@ -159,9 +156,11 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   held->GetComponent<Image>()->color = kPanel;
   state->inventoryIcon = Picture(W::Box("InventoryIcon", held->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}), nullptr);
   held->gameObject()->SetActive(false);
+}
 
-  // The countdown digit, scaled by the run state; part of the in-run screen, so a pause
-  // hides it with the counters.
+// The countdown digit, scaled by the run state; part of the in-run screen, so a pause
+// hides it with the counters.
+void BuildCountdown(GameState* state, Transform* w) {
   Text* countdown = HudLabel(W::Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220,
                              TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.4f, 1}, 6.0f);
   state->countdownText = countdown;
@@ -174,25 +173,31 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   GameAudio::Route(countdownObj, GameAudio::kUiGroup);
   countdownObj->AddComponent<CountdownSound>();
   countdownObj->SetActive(false);
+}
 
+void BuildPauseButton(GameState* state, Transform* root) {
   Button* pause = W::MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
-                             W::On(state, [](GameState& s) { s.Pause(true); }));
+                                W::On(state, [](GameState& s) { s.Pause(true); }));
   pause->GetComponent<Image>()->color = kPanel;
   Picture(W::Box("Sign", pause->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), RunScreenArt::PauseSign());
   state->pauseButton = pause;
+}
 
-  // ---- the pause menu ----
+// ---- the pause menu and the popups ----
+
+void BuildPauseMenu(GameState* state, Transform* root) {
   RectTransform* menu = W::Box("PauseMenu", root, {0.5f, 0.5f}, {0, 0}, {560, 400});
   W::Panel(menu, kPanel);
   W::Label(W::Box("Title", menu->transform(), {0.5f, 1}, {0, -30}, {500, 80}), "Paused", 56, TextAnchor::MiddleCenter);
   W::MakeButton("Resume", menu->transform(), {0.5f, 0.5f}, {0, -10}, {360, 84}, "Resume",
-             W::On(state, [](GameState& s) { s.Resume(); }));
+                W::On(state, [](GameState& s) { s.Resume(); }));
   W::MakeButton("Quit", menu->transform(), {0.5f, 0}, {0, 40}, {360, 84}, "Quit the run",
-             W::On(state, [](GameState& s) { s.QuitToLoadout(); }));
+                W::On(state, [](GameState& s) { s.QuitToLoadout(); }));
   menu->gameObject()->SetActive(false);
   state->pauseMenu = menu;
+}
 
-  // ---- the second-chance popup ----
+void BuildSecondChance(GameState* state, Transform* root) {
   RectTransform* popup = W::Box("GameOverPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 470});
   W::Panel(popup, kPanel);
   Transform* p = popup->transform();
@@ -202,34 +207,33 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
       W::Label(W::Box("PremiumOwned", p, {0.5f, 1}, {40, -106}, {160, 56}), "0", 40, TextAnchor::MiddleLeft);
   state->premiumForLifeButton =
       W::MakeButton("PremiumForLife", p, {0.5f, 0.5f}, {0, -20}, {440, 80}, "Continue for 3 premium",
-                 W::On(state, [](GameState& s) { s.PremiumForLife(); }));
+                    W::On(state, [](GameState& s) { s.PremiumForLife(); }));
   Button* ads = W::MakeButton("AdsForLife", p, {0.5f, 0}, {0, 116}, {440, 70}, "Watch a video",
-                           W::On(state, [](GameState& s) { s.ShowRewardedAd(); }));
+                              W::On(state, [](GameState& s) { s.ShowRewardedAd(); }));
   state->adsForLifeButton = ads->gameObject();
-  W::MakeButton("GiveUp", p, {0.5f, 0}, {0, 30}, {440, 70}, "Give up",
-             W::On(state, [](GameState& s) { s.GameOver(); }));
+  W::MakeButton("GiveUp", p, {0.5f, 0}, {0, 30}, {440, 70}, "Give up", W::On(state, [](GameState& s) { s.GameOver(); }));
   popup->gameObject()->SetActive(false);
   state->gameOverPopup = popup->gameObject();
+}
 
-  // The arrow keys and the d-pad over the pause menu's and the popup's buttons.
-  auto* nav = canvasObj->AddComponent<ButtonNavigator>();
-  nav->highlight = W::Highlight(root);
-  nav->setEnabled(false);  // driven by the run state
-  state->navigator = nav;
-
-  // ---- the popup of a track that cannot be built ----
+// The popup of a track that cannot be built.
+void BuildTrackFailed(GameState* state, Transform* root) {
   RectTransform* failed = W::Box("TrackFailedPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 320});
   W::Panel(failed, kPanel);
   W::Label(W::Box("Title", failed->transform(), {0.5f, 1}, {0, -24}, {600, 70}), "The road is closed", 50,
-        TextAnchor::MiddleCenter);
+           TextAnchor::MiddleCenter);
   W::Label(W::Box("Message", failed->transform(), {0.5f, 1}, {0, -100}, {600, 80}), "This road could not be built.", 32,
-        TextAnchor::MiddleCenter);
+           TextAnchor::MiddleCenter);
   W::MakeButton("QuitRun", failed->transform(), {0.5f, 0}, {0, 40}, {440, 80}, "Quit the run",
-             W::On(state, [](GameState& s) { s.QuitToLoadout(); }));
+                W::On(state, [](GameState& s) { s.QuitToLoadout(); }));
   failed->gameObject()->SetActive(false);
   state->trackFailedPopup = failed->gameObject();
+}
 
-  // ---- the tutorial ----
+// ---- the tutorial ----
+
+// The count of obstacles passed and a prompt for each lesson.
+void BuildTutorial(GameState* state, Transform* root) {
   RectTransform* counter = W::Box("TutorialCounter", root, {0.5f, 1}, {0, -170}, {300, 60});
   state->tutorialValidatedObstacles = HudLabel(counter, "0/3", 44, TextAnchor::MiddleCenter, {0.5f, 1.0f, 0.6f, 1});
   counter->gameObject()->SetActive(false);
@@ -254,10 +258,37 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   finish.message->anchorMin = {0, 0.4f};
   finish.root->SetActive(true);
   W::MakeButton("Go", finish.panel->transform(), {0.5f, 0}, {0, 24}, {300, 80}, "Let's go",
-             W::On(state, [](GameState& s) { s.FinishTutorial(); }));
+                W::On(state, [](GameState& s) { s.FinishTutorial(); }));
   finish.root->SetActive(false);
   state->finishTuto = finish.root;
+}
 
+}  // namespace
+
+void RunScreen::Build(GameState* state, CharacterInputController* controller) {
+  Transform* root = W::Canvas("RunCanvas", 10);
+  GameObject* canvasObj = root->gameObject();
+  state->canvas = canvasObj;
+
+  RectTransform* whole = W::Fill("WholeUI", root);
+  Transform* w = whole->transform();
+  state->wholeUI = whole;
+  BuildCounters(state, w);
+  BuildMissionBanner(state, w);
+  BuildHeldPowerup(state, w, controller);
+  BuildCountdown(state, w);
+  BuildPauseButton(state, root);
+
+  BuildPauseMenu(state, root);
+  BuildSecondChance(state, root);
+  // The arrow keys and the d-pad over the pause menu's and the popup's buttons.
+  auto* nav = canvasObj->AddComponent<ButtonNavigator>();
+  nav->highlight = W::Highlight(root);
+  nav->setEnabled(false);  // driven by the run state
+  state->navigator = nav;
+  BuildTrackFailed(state, root);
+
+  BuildTutorial(state, root);
   state->PowerupIconPrefab = PowerupIconTemplate();
   canvasObj->SetActive(false);
 }
