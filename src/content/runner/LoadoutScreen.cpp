@@ -16,6 +16,7 @@
 #include "content/runner/RunScreenArt.h"
 #include "content/runner/RunnerScene.h"
 #include "content/shapes/PrimitiveMeshes.h"
+#include "content/shapes/SpriteArt.h"
 #include "flow/LoadoutState.h"
 #include "menus/Leaderboard.h"
 #include "menus/MissionUI.h"
@@ -28,7 +29,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -42,35 +42,15 @@ namespace {
 
 // ---- pictures ----
 
-// A picture from a coverage test over [-1, 1]², with a soft edge of four samples a pixel.
-SpritePtr Draw(const char* name, const Color& color, bool (*inside)(float, float)) {
-  constexpr int n = 64;
-  auto tex = Texture2D::Create(n, n, name);
-  tex->wrapMode = TextureWrapMode::Clamp;
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      int hits = 0;
-      for (int s = 0; s < 4; ++s) {
-        const float fx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / n * 2.0f - 1.0f;
-        const float fy = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / n * 2.0f - 1.0f;
-        hits += inside(fx, fy) ? 1 : 0;
-      }
-      Color c = color;
-      c.a *= static_cast<float>(hits) / 4.0f;
-      tex->SetPixel(x, y, c);
-    }
-  tex->Apply();
-  return Sprite::Create(tex, Rect(0, 0, n, n));
-}
-
 SpritePtr Disc() {
-  static const SpritePtr s = Draw("Disc", {1, 1, 1, 1}, [](float x, float y) { return x * x + y * y <= 0.95f; });
+  static const SpritePtr s =
+      SpriteArt::Coverage("Disc", {1, 1, 1, 1}, [](float x, float y) { return x * x + y * y <= 0.95f; });
   return s;
 }
 
 // The empty power-up slot: a dashed ring.
 SpritePtr EmptySlot() {
-  static const SpritePtr s = Draw("EmptySlot", {1, 1, 1, 0.55f}, [](float x, float y) {
+  static const SpritePtr s = SpriteArt::Coverage("EmptySlot", {1, 1, 1, 0.55f}, [](float x, float y) {
     const float r = std::sqrt(x * x + y * y);
     const float a = std::atan2(y, x);
     return r > 0.72f && r < 0.88f && std::fmod(a + 3.2f, 0.6f) < 0.38f;
