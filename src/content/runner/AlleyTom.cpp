@@ -26,6 +26,10 @@ const Color kPink{0.95f, 0.55f, 0.62f};
 const Color kEye{0.98f, 0.92f, 0.35f};
 const Color kPupil{0.05f, 0.05f, 0.06f};
 
+constexpr auto Clip = &CharacterKit::Clip;
+constexpr auto Key = &CharacterKit::Key;
+using P = AnimatedProperty;
+
 }  // namespace
 
 // ---- the model ----
@@ -84,20 +88,13 @@ GameObject* AlleyTom::BuildTemplate() {
   character->jumpSound = GameSounds::Jump();
   character->hitSound = GameSounds::Hit();
   character->deathSound = GameSounds::Death();
-
-  Animator* animator = root->AddComponent<Animator>();
-  animator->setController(Controller());
-  character->animator = animator;
+  CharacterKit::Animate(root, character, Controller());
   return root;
 }
 
 namespace {
 
 // ---- the clips ----
-
-constexpr auto Clip = &CharacterKit::Clip;
-constexpr auto Key = &CharacterKit::Key;
-using P = AnimatedProperty;
 
 // Pose parts that every clip sets, so that a state never inherits another's pose.
 void Rest(AnimationClip& c, float pivotPitch = 0) {

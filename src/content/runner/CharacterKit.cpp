@@ -1,9 +1,11 @@
 #include "content/runner/CharacterKit.h"
 
+#include "character/Character.h"
 #include "character/CharacterAccessories.h"
 #include "character/RestartRunning.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
 
 using namespace engine;
@@ -25,6 +27,12 @@ CharacterAccessories* CharacterKit::Accessory(GameObject* obj, const char* name,
   a->premiumCost = premiumCost;
   obj->SetActive(false);  // shown by SetupAccesory
   return a;
+}
+
+void CharacterKit::Animate(GameObject* root, Character* character, std::shared_ptr<AnimatorController> controller) {
+  Animator* animator = root->AddComponent<Animator>();
+  animator->setController(std::move(controller));
+  character->animator = animator;
 }
 
 std::shared_ptr<AnimationClip> CharacterKit::Clip(const char* name, bool loop) {

@@ -24,6 +24,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Color.h"
 
+class Character;
 class CharacterAccessories;
 
 class CharacterKit {
@@ -37,6 +38,10 @@ class CharacterKit {
   // `obj` becomes an accessory of that name and price, hidden until SetupAccesory shows it.
   static CharacterAccessories* Accessory(engine::GameObject* obj, const char* name, int32_t cost,
                                          int32_t premiumCost);
+
+  // An Animator on `root` playing `controller`, which the character moves.
+  static void Animate(engine::GameObject* root, Character* character,
+                      std::shared_ptr<engine::AnimatorController> controller);
 
   static std::shared_ptr<engine::AnimationClip> Clip(const char* name, bool loop);
   static void Key(engine::AnimationClip& clip, const char* path, engine::AnimatedProperty p,

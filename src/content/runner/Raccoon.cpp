@@ -25,6 +25,10 @@ const Color kPale{0.90f, 0.89f, 0.86f};
 const Color kMask{0.08f, 0.08f, 0.09f};
 const Color kEye{0.98f, 0.98f, 0.96f};
 
+constexpr auto Clip = &CharacterKit::Clip;
+constexpr auto Key = &CharacterKit::Key;
+using P = AnimatedProperty;
+
 }  // namespace
 
 // ---- the model ----
@@ -112,20 +116,13 @@ GameObject* Raccoon::BuildTemplate() {
   character->jumpSound = GameSounds::RaccoonJump();
   character->hitSound = GameSounds::RaccoonHit();
   character->deathSound = GameSounds::RaccoonDeath();
-
-  Animator* animator = root->AddComponent<Animator>();
-  animator->setController(Controller());
-  character->animator = animator;
+  CharacterKit::Animate(root, character, Controller());
   return root;
 }
 
 namespace {
 
 // ---- the clips ----
-
-constexpr auto Clip = &CharacterKit::Clip;
-constexpr auto Key = &CharacterKit::Key;
-using P = AnimatedProperty;
 
 // The parts every clip sets, so no state inherits another's pose.
 void Rest(AnimationClip& c) {

@@ -15,6 +15,7 @@
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/SegmentTemplates.h"
 #include "content/track/ThemeArt.h"
+#include "content/track/TrackContent.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Transform.h"
 #include "track/ThemeData.h"
@@ -133,13 +134,6 @@ MeshPtr NightSky() {
   return dome;
 }
 
-ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
-  ThemeZone z;
-  z.length = length;
-  for (const char* t : templates) z.prefabList.emplace_back(t);
-  return z;
-}
-
 }  // namespace
 
 // ---- the theme ----
@@ -151,8 +145,8 @@ void NightTheme::Register(GameObject* fishbone, GameObject* premium) {
   night->cost = kCost;
   night->premiumCost = kPremiumCost;
   night->themeIcon = ThemeArt::Night();
-  night->zones.push_back(Zone(400, {"NightStraight20", "NightStraight30", "NightBend20"}));
-  night->zones.push_back(Zone(400, {"NeonStraight20", "NeonStraight30", "NeonBend30"}));
+  night->zones.push_back(TrackContent::Zone(400, {"NightStraight20", "NightStraight30", "NightBend20"}));
+  night->zones.push_back(TrackContent::Zone(400, {"NeonStraight20", "NeonStraight30", "NeonBend30"}));
   night->collectiblePrefab = fishbone;
   night->premiumCollectible = premium;
   night->cloudPrefabs = {CloudTemplate::Register("NightCloud", 4, kNightCloud)};

@@ -105,16 +105,16 @@ void Segments() {
   SegmentTemplates::Register({"TutorialSlides", 20.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
 }
 
-ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
+}  // namespace
+
+// ---- themes ----
+
+ThemeZone TrackContent::Zone(int32_t length, std::initializer_list<const char*> templates) {
   ThemeZone z;
   z.length = length;
   for (const char* t : templates) z.prefabList.emplace_back(t);
   return z;
 }
-
-}  // namespace
-
-// ---- themes ----
 
 void TrackContent::Register() {
   LayerMask::SetLayerName(SegmentTemplates::kRoadLayer, "Road");
