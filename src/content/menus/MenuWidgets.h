@@ -29,6 +29,8 @@ class MenuWidgets {
   static constexpr engine::Color kInk{0.10f, 0.08f, 0.06f, 1.0f};
   static constexpr engine::Color kQuiet{0.24f, 0.30f, 0.42f, 1.0f};
   static constexpr engine::Color kSoftText{0.75f, 0.80f, 0.90f, 1.0f};
+  // The outline of a label standing over a scene (sky, street, grass): readable over any of it.
+  static constexpr engine::Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
 
   enum class Style { Primary, Secondary };
 

@@ -37,7 +37,7 @@ MeshSceneUi::Parts MeshSceneUi::Build(const std::string& hint) {
   parts.canvas = canvasObj;
   // Over the light wall, the road and the crates: a dark outline keeps it readable.
   parts.status = W::Label(W::Box("Status", root, {0.5f, 1}, {0, -16}, {700, 56}), "", 40, TextAnchor::MiddleCenter);
-  parts.status->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
+  parts.status->outlineColor = W::kOutline;
   parts.status->outlineWidth = 3;
   // In the top right corner, in the same style as every other scene's.
   if (MenuReturn::MenuListed())

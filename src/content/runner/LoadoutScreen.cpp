@@ -60,13 +60,10 @@ SpritePtr EmptySlot() {
 
 // ---- widget helpers ----
 
-const Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
-
-
 // A label that reads over the stage's sky and ground.
 Text* Outlined(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white()) {
   Text* t = W::Label(r, std::move(text), size, align, color);
-  t->outlineColor = kOutline;
+  t->outlineColor = W::kOutline;
   t->outlineWidth = 2.5f;
   t->wrap = false;
   return t;

@@ -34,14 +34,13 @@ namespace {
 const Color kPanel{0.08f, 0.10f, 0.16f, 0.85f};
 // The in-run counters stand over the sky, clouds and street: a dark outline keeps them
 // readable over any of it.
-const Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
 constexpr float kOutlineWidth = 3.0f;
 
 // A label of the in-run screen, outlined.
 Text* HudLabel(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white(),
                float outline = kOutlineWidth) {
   Text* t = W::Label(r, std::move(text), size, align, color);
-  t->outlineColor = kOutline;
+  t->outlineColor = W::kOutline;
   t->outlineWidth = outline;
   return t;
 }
