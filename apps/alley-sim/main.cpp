@@ -31,6 +31,7 @@
 #include "SwipeFeeder.h"
 #include "TraceWriter.h"
 #include "TrackLog.h"
+#include "content/audio/GameAudio.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
     // Seeded first: a save made here draws its missions from the seed too.
     if (opt.seedGiven) Random::InitState(opt.seed);
     if (!PrepareSave(opt, data.path())) return 1;
+    // The sounds render on worker threads, as the game's do; the frames wait for all of
+    // them, since headless frames outrun real time (the music then starts on the same frame
+    // in every run, as it did when the first scene rendered them itself).
+    GameAudio::PrepareSounds();
+    GameAudio::WaitForSounds();
     GameScenes::RegisterContent();
     std::vector<SceneEntry> scenes = BuildScenes(opt, !script);
     replay.Install(scenes, opt);
