@@ -171,7 +171,10 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
         std::lround(pr.y + pr.height) >= height)
       first = i;
   }
-  for (size_t i = first; i < m_Cameras.size(); ++i) DrawCamera(rs, *m_Cameras[i]);
+  // Nor is one whose whole view an opaque UI panel covers (a menu screen over the game):
+  // the UI is drawn over every camera.
+  for (size_t i = first; i < m_Cameras.size(); ++i)
+    if (!ui || !ui->CoversOpaquely(m_Cameras[i]->pixelRect())) DrawCamera(rs, *m_Cameras[i]);
 
   if (ui) {
     glDisable(GL_DEPTH_TEST);

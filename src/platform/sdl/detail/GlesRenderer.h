@@ -4,7 +4,8 @@
 // Feature checklist:
 //   [x] cameras in depth order, each in its pixel rectangle; clear to sky, colour, depth or
 //       nothing (cameras under a later one that fills the screen and clears its colour are
-//       skipped); culling masks (render layers); perspective and orthographic
+//       skipped, and so are cameras whose view an opaque UI panel covers); culling masks
+//       (render layers); perspective and orthographic
 //   [x] meshes uploaded on first use and whenever their version changes; sub-meshes with a
 //       material each; a missing material draws plain white lit
 //   [x] shader kinds lit, unlit, sky (RenderSettings' skybox, "_Rotation" in degrees,
