@@ -159,7 +159,7 @@ bool TrackManager::SetUpTrack() {
   m_SafeSegementLeft = m_IsTutorial ? 0 : k_StartingSafeSegments;
 
   // The previous run's pool goes (with the copies it still holds).
-  Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
+  Coin::SetCoinPool(std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize));
 
   if (TrackRunner* runner = characterController.get())
     if (const RunView* view = runner->missionView(); view && player) player->StartRunMissions(*view);
@@ -690,8 +690,8 @@ engine::Task TrackManager::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segm
       }
       obj->transform()->SetParent(seg->transform(), true);
       items.push_back({d, lane, obj, false});
-    } else if (Coin::coinPool) {
-      GameObject* fishbone = Coin::coinPool->Get(point, rot);
+    } else if (Pooler* pool = Coin::coinPool()) {
+      GameObject* fishbone = pool->Get(point, rot);
       if (!fishbone) continue;
       if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
       items.push_back({d, lane, fishbone, true});
@@ -757,8 +757,8 @@ void TrackManager::RerouteLine(const TrackSegment* segment, std::vector<LineItem
     }
     if (freeLane < 0) {
       // Every lane is blocked here now: the item goes.
-      if (item.pooled && Coin::coinPool)
-        Coin::coinPool->Free(obj);
+      if (Pooler* pool = Coin::coinPool(); item.pooled && pool)
+        pool->Free(obj);
       else
         engine::Addressables::ReleaseInstance(obj);
       item.object.reset();

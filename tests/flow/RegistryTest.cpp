@@ -99,7 +99,6 @@ TEST_F(RegistryTest, AFailedLabelStillCompletesTheLoad) {
   Frames(3);
   EXPECT_TRUE(CharacterDatabase::loaded());
   EXPECT_TRUE(CharacterDatabase::dictionary()->empty());
-  Addressables::ClearControls();
 }
 
 TEST_F(RegistryTest, StartUpLoadsBothRegistriesOnceAndBringsThePlayerRecordUp) {

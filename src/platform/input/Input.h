@@ -7,6 +7,9 @@
 // Touch phases across frames: a touch pressed this frame is Began; afterwards Moved when its
 // position changed since the last frame, else Stationary; released this frame Ended (still
 // listed for that one frame), Cancelled likewise when the platform cancelled it.
+//
+// The input and the screen belong to the current engine: a new engine starts with nothing
+// held, no tap or diversion, and a 1080 x 1920 screen of 160 dots per inch.
 
 #include <array>
 #include <bitset>
