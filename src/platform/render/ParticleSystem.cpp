@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSystem.h"
@@ -12,14 +10,7 @@
 namespace engine {
 
 namespace {
-// Distinct default seeds for particle systems without one, in the order they first play in
-// an engine (an engine system: every engine hands out the same sequence).
-struct DefaultSeeds final : EngineSystem {
-  uint32_t last = 0x9E3779B9u;
-  uint32_t Next() { return last += 0x6D2B79F5u; }
-};
-uint32_t NextDefaultSeed() { return Engine::current().System<DefaultSeeds>().Next(); }
-constexpr float kGravity = -9.81f;     // world units per second squared
+constexpr float kGravity = -9.81f;  // world units per second squared
 }  // namespace
 
 // ---- playback ----
@@ -43,7 +34,7 @@ void ParticleSystem::PlaySelf() {
   }
   if (m_Run->state == State::Playing) return;
   if (m_Run->rng == 0) {
-    m_Run->rng = main.randomSeed != 0 ? main.randomSeed : NextDefaultSeed();
+    m_Run->rng = main.randomSeed != 0 ? main.randomSeed : RenderSystem::Get().NextParticleSeed();
     if (m_Run->rng == 0) m_Run->rng = 1;
   }
   m_Run->particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
@@ -137,7 +128,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (m_Run->rng == 0) m_Run->rng = main.randomSeed != 0 ? main.randomSeed : NextDefaultSeed();
+  if (m_Run->rng == 0) m_Run->rng = main.randomSeed != 0 ? main.randomSeed : RenderSystem::Get().NextParticleSeed();
   if (m_Run->particles.capacity() < static_cast<size_t>(std::max(0, main.maxParticles)))
     m_Run->particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
   for (int i = 0; i < count; ++i) EmitOne();
