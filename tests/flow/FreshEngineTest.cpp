@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +27,7 @@
 #include "platform/physics2d/Collision2D.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/SaveFile.h"
+#include "support/FreshEngineCase.h"
 #include "support/ScratchFolder.h"
 #include "track/Coin.h"
 #include "track/CurvedWorld.h"
@@ -37,17 +37,12 @@ namespace {
 using engine::Engine;
 using engine::GameObject;
 using flow_test::TestConsumable;
+using testing_support::FreshEngineCase;
 
 class Listening final : public ScriptStateMachine {
   ENGINE_COMPONENT(Listening)
  public:
   void OnEvent(std::string_view) override {}
-};
-
-struct Case {
-  const char* what;
-  std::function<void()> change;  // in the first engine
-  std::function<bool()> fresh;   // false right after the change, true in the next engine
 };
 
 // A save of a record of its own: true when it reached the file.
@@ -64,7 +59,7 @@ TEST(FreshEngine, NothingAGameChangedReachesTheNextEngine) {
   ASSERT_FALSE(folder.path().empty());
   const std::string data = folder.path();
   engine::Debug::SetEchoToStderr(false);
-  const Case cases[] = {
+  const FreshEngineCase cases[] = {
       {"the player's record", [&] { engine::Application::SetPersistentDataPath(data); PlayerData::Create(); },
        [] { return PlayerData::instance() == nullptr; }},
       {"a stand-in record", [] { PlayerData::BeginStandIn(); },
@@ -117,16 +112,7 @@ TEST(FreshEngine, NothingAGameChangedReachesTheNextEngine) {
        },
        [] { return ScriptEvents::listenerCount() == 0 && ScriptEvents::broadcastCount() == 0; }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    {
-      Engine e;
-      c.change();
-      EXPECT_FALSE(c.fresh()) << "the change shows in its own engine";
-    }
-    Engine next;
-    EXPECT_TRUE(c.fresh());
-  }
+  FreshEngineCase::Run(cases);
   engine::Debug::SetEchoToStderr(true);
 }
 

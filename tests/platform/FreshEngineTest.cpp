@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -15,8 +13,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "support/FreshEngineCase.h"
 
 using namespace engine;
+using testing_support::FreshEngineCase;
 
 namespace {
 
@@ -32,12 +32,6 @@ Vector3 FirstParticle() {
   return ps->particles().empty() ? Vector3(0) : ps->particles()[0].velocity;
 }
 
-struct Case {
-  const char* what;
-  std::function<void()> change;  // in the first engine
-  std::function<bool()> fresh;   // false right after the change, true in the next engine
-};
-
 }  // namespace
 
 TEST(FreshEngine, NothingAnEngineChangedReachesTheNext) {
@@ -45,7 +39,7 @@ TEST(FreshEngine, NothingAnEngineChangedReachesTheNext) {
   static Heard tap, diversion;
   static int opened = 0, loadedHeard = 0;
   static Vector3 firstSparks(0);
-  const Case cases[] = {
+  const FreshEngineCase cases[] = {
       {"a key held", [] { Input::FeedKey(KeyCode::A, true); }, [] { return !Input::GetKey(KeyCode::A); }},
       {"a touch screen missing", [] { Input::SetTouchSupported(false); }, [] { return Input::touchSupported(); }},
       {"the tap", [] { Input::SetTap(&tap); }, [] { return Input::tap() == nullptr; }},
@@ -92,15 +86,6 @@ TEST(FreshEngine, NothingAnEngineChangedReachesTheNext) {
       {"the particles' own seeds", [] { firstSparks = FirstParticle(); },
        [] { return FirstParticle() == firstSparks; }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    {
-      Engine e;
-      c.change();
-      EXPECT_FALSE(c.fresh()) << "the change shows in its own engine";
-    }
-    Engine next;
-    EXPECT_TRUE(c.fresh());
-  }
+  FreshEngineCase::Run(cases);
   Debug::SetEchoToStderr(true);
 }
