@@ -139,6 +139,9 @@ class Input {
 
   // Called by the engine at the start of each frame.
   static void BeginFrame();
+  // Forgets everything fed and seen, and the tap and the diversion (the screen and touch
+  // support stay). A new engine starts from nothing anyway; this is for starting over within
+  // one.
   static void Reset();
 };
 
