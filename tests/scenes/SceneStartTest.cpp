@@ -17,7 +17,6 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "progress/PlayerData.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -32,13 +31,10 @@ TEST(SceneStart, EverySceneKeepsTheFrameTargetAndTheMenuFindsTheMusicPlayerMadeW
   for (const SceneEntry& entry : GameScenes::BuildList()) {
     if (entry.name == MenuScene::kSceneName) continue;
     SCOPED_TRACE(entry.name);
-    Application::SetPersistentDataPath(data.path());
-    Application::ClearQuitRequest();
-    Application::SetTargetFrameRate(-1);  // the platform's default: as fast as it can
-    Input::Reset();
-    Screen::SetSize(1280, 720);
     {
-      Engine e;
+      Engine e;  // with the application's state of its own: no frame target yet
+      Application::SetPersistentDataPath(data.path());
+      Screen::SetSize(1280, 720);
       GameScenes::RegisterContent();
       SceneManager::SetBuildList(GameScenes::BuildList());
       SceneManager::LoadScene(entry.name);
@@ -60,9 +56,7 @@ TEST(SceneStart, EverySceneKeepsTheFrameTargetAndTheMenuFindsTheMusicPlayerMadeW
       EXPECT_EQ(MusicPlayer::instance(), player) << "the menu made a music player of its own";
       EXPECT_GT(Application::targetFrameRate(), 0);
     }
-    PlayerData::DestroyInstance();
   }
-  Application::SetTargetFrameRate(-1);
   Debug::SetEchoToStderr(true);
 }
 
