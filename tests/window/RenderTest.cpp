@@ -282,6 +282,50 @@ TEST_F(RenderTest, ACameraWhoseViewAnOpaquePanelCoversIsNotDrawn) {
   }
 }
 
+// Everything that can show later, an object kept hidden, one out of view and a template
+// made into an object in play, is drawn once while its scene loads (the warm-up, into one
+// pixel that the camera then clears), so the driver builds its shader variants then: in
+// play nothing is drawn with a program, state and texture for the first time. A material
+// made in play is the exception the counter shows.
+TEST_F(RenderTest, WhatShowsLaterIsDrawnOnceWhileItsSceneLoads) {
+  MakeCamera({0, 0, -5}, Color::blue());
+  MakeObject("Shown", MakeCube(), Unlit(Color::red()), {0, 1, 0});
+  auto texture = Texture2D::Create(4, 4);
+  texture->Fill(Color::green());
+  texture->Apply();
+  auto textured = Material::Create(ShaderKind::Unlit);
+  textured->setMainTexture(texture);
+  GameObject* hidden = MakeObject("Hidden", MakeCube(), textured, {-1.2f, -0.6f, 0});
+  hidden->SetActive(false);
+  auto glass = Material::Create(ShaderKind::Sprite);
+  glass->setColor(Color(1, 1, 1, 0.5f));
+  GameObject* away = MakeObject("Away", MakeCube(), glass, {0, 0, -20});  // behind the camera
+  GameObject* tmpl = GameObject::CreateTemplate("Marker");
+  auto picture = Texture2D::Create(8, 8);
+  picture->Fill(Color::white());
+  picture->Apply();
+  tmpl->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(picture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);
+
+  Frame();
+  EXPECT_GE(stats().warmUps, 4) << "the shown cube, the hidden one, the one away and the template";
+  EXPECT_TRUE(Near(Pixel(0, 0), 0, 0, 255)) << "the warm-up's pixel is cleared by the camera";
+
+  hidden->SetActive(true);
+  away->transform()->setPosition({1.2f, -0.6f, 0});
+  engine::Instantiate(tmpl)->transform()->setPosition({0, -1.2f, 0});
+  Frame();
+  EXPECT_EQ(stats().warmUps, 0);
+  EXPECT_EQ(stats().firstDraws, 0);
+  EXPECT_EQ(stats().culled, 0);
+  EXPECT_TRUE(Near(Pixel(160 - 55, 120 - 28), 0, 255, 0)) << "the hidden cube shows, textured";
+
+  auto fresh = Material::Create(ShaderKind::Unlit);
+  fresh->setMainTexture(Texture2D::Create(2, 2));
+  MakeObject("Made in play", MakeCube(), fresh, {0, 0, 0});
+  Frame();
+  EXPECT_EQ(stats().firstDraws, 1);
+}
+
 TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {
   Camera* cam = MakeCamera({0, 0, -10});
   cam->orthographic = true;

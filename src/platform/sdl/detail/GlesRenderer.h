@@ -21,6 +21,13 @@
 //       as camera-facing strips, particle systems as camera-facing quads (additive by
 //       default; a Particles material blends by alpha unless its float "_Additive" is 1)
 //   [x] UI canvases and immediate-mode labels over the scene (UiPainter)
+//   [x] a warm-up whenever the scenes change (a scene loaded, templates registered): every
+//       material of the templates and of the loaded scenes' objects, hidden and out of view
+//       ones too, is drawn once into one pixel, so the driver builds its shader variants
+//       while a scene loads rather than the first time something shows in play. Meshes
+//       share one vertex layout and every draw's instance records start at the same place,
+//       so a variant depends on the program, the blend, depth and cull state and the
+//       texture alone (UI pictures are not warmed)
 //   [ ] shadows, point and spot lights (the game's look uses one directional light)
 //
 // Draw in the SdlBackend after Engine::Frame returns (so UI layout and OnGUI of that frame
@@ -49,6 +56,10 @@
 namespace engine {
 
 class Camera;
+class Engine;
+class GameObject;
+class ParticleSystem;
+class Renderer;
 class UiSystem;
 
 class GlesRenderer final : public RenderBackend {
@@ -60,6 +71,10 @@ class GlesRenderer final : public RenderBackend {
     int instances = 0;   // instanced copies drawn
     int triangles = 0;   // of meshes and sprites (lines, particles and UI quads not counted)
     int cameras = 0;
+    int warmUps = 0;     // pixel-sized draws of the warm-up (not among drawCalls)
+    // Draws with a program, state and texture that had never been drawn, warm-up or not:
+    // each may have had the driver build a shader variant in this frame.
+    int firstDraws = 0;
   };
 
   GlesRenderer();
@@ -110,6 +125,28 @@ class GlesRenderer final : public RenderBackend {
     float tint[4];
     float uvRect[4];
   };
+  // What a draw's shader variant depends on: the program, the blend, depth and cull state
+  // and the texture (mirroring is no part of it). Ordered for a sorted list.
+  struct DrawState {
+    GlProgramKind program = GlProgramKind::Lit;
+    bool blend = false, additive = false, depthWrite = true, cull = true;
+    bool dynamic = false;  // the CPU-built quads' vertex layout (lines, particles)
+    GLuint texture = 0;
+    auto operator<=>(const DrawState&) const = default;
+  };
+
+  // The state of a draw with `program` and `material` (queue, additive particles) in a
+  // batch of that kind; shared by the batches and the warm-up so they cannot differ.
+  static DrawState StateOf(GlProgramKind program, const Material& material, bool dynamic, GLuint texture);
+  static GlProgramKind MeshProgram(const Material& m);    // the Plain kind without a texture
+  static GlProgramKind SpriteProgram(const Material& m);
+  // Counts a first draw of `s`; true when it had never been drawn.
+  bool NoteFirstDraw(const DrawState& s);
+  // Once per change of the scenes: the warm-up below, before the cameras.
+  void WarmUpIfScenesChanged();
+  void WarmUp(Engine& e);
+  void WarmUpObject(const GameObject& go);
+  void WarmUpDraw(const DrawState& s, const Material& m);
 
   // One camera's pass, in the order below.
   void DrawCamera(RenderSystem& rs, Camera& cam);
@@ -127,7 +164,9 @@ class GlesRenderer final : public RenderBackend {
   Instance& AddInstance(Visible& v, const Matrix4x4& world);
   size_t BatchOpaque();  // the number of opaque batches, first in m_Batches
   void BatchTransparent(size_t opaqueBatches);
-  void UploadInstances();
+  // Its instance records to the start of the instance buffer, the bound vertex array's
+  // instance attributes pointing there.
+  void BindInstances(const Batch& b);
   void DrawBatches(size_t opaqueBatches, const Material* sky);
   void DrawSky(const Material& sky, const Matrix4x4& viewProj, const Vector3& camPos);
   // Particle quads go into the dynamic buffer before its upload; drawn after the
@@ -182,6 +221,12 @@ class GlesRenderer final : public RenderBackend {
 
   uint64_t m_FrameNumber = 0;
   FrameStats m_Stats;
+
+  // Warm-up: every state drawn so far (sorted), the scenes it last looked at, scratch.
+  std::vector<DrawState> m_Drawn;
+  uint64_t m_SceneSignature = 0;
+  std::vector<Renderer*> m_WarmRenderers;
+  std::vector<ParticleSystem*> m_WarmParticles;
 };
 
 }  // namespace engine
