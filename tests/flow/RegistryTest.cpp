@@ -49,7 +49,7 @@ class RegistryTest : public FlowFixture {
 TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
   ThemeData* day = AddTheme("day", "Day", 0);
   AddTheme("day2", "Day", 99);
-  ThemeData* night = AddTheme("night", "NightTime", 500);
+  ThemeData* night = AddTheme("night", "Night", 500);
   AddTheme("other", "Unlabelled", 1, {"somethingElse"});
   EXPECT_EQ(ThemeDatabase::dictionnary(), nullptr);
   EXPECT_EQ(ThemeDatabase::GetThemeData("Day"), nullptr) << "before any load";
@@ -61,12 +61,12 @@ TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
   Frames(3);
   EXPECT_TRUE(ThemeDatabase::loaded());
   EXPECT_EQ(ThemeDatabase::GetThemeData("Day"), day);
-  EXPECT_EQ(ThemeDatabase::GetThemeData("NightTime"), night);
+  EXPECT_EQ(ThemeDatabase::GetThemeData("Night"), night);
   EXPECT_EQ(ThemeDatabase::GetThemeData("Unlabelled"), nullptr);
   EXPECT_EQ(ThemeDatabase::GetThemeData("Nope"), nullptr);
   ASSERT_EQ(ThemeDatabase::dictionnary()->size(), 2u);
   EXPECT_EQ(ThemeDatabase::dictionnary()->at(0).first, "Day") << "in catalog order";
-  EXPECT_EQ(ThemeDatabase::dictionnary()->at(1).first, "NightTime");
+  EXPECT_EQ(ThemeDatabase::dictionnary()->at(1).first, "Night");
 
   // A later load changes nothing, even with new assets in the catalog.
   AddTheme("late", "Late", 3);
@@ -77,7 +77,7 @@ TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
 
 TEST_F(RegistryTest, CharactersLoadOnceAndLabelledObjectsWithoutACharacterAreSkipped) {
   Character* tom = AddCharacter("Alley Tom");
-  Character* raccoon = AddCharacter("Rubbish Raccoon");
+  Character* raccoon = AddCharacter("Rascal Raccoon");
   engine::GameObject* prop = engine::GameObject::CreateTemplate("Prop");
   Addressables::RegisterTemplate("Prop", prop, {"characters"});
   EXPECT_EQ(CharacterDatabase::GetCharacter("Alley Tom"), nullptr) << "before any load";
@@ -88,7 +88,7 @@ TEST_F(RegistryTest, CharactersLoadOnceAndLabelledObjectsWithoutACharacterAreSki
   Frames(3);
   EXPECT_TRUE(CharacterDatabase::loaded());
   EXPECT_EQ(CharacterDatabase::GetCharacter("Alley Tom"), tom);
-  EXPECT_EQ(CharacterDatabase::GetCharacter("Rubbish Raccoon"), raccoon);
+  EXPECT_EQ(CharacterDatabase::GetCharacter("Rascal Raccoon"), raccoon);
   EXPECT_EQ(CharacterDatabase::dictionary()->size(), 2u);
   EXPECT_EQ(CharacterDatabase::GetCharacter("Prop"), nullptr);
 }

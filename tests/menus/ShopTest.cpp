@@ -129,12 +129,12 @@ class ShopTest : public ::testing::Test {
     }
     Addressables::Register<ConsumableDatabase>("ConsumableDatabase", std::move(db));
 
-    // "Ghost" is registered under another key: the model loaded by its name is missing.
+    // "Test Runner" is registered under another key: the model loaded by its name is missing.
     // "Plain" has no accessories, so it gets no header.
     Character("Alley Tom", "Alley Tom", {0, 0}, {{"Party Hat", 2000, 0}, {"Diamond Shades", 0, 10}});
     Character("Raccoon", "Raccoon", {3000, 0}, {{"Baseball Cap", 1500, 0}});
     Character("Plain", "Plain", {500, 0}, {});
-    Character("GhostModel", "Ghost", {100, 0}, {{"Ghost Hood", 100, 0}});
+    Character("TestRunnerModel", "Test Runner", {100, 0}, {{"Test Hood", 100, 0}});
 
     GameObject* road = GameObject::CreateTemplate("Road");
     Addressables::RegisterTemplate("Road", road);
@@ -242,8 +242,8 @@ TEST_F(ShopTest, PurchaseTable) {
       {"owned, and affordable again", "Characters", "Alley Tom", 9000, 9, false, "Owned", false, false, 9000, 9},
       {"a theme for both prices", "Themes", "Night", 2500, 6, true, "Buy", false, false, 0, 1},
       {"owned theme", "Themes", "Day", 9000, 9, false, "Owned", false, false, 9000, 9},
-      {"character template missing", "Characters", "Ghost", 9000, 9, false, "Unavailable", false, false, 9000, 9},
-      {"its accessory too", "Accessories", "Ghost Hood", 9000, 9, false, "Unavailable", false, false, 9000, 9},
+      {"character template missing", "Characters", "Test Runner", 9000, 9, false, "Unavailable", false, false, 9000, 9},
+      {"its accessory too", "Accessories", "Test Hood", 9000, 9, false, "Unavailable", false, false, 9000, 9},
       {"theme segment missing", "Themes", "Broken", 9000, 9, false, "Unavailable", false, false, 9000, 9},
   };
   for (const Case& c : cases) {
@@ -298,7 +298,7 @@ TEST_F(ShopTest, PurchaseTable) {
     if (tab == "Characters") held = Has(pd->characters, c.good);
     if (tab == "Themes") held = Has(pd->themes, c.good);
     if (tab == "Accessories")
-      held = Has(pd->characterAccessories, std::string(c.good == std::string("Ghost Hood") ? "Ghost:" : "Alley Tom:") + c.good);
+      held = Has(pd->characterAccessories, std::string(c.good == std::string("Test Hood") ? "Test Runner:" : "Alley Tom:") + c.good);
     const bool ownedBefore = std::string(c.caption) == "Owned";
     EXPECT_EQ(held, c.buyable || ownedBefore);
 
@@ -318,7 +318,7 @@ TEST_F(ShopTest, ARefusedPurchaseSaysWhyAndTakesNothing) {
   struct Case {
     const char* good;
     const char* why;
-  } cases[] = {{"Ghost", "\"Ghost\" cannot be bought: its template \"Ghost\" is not in the game"},
+  } cases[] = {{"Test Runner", "\"Test Runner\" cannot be bought: its template \"Test Runner\" is not in the game"},
                {"Alley Tom", "\"Alley Tom\" cannot be bought: it is owned already"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.good);
@@ -369,7 +369,7 @@ TEST_F(ShopTest, AccessoriesAreGroupedAndRowsNeverDouble) {
   ShopUI* ui = OpenShop();
   Open(ui, "Accessories");
   const std::vector<std::string> grouped = {"Alley Tom:header", "Party Hat",  "Diamond Shades",
-                                            "Raccoon:header",   "Baseball Cap", "Ghost:header", "Ghost Hood"};
+                                            "Raccoon:header",   "Baseball Cap", "Test Runner:header", "Test Hood"};
   EXPECT_EQ(Names(ui), grouped);
   ui->OpenAccessoriesList();
   backend.RunFrames(2);
@@ -384,7 +384,7 @@ TEST_F(ShopTest, AccessoriesAreGroupedAndRowsNeverDouble) {
   ui->OpenCharacterList();
   ui->OpenCharacterList();
   backend.RunFrames(3);
-  EXPECT_EQ(Names(ui), (std::vector<std::string>{"Alley Tom", "Raccoon", "Plain", "Ghost"}));
+  EXPECT_EQ(Names(ui), (std::vector<std::string>{"Alley Tom", "Raccoon", "Plain", "Test Runner"}));
 }
 
 // A row template that cannot be made: the list's warning names it, the list shows no row,
