@@ -65,14 +65,14 @@ struct MissionRecord {
 
 // The fields of a record with distinctive values; Build lays out those that `version`
 // carries, in file order, then `tail` (bytes a reader must ignore).
-struct RecordSpec {
+struct RecordFields {
   int32_t version = 12;
   int32_t coins = 1234;
   std::vector<std::pair<int32_t, int32_t>> consumables = {{1, 2}, {4, 1}};
-  std::vector<std::string> characters = {"Alley Tom", "Rubbish Raccoon"};
+  std::vector<std::string> characters = {"Alley Tom", "Rascal Raccoon"};
   int32_t usedCharacter = 1;
   std::vector<std::string> accessories = {"Alley Tom:Party Hat"};
-  std::vector<std::string> themes = {"Day", "NightTime"};
+  std::vector<std::string> themes = {"Day", "Night"};
   int32_t usedTheme = 1;
   int32_t premium = 17;
   std::vector<std::pair<std::string, int32_t>> highscores = {{"Ann", 900}, {"Bob", 450}};

@@ -23,13 +23,13 @@ using engine::LogLevel;
 
 // A game-written file (record and trailer) with these coins.
 Bytes Good(int32_t coins) {
-  RecordSpec s;
+  RecordFields s;
   s.coins = coins;
   return WithTrailer(s.Build());
 }
 Bytes Cut(const Bytes& b) { return Bytes(b.begin(), b.begin() + 40); }
 Bytes Versioned(int32_t version) {
-  RecordSpec s;
+  RecordFields s;
   s.version = version;
   s.coins = 100;
   return s.Build();
@@ -71,7 +71,7 @@ std::vector<Case> Cases() {
       {"damaged save and backup, complete backup copy", damaged, {}, Bytes{12, 0}, Good(40),
        false, 40, {damaged, Bytes{12, 0}}},
       {"good save, leftovers of a killed save", Good(100), Good(120), {}, Good(100), false, 100},
-      {"good save of an older game (no trailer), backup", RecordSpec{}.Build(), {}, Good(50), {},
+      {"good save of an older game (no trailer), backup", RecordFields{}.Build(), {}, Good(50), {},
        false, 1234},
   };
 }
