@@ -14,12 +14,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Shader.h"
 #include "progress/PlayerData.h"
+#include "support/RecordingObstacle.h"
 #include "support/RunnerFixture.h"
 #include "track/Coin.h"
 #include "track/CurvedWorld.h"
-#include "track/Obstacle.h"
 #include "track/TrackManager.h"
-#include "track/TrackSegment.h"
 
 using namespace runner_test;
 
@@ -35,16 +34,6 @@ class TestBoost final : public Consumable {
   int GetPremiumCost() const override { return 0; }
 };
 
-// An obstacle that records its hits.
-class RecordingObstacle final : public Obstacle {
-  ENGINE_COMPONENT(RecordingObstacle)
- public:
-  int impacts = 0;
-  engine::Task Spawn(engine::Handle<TrackSegment>, float) override { co_return; }
-  void Impacted() override { ++impacts; }
-  std::string_view className() const override { return "RecordingObstacle"; }
-};
-
 class ColliderTest : public RunnerFixture {
  protected:
   void Start() {
@@ -52,23 +41,6 @@ class ColliderTest : public RunnerFixture {
     RunUntilMoving();
   }
   float Blink() const { return engine::Shader::GetGlobalFloat("_BlinkingValue"); }
-
-  // An object on `layer` with a trigger box on the road, `ahead` units in front of the body.
-  GameObject* PlaceBox(const std::string& name, int layer, int lane, float ahead, Vector3 center,
-                       Vector3 size) {
-    GameObject* go = GameObject::Create(name);
-    go->setLayer(layer);
-    go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
-    go->AddComponent<engine::BoxCollider>(center, size)->setIsTrigger(true);
-    OnTheRoad(go);
-    return go;
-  }
-  // A recording obstacle in `lane`, a standing-height box 0.3 deep.
-  RecordingObstacle* PlaceObstacle(int lane, float ahead) {
-    GameObject* go = PlaceBox("Block", CharacterCollider::k_ObstacleLayerIndex, lane, ahead,
-                              {0, 0.5f, 0}, {0.8f, 1.0f, 0.3f});
-    return go->AddComponent<RecordingObstacle>();
-  }
   // A copy of a collectible template (from the pool for fishbones), `ahead` in `lane`.
   GameObject* PlaceCollectible(bool premium, int lane, float ahead) {
     GameObject* go = premium ? engine::Instantiate(static_cast<GameObject*>(engine::Addressables::Peek("Premium")))

@@ -20,42 +20,20 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "progress/PlayerData.h"
+#include "support/RecordingObstacle.h"
 #include "support/RunnerFixture.h"
 #include "track/Coin.h"
-#include "track/Obstacle.h"
 #include "track/Pooler.h"
 #include "track/TrackManager.h"
-#include "track/TrackSegment.h"
 
 using namespace runner_test;
 
 namespace {
 
-// An obstacle that counts its hits.
-class RecordingObstacle final : public Obstacle {
-  ENGINE_COMPONENT(RecordingObstacle)
- public:
-  int impacts = 0;
-  engine::Task Spawn(engine::Handle<TrackSegment>, float) override { co_return; }
-  void Impacted() override { ++impacts; }
-  std::string_view className() const override { return "RecordingObstacle"; }
-};
-
 class PowerupTest : public RunnerFixture {
  protected:
-  // A recording obstacle in `lane`, `ahead` units in front of the body: a standing-height
-  // trigger box 0.3 deep on the road.
-  RecordingObstacle* PlaceObstacle(int lane, float ahead) {
-    GameObject* go = GameObject::Create("Block");
-    go->setLayer(CharacterCollider::k_ObstacleLayerIndex);
-    go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
-    go->AddComponent<engine::BoxCollider>(Vector3(0, 0.5f, 0), Vector3(0.8f, 1.0f, 0.3f))->setIsTrigger(true);
-    OnTheRoad(go);
-    return go->AddComponent<RecordingObstacle>();
-  }
   // A run at its start, the track stopped so the rig stands still (the run state still
   // ticks the power-ups).
   void Standing() {

@@ -214,9 +214,7 @@ class PassedSegmentTest : public RunFixture, public testing::WithParamInterface<
 
 TEST_P(PassedSegmentTest, PassedSegmentsGoOnceThirtyUnitsBehindAndOutOfTheCamerasView) {
   const float length = GetParam();
-  MakeSegmentTemplate("LongA", StraightPath(length));
-  MakeSegmentTemplate("LongB", StraightPath(length));
-  day->zones.push_back({100000, {engine::AssetReference("LongA"), engine::AssetReference("LongB")}});
+  AddTwinZone(day, 100000, "LongA", "LongB", StraightPath(length));
   Build();
   StartRun();
   RunUntilMoving();
@@ -288,9 +286,7 @@ TEST_F(TrackManagerTest, RankRisesOnceEveryThreeHundredUnits) {
 
 TEST_F(TrackManagerTest, TutorialRunKeepsItsSpeedFourSegmentsAndNoRank) {
   MakeObstacleTemplate<AllLaneObstacle>("Wall");
-  MakeSegmentTemplate("TutorialA", StraightPath(10.0f), {0.5f}, {"Wall"});
-  MakeSegmentTemplate("TutorialB", StraightPath(10.0f), {0.5f}, {"Wall"});
-  tutorial->zones.push_back({50, {engine::AssetReference("TutorialA"), engine::AssetReference("TutorialB")}});
+  AddTwinZone(tutorial, 50, "TutorialA", "TutorialB", StraightPath(10.0f), {0.5f}, {"Wall"});
   Build();
   track->minSpeed = 40.0f;
   track->maxSpeed = 50.0f;
