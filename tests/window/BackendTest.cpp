@@ -38,10 +38,7 @@ TEST_F(BackendTest, F12WritesAPngOfTheFrameIntoTheDataFolderAndLogsItsPath) {
   std::filesystem::remove_all(dir);
   Application::SetPersistentDataPath(dir);
   MakeCamera({0, 0, -5}, Color::blue());
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_F12;
-  SDL_PushEvent(&e);
+  testing_support::PushKey(true, SDLK_F12);
   Debug::ClearLines();
   ASSERT_TRUE(m_Backend->Step());
   const std::string path = m_Backend->lastScreenshot();
@@ -64,12 +61,7 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   EXPECT_EQ(Screen::width(), 200);
   EXPECT_EQ(Screen::height(), 360);
   // A click lands in pixels of the new size.
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 10;
-  e.button.y = 10;
-  SDL_PushEvent(&e);
+  testing_support::PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
   Frame();
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
 }

@@ -26,6 +26,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SdlEvents.h"
 
 namespace window_test {
 
@@ -167,6 +168,25 @@ class WindowTest : public ::testing::Test {
   void Show(float dt = 1.0f / 30.0f) {
     Frame(dt);
     m_Backend->Present();
+  }
+  // One frame at the test's own pace: Frame, unless a fixture paces its frames otherwise.
+  virtual void Step() { Frame(); }
+  // A click at the centre of a UI control: pressed on one step, released on the next.
+  void Click(const engine::Component* control) {
+    ASSERT_NE(control, nullptr);
+    const engine::Rect r = control->GetComponent<engine::RectTransform>()->worldRect();
+    const int x = static_cast<int>(r.center().x), y = engine::Screen::height() - static_cast<int>(r.center().y);
+    testing_support::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Step();
+    testing_support::PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Step();
+  }
+  // A key pressed on one step and released on the next.
+  void PressKey(SDL_Keycode key) {
+    testing_support::PushKey(true, key);
+    Step();
+    testing_support::PushKey(false, key);
+    Step();
   }
   Rgba Pixel(int x, int y) {
     unsigned char p[4] = {0, 0, 0, 0};
