@@ -38,7 +38,7 @@ class AlleySaveTool : public SaveFixture {
     return std::string(b.begin(), b.end());
   }
   std::string tool;
-  TempFolder logs;  // the tool's output, apart from the folder it works on
+  ScratchFolder logs{"alley-save-logs"};  // the tool's output, apart from the folder it works on
 };
 
 TEST_F(AlleySaveTool, DumpPrintsTheRecordAsTheGameReadsIt) {

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/detail/AudioSystem.h"
 #include "platform/sdl/detail/SdlAudioDevice.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 using namespace window_test;
@@ -34,8 +35,8 @@ bool PngSize(const std::string& path, int& w, int& h) {
 }
 
 TEST_F(BackendTest, F12WritesAPngOfTheFrameIntoTheDataFolderAndLogsItsPath) {
-  const std::string dir = testing::TempDir() + "alley-shots-" + std::to_string(::getpid());
-  std::filesystem::remove_all(dir);
+  testing_support::ScratchFolder scratch("alley-shots");
+  const std::string dir = scratch / "data";  // made by the backend at the first screenshot
   Application::SetPersistentDataPath(dir);
   MakeCamera({0, 0, -5}, Color::blue());
   testing_support::PushKey(true, SDLK_F12);
@@ -49,7 +50,6 @@ TEST_F(BackendTest, F12WritesAPngOfTheFrameIntoTheDataFolderAndLogsItsPath) {
   ASSERT_TRUE(PngSize(path, w, h)) << path;
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 240);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
@@ -67,6 +67,17 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
 }
 
 TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
+  // SDL puts the folder under $XDG_DATA_HOME: a scratch one, never the player's real folder.
+  testing_support::ScratchFolder scratch("alley-xdg");
+  ASSERT_FALSE(scratch.path().empty());
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string kept = before ? before : "";
+  ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+  struct Restore {
+    bool had;
+    std::string value;
+    ~Restore() { had ? ::setenv("XDG_DATA_HOME", value.c_str(), 1) : ::unsetenv("XDG_DATA_HOME"); }
+  } restore{before != nullptr, kept};
   Engine engine;
   SdlBackendOptions o;
   o.window.width = 64;
@@ -79,6 +90,7 @@ TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
   const std::string& p = Application::persistentDataPath();
   ASSERT_GT(p.size(), 11u);
   EXPECT_EQ(p.substr(p.size() - 11), "AlleyRunner") << p;
+  EXPECT_EQ(p.rfind(scratch.path(), 0), 0u) << p;
   EXPECT_TRUE(std::filesystem::is_directory(p));
 }
 
