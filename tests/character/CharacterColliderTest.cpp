@@ -7,7 +7,6 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "character/Consumable.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -16,6 +15,7 @@
 #include "progress/PlayerData.h"
 #include "support/RecordingObstacle.h"
 #include "support/RunnerFixture.h"
+#include "support/TestPowerup.h"
 #include "track/Coin.h"
 #include "track/CurvedWorld.h"
 #include "track/TrackManager.h"
@@ -24,15 +24,7 @@ using namespace runner_test;
 
 namespace {
 
-// A power-up kind for the tests (the real kinds come with the power-ups).
-class TestBoost final : public Consumable {
-  ENGINE_COMPONENT(TestBoost)
- public:
-  ConsumableType GetConsumableType() const override { return ConsumableType::COIN_MAG; }
-  std::string GetConsumableName() const override { return "Boost"; }
-  int GetPrice() const override { return 1; }
-  int GetPremiumCost() const override { return 0; }
-};
+using testing_support::TestPowerup;
 
 class ColliderTest : public RunnerFixture {
  protected:
@@ -225,11 +217,12 @@ TEST_F(ColliderTest, APowerUpPickupBecomesActiveAndASecondOneOnlyRestartsIt) {
   Start();
   auto place = [&](float ahead) {
     GameObject* go = PlaceBox("Boost", CharacterCollider::k_PowerupLayerIndex, 1, ahead, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
-    auto* boost = go->AddComponent<TestBoost>();
+    auto* boost = go->AddComponent<TestPowerup>();
+    boost->label = "Boost";
     boost->duration = 10.0f;
     return boost;
   };
-  TestBoost* first = place(1.5f);
+  TestPowerup* first = place(1.5f);
   ASSERT_TRUE(RunUntil([&] { return controller->consumables().size() == 1; }, 60));
   EXPECT_EQ(controller->consumables()[0].get(), first);
   EXPECT_FALSE(first->gameObject()->activeSelf());
@@ -237,7 +230,7 @@ TEST_F(ColliderTest, APowerUpPickupBecomesActiveAndASecondOneOnlyRestartsIt) {
   Frames(20);
   const float before = first->timeActive();
   ASSERT_GT(before, 0.3f);
-  engine::Handle<TestBoost> second = place(1.5f);
+  engine::Handle<TestPowerup> second = place(1.5f);
   ASSERT_TRUE(RunUntil([&] { return first->timeActive() < before; }, 60));
   Frame();
   EXPECT_FALSE(second);

@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "progress/PlayerData.h"
+#include "support/TestPowerup.h"
 #include "track/ThemeDatabase.h"
 
 namespace flow_test {
@@ -58,15 +59,7 @@ class JournalState : public AState {
   }
 };
 
-class TestConsumable : public Consumable {
-  ENGINE_COMPONENT(TestConsumable)
- public:
-  ConsumableType type = ConsumableType::COIN_MAG;
-  ConsumableType GetConsumableType() const override { return type; }
-  std::string GetConsumableName() const override { return "Test"; }
-  int GetPrice() const override { return 1; }
-  int GetPremiumCost() const override { return 0; }
-};
+using TestConsumable = testing_support::TestPowerup;
 
 class FlowFixture : public ::testing::Test {
  protected:

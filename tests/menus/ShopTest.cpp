@@ -45,6 +45,7 @@
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
 #include "support/ScratchFolder.h"
+#include "support/TestPowerup.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 
@@ -55,18 +56,7 @@ using engine::Button;
 using engine::GameObject;
 using engine::Text;
 
-// A power-up kind with authored name and prices.
-class TestPowerup final : public Consumable {
-  ENGINE_COMPONENT(TestPowerup)
- public:
-  ConsumableType type = ConsumableType::NONE;
-  std::string label;
-  int price = 0, premium = 0;
-  ConsumableType GetConsumableType() const override { return type; }
-  std::string GetConsumableName() const override { return label; }
-  int GetPrice() const override { return price; }
-  int GetPremiumCost() const override { return premium; }
-};
+using testing_support::TestPowerup;
 
 // Stands in for the loadout: counts its refreshes.
 class TestLoadout final : public engine::Behaviour, public LoadoutControls {
