@@ -34,23 +34,18 @@ Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation that turns +z to `forward` with +y as close to `up` as it can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
-// Shortest rotation from one direction to another.
-Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
-Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
 
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped to [0, 1]
-float InverseLerp(float a, float b, float v);
 float MoveTowards(float current, float target, float maxDelta);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped
 float Repeat(float t, float length);
 float PingPong(float t, float length);
 bool Approximately(float a, float b);
-float SmoothStep(float from, float to, float t);
 
 Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s);
 }  // namespace math

@@ -106,7 +106,6 @@ const Touch& Input::GetTouch(int index) {
   if (index < 0 || index >= touchCount()) return none;
   return S().touches[static_cast<size_t>(index)];
 }
-bool Input::touchSupported() { return S().touchSupported; }
 
 Vector2 Input::mousePosition() { return S().mouse; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && (S().mouseHeld[b] || S().mouseDown[b]); }

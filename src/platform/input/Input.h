@@ -62,7 +62,6 @@ class Input {
   // ---- read side (game) ----
   static int touchCount();
   static const Touch& GetTouch(int index);
-  static bool touchSupported();
 
   static Vector2 mousePosition();  // pixels, origin bottom-left
   static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle

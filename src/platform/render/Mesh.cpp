@@ -62,16 +62,6 @@ void Mesh::setTriangles(std::span<const uint32_t> indices) {
   ++m_Version;
 }
 
-void Mesh::setTriangles(std::span<const int> indices) {
-  for (int i : indices)
-    if (i < 0) {
-      Debug::LogError("Mesh: negative triangle index.", this);
-      return;
-    }
-  std::vector<uint32_t> u(indices.begin(), indices.end());
-  setTriangles(std::span<const uint32_t>(u));
-}
-
 void Mesh::setSubMeshCount(int count) {
   m_SubMeshes.resize(static_cast<size_t>(std::max(1, count)));
   ++m_Version;
@@ -129,16 +119,6 @@ void Mesh::RecalculateBounds() {
     hi = glm::max(hi, v);
   }
   m_Bounds.SetMinMax(lo, hi);
-}
-
-void Mesh::Clear() {
-  m_Vertices.clear();
-  m_Normals.clear();
-  m_Uv.clear();
-  m_Colors.clear();
-  m_SubMeshes.assign(1, {});
-  m_Bounds = Bounds();
-  ++m_Version;
 }
 
 }  // namespace engine

@@ -50,7 +50,6 @@ class Mesh : public Asset {
   // Replaces all triangles with one sub-mesh. Indices must be below vertexCount() and the
   // count a multiple of 3; otherwise the call logs an error and changes nothing.
   void setTriangles(std::span<const uint32_t> indices);
-  void setTriangles(std::span<const int> indices);
   int subMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
   // Grows with empty sub-meshes or drops the last ones.
   void setSubMeshCount(int count);
@@ -68,9 +67,6 @@ class Mesh : public Asset {
   void RecalculateBounds();
   const Bounds& bounds() const { return m_Bounds; }
   void setBounds(const Bounds& b) { m_Bounds = b; }
-
-  // Removes every vertex and triangle (one empty sub-mesh remains).
-  void Clear();
 
   // Bumped by every change of a stream or of the triangles.
   uint32_t version() const { return m_Version; }
