@@ -66,18 +66,14 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
 }
 
-TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
-  // SDL puts the folder under $XDG_DATA_HOME: a scratch one, never the player's real folder.
-  testing_support::ScratchFolder scratch("alley-xdg");
-  ASSERT_FALSE(scratch.path().empty());
-  const char* before = std::getenv("XDG_DATA_HOME");
-  const std::string kept = before ? before : "";
-  ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
-  struct Restore {
-    bool had;
-    std::string value;
-    ~Restore() { had ? ::setenv("XDG_DATA_HOME", value.c_str(), 1) : ::unsetenv("XDG_DATA_HOME"); }
-  } restore{before != nullptr, kept};
+// The desktop's folders, under a scratch home: made when missing, named without a trailing
+// slash, the settings apart from the progress.
+TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing) {
+  testing_support::ScratchFolder home;
+  ASSERT_FALSE(home.path().empty());
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home.path() + "/data/").c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
   Engine engine;
   SdlBackendOptions o;
   o.window.width = 64;
@@ -87,11 +83,10 @@ TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
   SdlBackend backend(engine, o);
   if (backend.displayUnavailable()) GTEST_SKIP() << backend.error();
   ASSERT_TRUE(backend.ok()) << backend.error();
-  const std::string& p = Application::persistentDataPath();
-  ASSERT_GT(p.size(), 11u);
-  EXPECT_EQ(p.substr(p.size() - 11), "AlleyRunner") << p;
-  EXPECT_EQ(p.rfind(scratch.path(), 0), 0u) << p;
-  EXPECT_TRUE(std::filesystem::is_directory(p));
+  EXPECT_EQ(Application::persistentDataPath(), home.path() + "/data/alley-runner");
+  EXPECT_EQ(Application::configPath(), home.path() + "/.config/alley-runner");
+  EXPECT_TRUE(std::filesystem::is_directory(Application::persistentDataPath()));
+  EXPECT_TRUE(std::filesystem::is_directory(Application::configPath()));
 }
 
 // A one-second 440 Hz tone.
