@@ -11,7 +11,6 @@
 #include "audio/CountdownSound.h"
 #include "audio/DistanceRolloff.h"
 #include "audio/MusicPlayer.h"
-#include "content/audio/GameAudio.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -41,10 +40,10 @@ class AudioBehaviours : public ::testing::Test {
     PlayerData::DestroyInstance();
     Debug::SetEchoToStderr(true);
   }
-  // A music player with the game's mixer and no stems.
+  // A music player with a mixer and no stems.
   MusicPlayer* Player() {
     MusicPlayer* p = GameObject::Create("MusicPlayer")->AddComponent<MusicPlayer>();
-    p->mixer = GameAudio::MakeMixer();
+    p->mixer = TestMixer();
     return p;
   }
   void Frames(int n) {

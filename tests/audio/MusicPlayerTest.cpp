@@ -13,7 +13,6 @@
 #include "audio/AudioTestSupport.h"
 #include "audio/MusicPlayer.h"
 #include "audio/VolumeScale.h"
-#include "content/audio/GameAudio.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/audio/AudioListener.h"
@@ -273,12 +272,12 @@ TEST_F(MusicPlayerTest, SliderDecibelsReachTheOutput) {
   } cases[] = {{0.0f, -80.0f, 0.0f}, {0.5f, -40.0f, 0.01f}, {1.0f, 0.0f, 1.0f}};
   GameObject* go = GameObject::Create("MusicPlayer");
   MusicPlayer* p = go->AddComponent<MusicPlayer>();
-  p->mixer = GameAudio::MakeMixer();
+  p->mixer = TestMixer();
   p->maxVolume = 1.0f;
   AudioSource* s = GameObject::Create("Stem", go->transform())->AddComponent<AudioSource>();
   s->playOnAwake = false;
   s->loop = true;
-  s->outputAudioMixerGroup = p->mixer->FindGroup(GameAudio::kMusicGroup);
+  s->outputAudioMixerGroup = p->mixer->FindGroup("Music");
   p->stems.push_back({s, Sine(kHz[0]), 0.0f});
   Frames(3);
   for (const auto& c : cases) {

@@ -14,7 +14,6 @@
 #include "character/ExtraLife.h"
 #include "character/Invincibility.h"
 #include "character/Score2Multiplier.h"
-#include "content/runner/PowerupTemplates.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -213,18 +212,25 @@ TEST_F(PowerupTest, WhenInvincibilityEndsTheOtherPowerupsSoundPlaysAgain) {
 }
 
 TEST_F(PowerupTest, ActivationEffectsSitOnTheBodyAndGoWhenDone) {
-  PowerupTemplates::Register();
+  // Effect templates: a system that plays when shown, looping or a burst of one second.
+  for (const bool loop : {true, false}) {
+    const char* name = loop ? "LoopingEffect" : "BurstEffect";
+    auto* ps = GameObject::CreateTemplate(name)->AddComponent<engine::ParticleSystem>();
+    ps->main.loop = loop;
+    ps->main.duration = 1.0f;
+    ps->playOnAwake = true;
+    engine::Addressables::RegisterTemplate(name, ps->gameObject());
+  }
   Build(true);
   RunUntilMoving();
   struct Case {
     const char* powerup;
     bool loops;  // a looping effect goes when the power-up ends, a burst when it is over
   };
-  for (const Case& c : {Case{PowerupTemplates::kMagnet, true}, Case{PowerupTemplates::kLife, false}}) {
+  for (const Case& c : {Case{"Magnet", true}, Case{"Life", false}}) {
     SCOPED_TRACE(c.powerup);
-    auto* tmpl = static_cast<GameObject*>(engine::Addressables::Peek(c.powerup));
-    auto* p = engine::Instantiate(tmpl)->GetComponent<Consumable>();
-    p->duration = c.loops ? 0.5f : 3.0f;
+    Consumable* p = c.loops ? static_cast<Consumable*>(Make<CoinMagnet>(0.5f)) : Make<ExtraLife>(3.0f);
+    p->ActivatedParticleReference = engine::AssetReference(c.loops ? "LoopingEffect" : "BurstEffect");
     controller->UseConsumable(p);
     Frames(3);
     engine::ParticleSystem* effect = nullptr;
