@@ -12,6 +12,10 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
   return AnimationCurve{{timeStart, valueStart}, {timeEnd, valueEnd}};
 }
 
+AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
+  return AnimationCurve{{timeStart, value}, {timeEnd, value}};
+}
+
 void AnimationCurve::AddKey(float time, float value) {
   auto it = std::lower_bound(m_Keys.begin(), m_Keys.end(), time,
                              [](const Keyframe& k, float t) { return k.time < t; });

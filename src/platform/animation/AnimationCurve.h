@@ -17,6 +17,7 @@ class AnimationCurve {
   AnimationCurve() = default;
   AnimationCurve(std::initializer_list<Keyframe> keys);
   static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
   // Keeps the keys in time order; a key at the time of an existing one replaces it.
   void AddKey(float time, float value);

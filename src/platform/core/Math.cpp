@@ -58,6 +58,20 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
+  Vector3 a = glm::normalize(from), b = glm::normalize(to);
+  float d = glm::dot(a, b);
+  if (d > 0.999999f) return Identity();
+  if (d < -0.999999f) {
+    Vector3 axis = glm::cross(Vector3(1, 0, 0), a);
+    if (glm::length(axis) < 1e-6f) axis = glm::cross(Vector3(0, 1, 0), a);
+    return glm::angleAxis(kPi, glm::normalize(axis));
+  }
+  Vector3 c = glm::cross(a, b);
+  Quaternion q(1.0f + d, c.x, c.y, c.z);
+  return glm::normalize(q);
+}
+
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
   return glm::slerp(a, b, Clamp01(t));
 }
@@ -66,6 +80,12 @@ float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
   d = std::min(d, 1.0f);
   return 2.0f * std::acos(d) * kRad2Deg;
+}
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+  float angle = Angle(from, to);
+  if (angle <= 1e-6f) return to;
+  return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -90,6 +110,11 @@ float PingPong(float t, float length) {
 }
 bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1754944e-38f * 8.0f);
+}
+float SmoothStep(float from, float to, float t) {
+  t = Clamp01(t);
+  t = -2.0f * t * t * t + 3.0f * t * t;
+  return to * t + from * (1.0f - t);
 }
 
 Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s) {

@@ -121,4 +121,14 @@ void Mesh::RecalculateBounds() {
   m_Bounds.SetMinMax(lo, hi);
 }
 
+void Mesh::Clear() {
+  m_Vertices.clear();
+  m_Normals.clear();
+  m_Uv.clear();
+  m_Colors.clear();
+  m_SubMeshes.assign(1, {});
+  m_Bounds = Bounds();
+  ++m_Version;
+}
+
 }  // namespace engine

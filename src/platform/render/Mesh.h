@@ -68,6 +68,9 @@ class Mesh : public Asset {
   const Bounds& bounds() const { return m_Bounds; }
   void setBounds(const Bounds& b) { m_Bounds = b; }
 
+  // Removes every vertex and triangle (one empty sub-mesh remains).
+  void Clear();
+
   // Bumped by every change of a stream or of the triangles.
   uint32_t version() const { return m_Version; }
   void MarkModified() { ++m_Version; }
