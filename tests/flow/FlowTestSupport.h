@@ -64,10 +64,6 @@ using TestConsumable = testing_support::TestPowerup;
 class FlowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     char pattern[] = "/tmp/alley-flow-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     m_Folder = pattern;
@@ -76,7 +72,6 @@ class FlowFixture : public ::testing::Test {
     engine::Debug::ClearLines();
   }
   void TearDown() override {
-    PlayerData::DestroyInstance();
     std::error_code ec;
     std::filesystem::remove_all(m_Folder, ec);
     engine::Debug::SetEchoToStderr(true);

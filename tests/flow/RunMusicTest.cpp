@@ -34,8 +34,6 @@ TEST(RunMusic, ASelectedThemeWithItsOwnBeatBringsIt) {
   engine::Engine e;
   engine::Debug::SetEchoToStderr(false);
   engine::Application::SetPersistentDataPath(folder.path());
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
   const engine::AudioClipPtr day = engine::AudioClip::Create("RunBeat", 100, 2, 32000);
   const engine::AudioClipPtr night = engine::AudioClip::Create("NightBeat", 100, 2, 32000);
   AddTheme("Day", nullptr);
@@ -58,7 +56,6 @@ TEST(RunMusic, ASelectedThemeWithItsOwnBeatBringsIt) {
     pd->usedTheme = c.usedTheme;
     EXPECT_EQ(game->RunMusic(), c.heard) << c.tutorialDone << " " << c.usedTheme;
   }
-  PlayerData::DestroyInstance();
   engine::Debug::SetEchoToStderr(true);
 }
 

@@ -22,7 +22,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
-#include "character/CharacterDatabase.h"
 #include "character/Consumable.h"
 #include "character/ConsumableDatabase.h"
 #include "content/shop/ShopScene.h"
@@ -47,7 +46,6 @@
 #include "support/ScratchFolder.h"
 #include "support/TestPowerup.h"
 #include "track/ThemeData.h"
-#include "track/ThemeDatabase.h"
 
 namespace {
 
@@ -79,10 +77,6 @@ class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     engine::Debug::SetEchoToStderr(false);
     engine::Application::SetPersistentDataPath(folder.path());
     RegisterGoods();
@@ -92,12 +86,7 @@ class ShopTest : public ::testing::Test {
     PlayerData::Create();
     backend.RunFrames(1);
   }
-  void TearDown() override {
-    SaveFile::SetStageHook({});
-    LoadoutControls::SetOnTop(nullptr);
-    PlayerData::DestroyInstance();
-    engine::Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { engine::Debug::SetEchoToStderr(true); }
 
   void RegisterGoods() {
     auto db = std::make_unique<ConsumableDatabase>("ConsumableDatabase");

@@ -7,9 +7,7 @@
 
 #include <filesystem>
 
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
-#include "character/ConsumableDatabase.h"
 #include "content/replay/ReplayScene.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
@@ -25,7 +23,6 @@
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "support/ScratchFolder.h"
-#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
@@ -36,19 +33,8 @@ namespace {
 
 constexpr float kFrameTimes[] = {0.016f, 0.034f, 0.021f, 0.05f, 0.017f, 0.029f, 0.041f, 0.0333f};
 
-void ForgetGame() {
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
-}
-
 class ReplayWindowTest : public WindowTest {
  protected:
-  void TearDown() override {
-    WindowTest::TearDown();
-    ForgetGame();
-  }
   // Frames of uneven length, as a window gives them.
   void Step() override { Frame(kFrameTimes[m_Frames++ % std::size(kFrameTimes)]); }
   void Steps(int n) {
@@ -128,7 +114,6 @@ TEST_F(ReplayWindowTest, ARunPlayedInAWindowReplaysHeadlessToTheSameRun) {
   // Headless, in an engine of its own.
   m_Backend.reset();
   m_Engine.reset();
-  ForgetGame();
   Engine headless;
   Application::SetPersistentDataPath(playDir);
   Screen::SetSize(1080, 1920);

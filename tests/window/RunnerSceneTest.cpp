@@ -44,10 +44,6 @@ class RunnerSceneTest : public WindowTest {
     controller = CharacterInputController::Of(track);
     ASSERT_NE(controller, nullptr);
   }
-  void TearDown() override {
-    WindowTest::TearDown();
-    PlayerData::DestroyInstance();
-  }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

@@ -55,6 +55,7 @@ class TaskScheduler {
   std::vector<std::unique_ptr<TaskEntry>> m_Pool;
   std::vector<TaskEntry*> m_Free;
   std::vector<TaskEntry*> m_Active;
+  std::vector<TaskEntry*> m_Running;  // executing right now, innermost last (a task may start another)
   bool m_NeedsCompact = false;
   int m_Depth = 0;
 };
