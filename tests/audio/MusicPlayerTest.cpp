@@ -22,7 +22,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
-#include "support/ScratchFolder.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 using namespace audio_test;
@@ -36,16 +36,12 @@ constexpr float kUnset = PlayerData::k_UnsetVolume;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-class MusicPlayerTest : public ::testing::Test {
+class MusicPlayerTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
+    EngineTest::SetUp();
     Application::SetTargetFrameRate(-1);
-    Debug::SetEchoToStderr(false);
-    Debug::ClearLines();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
 
   // A music player with four stems of sines (kHz) heard from kStarting, on a mixer whose
   // levels are authored at -3, -6 and -9 dB. The stems' sources go straight to the output,
@@ -95,9 +91,6 @@ class MusicPlayerTest : public ::testing::Test {
     PlayerData::Create();
     return PlayerData::instance()->*field;
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(MusicPlayerTest, StemsStartTogetherSilentThenOnlyTheFirstLayersSound) {

@@ -43,6 +43,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
+#include "support/FakeLoadout.h"
 #include "support/ScratchFolder.h"
 #include "support/TestPowerup.h"
 #include "track/ThemeData.h"
@@ -56,14 +57,7 @@ using engine::Text;
 
 using testing_support::TestPowerup;
 
-// Stands in for the loadout: counts its refreshes.
-class TestLoadout final : public engine::Behaviour, public LoadoutControls {
-  ENGINE_COMPONENT(TestLoadout)
- public:
-  int refreshed = 0, unequipped = 0;
-  void Refresh() override { ++refreshed; }
-  void UnequipPowerup() override { ++unequipped; }
-};
+using testing_support::FakeLoadout;
 
 struct Good {
   const char* name;
@@ -384,7 +378,7 @@ TEST_F(ShopTest, ARowThatCannotBeMadeIsSkippedWithAWarning) {
 // Closing unloads the shop and refreshes the loadout when it is the top screen; from
 // any other screen (the result screen) nothing is refreshed.
 TEST_F(ShopTest, ClosingRefreshesTheLoadoutOnlyWhenItIsOnTop) {
-  TestLoadout* loadout = GameObject::Create("Loadout")->AddComponent<TestLoadout>();
+  FakeLoadout* loadout = GameObject::Create("Loadout")->AddComponent<FakeLoadout>();
   for (bool onTop : {true, false}) {
     SCOPED_TRACE(onTop);
     LoadoutControls::SetOnTop(onTop ? loadout : nullptr);

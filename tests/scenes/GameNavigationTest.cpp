@@ -11,8 +11,6 @@
 
 #include "content/menus/MenuWidgets.h"
 #include "content/minis/StationTabs.h"
-#include "snake/SnakeTail.h"
-#include "snake/moverotation.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -27,8 +25,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
+#include "snake/SnakeTail.h"
+#include "snake/moverotation.h"
+#include "support/EngineTest.h"
 #include "support/ScenePlay.h"
-#include "support/ScratchFolder.h"
 
 using namespace engine;
 using namespace testing_support;
@@ -37,16 +37,13 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class GameNavigation : public ::testing::Test {
+class GameNavigation : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
+    EngineTest::SetUp();
     Screen::SetSize(1080, 1920);
     GameScenes::RegisterContent();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
   void Start(std::vector<SceneEntry> list) {
     SceneManager::SetBuildList(std::move(list));
     SceneManager::LoadScene(0);
@@ -70,9 +67,6 @@ class GameNavigation : public ::testing::Test {
     GameObject* screen = GameObject::Find("LoadingScreen");
     return screen ? screen->GetComponentInChildren<Slider>() : nullptr;
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 // A first start shows the terms over the title: the title's buttons and keys do nothing

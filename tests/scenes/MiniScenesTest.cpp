@@ -28,8 +28,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics2d/Physics2D.h"
@@ -39,8 +39,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/EngineTest.h"
 #include "support/ScenePlay.h"
-#include "support/ScratchFolder.h"
 
 using namespace engine;
 using namespace testing_support;
@@ -59,18 +59,14 @@ const MiniScene kScenes[] = {
     {PlaygroundScene::kSceneName, PlaygroundScene::kCaption},
 };
 
-class MiniScenes : public ::testing::Test {
+class MiniScenes : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
-    Debug::ClearLines();
+    EngineTest::SetUp();
     Screen::SetSize(1280, 720);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
   void Enter(const char* scene) {
     SceneManager::LoadScene(scene);
     Frames(2);
@@ -90,9 +86,6 @@ class MiniScenes : public ::testing::Test {
     const Vector3 s = Camera::main()->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(MiniScenes, EachIsInTheMenuShowsItsHintRunsCleanAndGoesBack) {

@@ -28,8 +28,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
+#include "support/EngineTest.h"
 #include "support/ScenePlay.h"
-#include "support/ScratchFolder.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
@@ -39,12 +39,10 @@ namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-class SceneMusic : public ::testing::Test {
+class SceneMusic : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
+    EngineTest::SetUp();
     Screen::SetSize(1080, 1920);
     // A player past the terms and the tutorial, so the run speeds up.
     PlayerData::Create();
@@ -54,7 +52,6 @@ class SceneMusic : public ::testing::Test {
     PlayerData::DestroyInstance();
     GameScenes::RegisterContent();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) e.Frame(kDt);
     return done();
@@ -63,9 +60,6 @@ class SceneMusic : public ::testing::Test {
   static std::string GroupOf(const AudioSource* s) {
     return s && s->outputAudioMixerGroup ? s->outputAudioMixerGroup->path() : "";
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
