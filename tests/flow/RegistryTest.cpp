@@ -42,7 +42,7 @@ class RegistryTest : public FlowFixture {
     return c;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(1 / 30.f);
+    for (int i = 0; i < n; ++i) e.Frame(1 / 30.f);
   }
 };
 
@@ -163,15 +163,15 @@ TEST_F(RegistryTest, APowerUpRunsOutAfterItsDuration) {
   auto* c = engine::GameObject::Create("Live")->AddComponent<TestConsumable>();
   c->duration = 0.1f;
   EXPECT_TRUE(c->active());
-  engine.Frame(0.05f);
+  e.Frame(0.05f);
   c->Tick(nullptr);
   EXPECT_TRUE(c->active());
   EXPECT_FLOAT_EQ(c->timeActive(), 0.05f);
   c->ResetTime();
   EXPECT_EQ(c->timeActive(), 0.0f);
-  engine.Frame(0.06f);
+  e.Frame(0.06f);
   c->Tick(nullptr);
-  engine.Frame(0.06f);
+  e.Frame(0.06f);
   c->Tick(nullptr);
   EXPECT_FALSE(c->active());
 }
@@ -216,21 +216,21 @@ TEST_F(RegistryTest, TheTaskHostIsMadeOnFirstUseKeptAcrossLoadsAndGoneWhenDisabl
   EXPECT_EQ(CoroutineHandler::instance(), h) << "one host";
   int frames = 0;
   CoroutineHandler::StartStaticCoroutine(CountFrames(&frames));
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   engine::SceneManager::LoadScene("B");
-  engine.Frame(1 / 30.f);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(CoroutineHandler::instance(), h) << "survives the scene load";
   EXPECT_EQ(frames, 4) << "and its task goes on";
 
   engine::Handle<CoroutineHandler> old(h);
   h->gameObject()->SetActive(false);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(frames, 4) << "a disabled host runs nothing";
   EXPECT_EQ(old.get(), nullptr) << "it destroyed itself";
   CoroutineHandler* again = CoroutineHandler::instance();
   ASSERT_NE(again, nullptr);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(engine::GameObject::Find("CoroutineHandler"), again->gameObject());
 }
 
