@@ -74,10 +74,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<SdlBackend> window = SetUpScreen(engine, opt, replay);
     if (opt.window && !window) return 1;
     Application::SetPersistentDataPath(data.path());
-    // Seeded first: a save made here draws its missions from the seed too.
+    // The content first: --theme is checked against the themes it registers.
+    GameScenes::RegisterContent();
+    CheckTheme(opt);
+    // Seeded before the save: a save made here draws its missions from the seed too.
     if (opt.seedGiven) Random::InitState(opt.seed);
     if (!PrepareSave(opt, data.path())) return 1;
-    GameScenes::RegisterContent();
     std::vector<SceneEntry> scenes = BuildScenes(opt, !script);
     replay.Install(scenes, opt);
     SceneManager::SetBuildList(std::move(scenes));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "content/scenes/GameScenes.h"
+#include "progress/PlayerData.h"
 #include "replay/Replay.h"
 #include "support/ScratchFolder.h"
 
@@ -103,6 +104,36 @@ TEST_F(AlleySimTool, WrongCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(Run(c.args), 2) << c.args << ": " << Err();
     EXPECT_NE(Err().find(c.reason), std::string::npos) << c.args << " gave: " << Err();
     EXPECT_EQ(Out(), "") << c.args << ": nothing ran";
+  }
+}
+
+// --theme selects one of the game's themes in the save; a name the game has no theme for
+// was written into the save as the selected theme (the loadout then showed no theme name):
+// it is refused with the themes listed, and no save is written.
+TEST_F(AlleySimTool, ThemeSelectsOneOfTheGamesThemesAndRefusesAnyOtherName) {
+  struct Case {
+    const char* theme;
+    int status;
+  } cases[] = {{"Night", 0}, {"Bogus", 2}, {"night", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    const std::string data = Path(std::string("data-") + c.theme);
+    ASSERT_EQ(Run("--data-dir '" + data + "' --tutorial-done --frames 1 --theme " + c.theme), c.status) << Err();
+    if (c.status != 0) {
+      EXPECT_NE(Err().find("there is no theme named \"" + std::string(c.theme) + "\"; the themes are:\n  Day\n  Night\n"),
+                std::string::npos)
+          << Err();
+      EXPECT_EQ(Out(), "");
+      EXPECT_FALSE(std::filesystem::exists(data + "/save.bin"));
+      continue;
+    }
+    std::ifstream in(data + "/save.bin", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PlayerData saved;
+    ASSERT_TRUE(saved.DeserializeFile(bytes).ok());
+    ASSERT_GE(saved.usedTheme, 0);
+    ASSERT_LT(static_cast<size_t>(saved.usedTheme), saved.themes.size());
+    EXPECT_EQ(saved.themes[static_cast<size_t>(saved.usedTheme)], c.theme);
   }
 }
 

@@ -127,6 +127,11 @@ TEST(Assets, LoadByReferenceAndByLabel) {
   auto all = Addressables::LoadAssetsAsync<Theme>("themeData", [&](Theme* t) { seen.push_back(t->name()); });
   std::vector<std::string> chars;
   auto cats = Addressables::LoadAssetsAsync<GameObject>("characters", [&](GameObject* g) { chars.push_back(g->name()); });
+  // The same assets looked up at once, in the same order (tools check names against them).
+  std::vector<std::string> peeked;
+  for (Object* o : Addressables::PeekLabel("themeData")) peeked.push_back(o->name());
+  EXPECT_EQ(peeked, (std::vector<std::string>{"Day", "Night"}));
+  EXPECT_TRUE(Addressables::PeekLabel("nothing").empty());
   e.Frame(1 / 30.f);
   EXPECT_EQ(load.result(), day);
   EXPECT_TRUE(all.isDone());
