@@ -10,7 +10,8 @@
 // for gestures), the sound (SoundOut) and the summary (RunSummary).
 //
 // Exit status: 0 done; 1 the run failed (a script line failed, the window could not open,
-// output could not be written); 2 the command line or an input file is wrong (nothing ran).
+// output could not be written, the data folder is in use by another copy of the game); 2 the
+// command line or an input file is wrong (nothing ran).
 
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   const DataFolder data(opt.dataDir);
   if (data.path().empty()) {
     std::fprintf(stderr, "alley-sim: cannot make a data folder\n");
+    return 1;
+  }
+  if (!data.inUse().empty()) {
+    std::fprintf(stderr, "alley-sim: %s\n", data.inUse().c_str());
     return 1;
   }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "content/scenes/GameScenes.h"
+#include "progress/DataFolderLock.h"
 #include "progress/PlayerData.h"
 #include "replay/Replay.h"
 #include "support/ScratchFolder.h"
@@ -135,6 +136,25 @@ TEST_F(AlleySimTool, ThemeSelectsOneOfTheGamesThemesAndRefusesAnyOtherName) {
     ASSERT_LT(static_cast<size_t>(saved.usedTheme), saved.themes.size());
     EXPECT_EQ(saved.themes[static_cast<size_t>(saved.usedTheme)], c.theme);
   }
+}
+
+// A data folder the game (or another run) holds is not used: status 1 and nothing saved
+// there (two programs on one folder saved over each other and tripped over each other's
+// temporary files).
+TEST_F(AlleySimTool, ADataFolderInUseByAnotherCopyOfTheGameEndsTheRunWithStatusOne) {
+  const std::string data = Path("data");
+  std::filesystem::create_directory(data);
+  {
+    DataFolderLock game;
+    std::string why;
+    ASSERT_EQ(game.Take(data, why), DataFolderLock::Result::Held) << why;
+    EXPECT_EQ(Run("--data-dir data --tutorial-done --frames 1"), 1);
+    EXPECT_NE(Err().find("the data folder data is in use by another copy of the game"), std::string::npos) << Err();
+    EXPECT_EQ(Out(), "");
+    EXPECT_FALSE(std::filesystem::exists(data + "/save.bin"));
+  }
+  EXPECT_EQ(Run("--data-dir data --tutorial-done --frames 1"), 0) << Err();
+  EXPECT_TRUE(std::filesystem::exists(data + "/save.bin"));
 }
 
 TEST_F(AlleySimTool, AnOptionTakesItsValueAsTheNextWordOrAfterAnEqualsSign) {

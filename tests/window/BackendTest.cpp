@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -96,6 +97,36 @@ TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing
   EXPECT_EQ(Application::configPath(), home.path() + "/.config/alley-runner");
   EXPECT_TRUE(std::filesystem::is_directory(Application::persistentDataPath()));
   EXPECT_TRUE(std::filesystem::is_directory(Application::configPath()));
+}
+
+// Without a data folder (no HOME and no XDG_DATA_HOME) the backend opens nothing, sets no
+// folder and says why: the game used to open and save into the folder it was started in.
+TEST(BackendDataPathTest, WithoutADataFolderNothingOpens) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"HOME", "", false}, {"XDG_DATA_HOME", "", false}};
+  for (Saved& v : saved) {
+    if (const char* now = std::getenv(v.name)) v = {v.name, now, true};
+    ::unsetenv(v.name);
+  }
+  {
+    Engine engine;
+    const std::string before = Application::persistentDataPath();
+    SdlBackendOptions o;
+    o.window.width = 64;
+    o.window.height = 64;
+    o.audio = false;
+    o.verbose = false;
+    SdlBackend backend(engine, o);
+    EXPECT_FALSE(backend.ok());
+    EXPECT_TRUE(backend.dataFolderUnavailable()) << backend.error();
+    EXPECT_FALSE(backend.window().isOpen());
+    EXPECT_EQ(Application::persistentDataPath(), before);
+  }
+  for (const Saved& v : saved)
+    if (v.set) ::setenv(v.name, v.value.c_str(), 1);
 }
 
 // A one-second 440 Hz tone.
