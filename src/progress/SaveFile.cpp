@@ -181,15 +181,6 @@ bool Keep(const std::string& path, const std::string& tag, std::string& keptPath
 
 namespace {
 
-// What a file system entry is, for a reason ("a FIFO").
-const char* Kind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 // The folder `path` is in with every link followed; false when it cannot be reached.
 bool RealFolderOf(const std::string& path, std::string& out) {
   char buf[PATH_MAX];
@@ -233,7 +224,7 @@ bool SaveFile::Resolve(const std::string& path, std::string& target, std::string
   }
   const bool exists = ::lstat(target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
-    error = path + " is a link to " + Kind(st.st_mode) + ", " + target;
+    error = path + " is a link to " + engine::FileSystem::KindOf(st.st_mode) + ", " + target;
     return false;
   }
   std::string home, there;

@@ -76,6 +76,16 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
 }
 
+// A 64-point window without sound or set-up lines, taking the desktop's folders.
+SdlBackendOptions SmallQuietWindow() {
+  SdlBackendOptions o;
+  o.window.width = 64;
+  o.window.height = 64;
+  o.audio = false;
+  o.verbose = false;
+  return o;
+}
+
 // The desktop's folders, under a scratch home: made when missing, named without a trailing
 // slash, the settings apart from the progress.
 TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing) {
@@ -85,12 +95,7 @@ TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing
   ::setenv("XDG_DATA_HOME", (home.path() + "/data/").c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
   Engine engine;
-  SdlBackendOptions o;
-  o.window.width = 64;
-  o.window.height = 64;
-  o.audio = false;
-  o.verbose = false;
-  SdlBackend backend(engine, o);
+  SdlBackend backend(engine, SmallQuietWindow());
   if (backend.displayUnavailable()) GTEST_SKIP() << backend.error();
   ASSERT_TRUE(backend.ok()) << backend.error();
   EXPECT_EQ(Application::persistentDataPath(), home.path() + "/data/alley-runner");
@@ -114,12 +119,7 @@ TEST(BackendDataPathTest, WithoutADataFolderNothingOpens) {
   {
     Engine engine;
     const std::string before = Application::persistentDataPath();
-    SdlBackendOptions o;
-    o.window.width = 64;
-    o.window.height = 64;
-    o.audio = false;
-    o.verbose = false;
-    SdlBackend backend(engine, o);
+    SdlBackend backend(engine, SmallQuietWindow());
     EXPECT_FALSE(backend.ok());
     EXPECT_TRUE(backend.dataFolderUnavailable()) << backend.error();
     EXPECT_FALSE(backend.window().isOpen());
