@@ -599,11 +599,12 @@ void GlesRenderer::BatchTransparent(size_t opaqueBatches) {
 
 // -- upload --
 
-// Each batch's instance records go to the start of the instance buffer (orphaned for each
-// batch, so the driver never waits for an earlier draw), so the instance attributes of the
-// bound vertex array point at the same place for every draw. Mesa's llvmpipe builds its vertex code for the vertex layout it is
-// given and was seen building it again, a stall of tens of milliseconds in the middle of
-// play, whenever a batch's records began at a new place in one shared buffer.
+// Each batch's instance records go to the start of the one instance buffer, orphaned for
+// each batch (so the driver never waits for an earlier draw), and the instance attributes
+// of the bound vertex array point at the same place for every draw. Mesa's llvmpipe builds
+// its vertex code for the vertex layout it is given, and was seen building it again (a
+// stall of tens of milliseconds in the middle of play) whenever a batch's records began at
+// a new place in the buffer; a ring of buffers, one per batch, brought it back as well.
 void GlesRenderer::BindInstances(const Batch& b) {
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
   const size_t bytes = static_cast<size_t>(b.count) * sizeof(Instance);
