@@ -11,7 +11,10 @@
 #include "content/runner/LoadoutScreen.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/RunScreen.h"
+#include "content/runner/ThemeLighting.h"
 #include "content/track/NightTheme.h"
+#include "content/track/ThemeLook.h"
+#include "content/track/TrackContent.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -41,13 +44,14 @@ void RunnerScene::BuildScene() {
 }
 
 RunnerScene::Parts RunnerScene::Build() {
-  // The sun, from high behind the left shoulder.
+  // The sun, from high behind the left shoulder, casting soft shadows over the near street;
+  // its colour, the sky light and the fog follow the theme shown (ThemeLighting).
   GameObject* sun = GameObject::Create("Sun");
-  sun->transform()->setEulerAngles({50, 30, 0});
   Light* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.96f, 0.88f};
-  light->intensity = 1.1f;
-  RenderSettings::setAmbientLight({0.45f, 0.48f, 0.58f});
+  light->shadows = LightShadows::Soft;
+  light->shadowDistance = 32.0f;
+  const ThemeLook& day = ThemeLook::For(TrackContent::kDayTheme);
+  day.Apply(light, nullptr);
 
   // The camera follows the rig once a run has begun (the run set-up hangs it under the
   // controller); until then it looks at the starting point.
@@ -55,7 +59,8 @@ RunnerScene::Parts RunnerScene::Build() {
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 60.0f;
-  camera->farClipPlane = 400.0f;
+  // Nothing past the fog's end is drawn.
+  camera->farClipPlane = 125.0f;
   cam->AddComponent<AudioListener>();
   cam->transform()->setPosition({0.0f, 3.1f, -2.6f});
   cam->transform()->setEulerAngles({18.0f, 0.0f, 0.0f});
@@ -63,8 +68,9 @@ RunnerScene::Parts RunnerScene::Build() {
   GameObject* sky = GameObject::Create("Sky");
   MeshFilter* skyFilter = sky->AddComponent<MeshFilter>();
   MaterialPtr skyMaterial = Material::Create(ShaderKind::Sky, "Sky");
-  skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
+  skyMaterial->SetColor("_Tint", day.skyTint);
   sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
+  RenderSettings::setSkybox(skyMaterial);
   GameObject* clouds = GameObject::Create("Clouds");
   // The street bends down and away with distance (the reduced-motion setting flattens it).
   GameObject::Create("WorldBending")->AddComponent<CurvedWorld>()->Curvature = {0, kCurvature, 0};
@@ -107,7 +113,13 @@ RunnerScene::Parts RunnerScene::Build() {
   RunRecorder* recorder = states->AddComponent<RunRecorder>();
   recorder->gameState = game;
   recorder->trackManager = track;
-  return {manager, game, track, rig.controller};
+  ThemeLighting* lighting = sun->AddComponent<ThemeLighting>();
+  lighting->sun = light;
+  lighting->track = track;
+  lighting->sky = skyMaterial;
+  Parts parts{manager, game, track, rig.controller};
+  parts.lighting = lighting;
+  return parts;
 }
 
 RunnerScene::Parts RunnerScene::BuildAll() {
@@ -127,6 +139,9 @@ void RunnerScene::AddMenus(Parts& parts) {
   gameOver->trackManager = parts.track;
   gameOver->gameOverTheme = GameMusic::GameOverTheme();
   GameOverScreen::Build(gameOver);
+  if (parts.lighting)
+    if (MeshFilter* stageSky = loadout->skyMeshFilter.get())
+      if (auto* r = stageSky->GetComponent<MeshRenderer>()) parts.lighting->stageSky = r->sharedMaterial();
 
   // The loadout comes first: only it starts a run with the player's choices.
   parts.manager->states = {loadout, parts.game, gameOver};

@@ -41,6 +41,24 @@ Color RenderSettings::ambientLight() { return Read().ambientLight; }
 void RenderSettings::setAmbientLight(const Color& c) { if (auto* s = Write()) s->ambientLight = c; }
 float RenderSettings::ambientIntensity() { return Read().ambientIntensity; }
 void RenderSettings::setAmbientIntensity(float i) { if (auto* s = Write()) s->ambientIntensity = i; }
+AmbientMode RenderSettings::ambientMode() { return Read().ambientMode; }
+void RenderSettings::setAmbientMode(AmbientMode m) { if (auto* s = Write()) s->ambientMode = m; }
+Color RenderSettings::ambientSkyColor() { return Read().ambientSkyColor; }
+void RenderSettings::setAmbientSkyColor(const Color& c) { if (auto* s = Write()) s->ambientSkyColor = c; }
+Color RenderSettings::ambientGroundColor() { return Read().ambientGroundColor; }
+void RenderSettings::setAmbientGroundColor(const Color& c) { if (auto* s = Write()) s->ambientGroundColor = c; }
+
+Color RenderSettings::AmbientFor(const RenderSettingsState& s, float normalY) {
+  if (s.ambientMode == AmbientMode::Flat) {
+    const Color& a = s.ambientLight;
+    return {a.r * s.ambientIntensity, a.g * s.ambientIntensity, a.b * s.ambientIntensity, 1.0f};
+  }
+  const float up = std::clamp(normalY * 0.5f + 0.5f, 0.0f, 1.0f);
+  const Color& g = s.ambientGroundColor;
+  const Color& k = s.ambientSkyColor;
+  return {(g.r + (k.r - g.r) * up) * s.ambientIntensity, (g.g + (k.g - g.g) * up) * s.ambientIntensity,
+          (g.b + (k.b - g.b) * up) * s.ambientIntensity, 1.0f};
+}
 std::shared_ptr<Material> RenderSettings::skybox() { return Read().skybox; }
 void RenderSettings::setSkybox(std::shared_ptr<Material> m) { if (auto* s = Write()) s->skybox = std::move(m); }
 

@@ -30,6 +30,16 @@ class RenderSettings {
   static void setAmbientLight(const Color& c);
   static float ambientIntensity();
   static void setAmbientIntensity(float i);
+  // Trilight ambient: sky light from above, bounce from below (ambientLight is then unused).
+  static AmbientMode ambientMode();
+  static void setAmbientMode(AmbientMode m);
+  static Color ambientSkyColor();
+  static void setAmbientSkyColor(const Color& c);
+  static Color ambientGroundColor();
+  static void setAmbientGroundColor(const Color& c);
+  // The ambient light a surface of unit normal `normal` receives under `s` (times the
+  // intensity): the flat colour, or the trilight blend. Shared by the shaders and tests.
+  static Color AmbientFor(const RenderSettingsState& s, float normalY);
   // May be null. Its named values ("_Rotation" in degrees, "_Tint", "_Exposure") are read by
   // the sky shader.
   static std::shared_ptr<Material> skybox();

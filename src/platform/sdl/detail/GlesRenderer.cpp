@@ -20,6 +20,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -35,6 +36,13 @@ const int kRotationId = Shader::PropertyToID("_Rotation");
 const int kTintId = Shader::PropertyToID("_Tint");
 const int kExposureId = Shader::PropertyToID("_Exposure");
 const int kAdditiveId = Shader::PropertyToID("_Additive");
+const int kOutlineId = Shader::PropertyToID("_Outline");
+const int kOutlineColorId = Shader::PropertyToID("_OutlineColor");
+constexpr int kMaxPointLights = 4;
+// Ink of outlines without their own colour: a deep violet-brown, never pure black.
+const Color kInk{0.17f, 0.12f, 0.18f, 1.0f};
+// The screen height outline widths are given for.
+constexpr float kOutlineReferenceHeight = 720.0f;
 constexpr int kTransparentQueue = 2500;
 constexpr float kBlinkStrength = 0.65f;
 constexpr uint64_t kCollectEvery = 600;  // frames between frees of GPU copies of dead assets
@@ -130,6 +138,10 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
   // Scene-wide values, read once a frame.
   const RenderSettingsState& s = rs.settings();
   m_Ambient = Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b) * s.ambientIntensity;
+  const Color sky = RenderSettings::AmbientFor(s, 1.0f), ground = RenderSettings::AmbientFor(s, -1.0f);
+  m_AmbientSky = Vector3(sky.r, sky.g, sky.b);
+  m_AmbientGround = Vector3(ground.r, ground.g, ground.b);
+  m_ScreenSize = Vector2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
   m_FogColor = Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b);
   const float mode = !s.fog ? 0.0f
                      : s.fogMode == FogMode::Linear ? 1.0f
@@ -144,10 +156,16 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
   if (const auto* g = rs.FindGlobal(kBlinkingValueId)) m_BlinkGlobal = std::clamp(g->value.x, 0.0f, 1.0f);
   m_LightColor = Vector3(0);
   m_LightDir = Vector3(0, 1, 0);
+  m_ShadowWanted = false;
   for (const Light* l : rs.lights()) {
     if (l->type != LightType::Directional || !l->isActiveAndEnabled()) continue;
-    m_LightDir = -glm::normalize(l->direction());
+    m_LightTravel = glm::normalize(l->direction());
+    m_LightDir = -m_LightTravel;
     m_LightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    m_ShadowWanted = l->shadows != LightShadows::None && l->shadowDistance > 0 && l->shadowStrength > 0;
+    m_ShadowDistance = l->shadowDistance;
+    m_ShadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+    m_ShadowSoft = l->shadows == LightShadows::Soft ? 1.0f : 0.0f;
     break;
   }
 
@@ -257,6 +275,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   m_Planes[3] = row(3) - row(1);
   m_Planes[4] = row(3) + row(2);
   m_Planes[5] = row(3) - row(2);
+  ChooseLights(rs, cam);
 
   // -- classify --
   rs.BuildDrawList(cam, m_Items);
@@ -291,6 +310,8 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
         k.subMesh = item.subMesh;
         k.texture = m_Cache.Texture(mat->mainTexture().get());
         if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
+        if (m_ShadowOn && r->receiveShadows && item.queue < kTransparentQueue && m_ShadowMap.Overlaps(r->bounds()))
+          k.program = GlShaderLibrary::Shadowed(k.program);
         const Matrix4x4& world = r->transform()->localToWorldMatrix();
         k.mirrored = glm::determinant(glm::mat3(world)) < 0;
         v.instance = static_cast<int>(m_Instances.size());
@@ -405,6 +426,8 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
     }
   }
 
+  if (m_ShadowOn) BuildShadowCasters();
+
   // -- upload --
   if (!m_Instances.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
@@ -415,6 +438,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   }
   BuildParticles(rs, cam);
   m_Dynamic.Upload();
+  if (m_ShadowOn) DrawShadowMap();
 
   // -- draw --
   // A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
@@ -429,6 +453,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
     const bool heavy = static_cast<int64_t>(b.count) * indices >= kFlushAroundIndices;
     if (heavy && i > 0) glFlush();
     DrawBatch(b);
+    if (b.key.material->GetFloat(kOutlineId) > 0) DrawOutline(b);
     if (heavy) glFlush();
   }
   if (drawSky) DrawSky(*sky, m_ViewProj, m_CamPos);
@@ -454,12 +479,22 @@ void GlesRenderer::DrawBatch(const Batch& b) {
   }
   const GlMesh* gm = k.mesh;
   glBindVertexArray(gm->vao);
+  BindInstances(b.firstInstance);
+  const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(k.subMesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
+                          b.count);
+  ++m_Stats.drawCalls;
+  m_Stats.instances += b.count;
+  m_Stats.triangles += r.count / 3 * b.count;
+}
+
+void GlesRenderer::BindInstances(int firstInstance) {
   // Streams the mesh lacks read these constants.
   glVertexAttrib3f(kAttribNormal, 0, 1, 0);
   glVertexAttrib2f(kAttribUv, 0, 0);
   glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(Instance);
+  const size_t base = static_cast<size_t>(firstInstance) * sizeof(Instance);
   const GLsizei stride = sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(kAttribModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
@@ -468,11 +503,128 @@ void GlesRenderer::DrawBatch(const Batch& b) {
                         reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
   glVertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
-  const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(k.subMesh)];
-  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
-                          b.count);
+}
+
+// ---- light and shadow ----
+
+void GlesRenderer::ChooseLights(RenderSystem& rs, const Camera& cam) {
+  const Vector3 fwd = cam.transform()->forward();
+  // Where the player looks: a little ahead of the camera.
+  const Vector3 focus = m_CamPos + fwd * 8.0f;
+  m_PointCandidates.clear();
+  for (const Light* l : rs.lights()) {
+    if (l->type != LightType::Point || !l->isActiveAndEnabled() || l->range <= 0 || l->intensity <= 0) continue;
+    const Vector3 p = l->transform()->position();
+    // Nearest edge of its reach first: a wide light far off can matter more than a small near one.
+    m_PointCandidates.push_back({glm::length(p - focus) - l->range, l});
+  }
+  const size_t n = std::min<size_t>(kMaxPointLights, m_PointCandidates.size());
+  std::partial_sort(m_PointCandidates.begin(), m_PointCandidates.begin() + static_cast<std::ptrdiff_t>(n),
+                    m_PointCandidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_PointCount = static_cast<int>(n);
+  for (size_t i = 0; i < static_cast<size_t>(kMaxPointLights); ++i) {
+    if (i < n) {
+      const Light* l = m_PointCandidates[i].second;
+      m_PointPos[i] = Vector4(l->transform()->position(), 1.0f / l->range);
+      m_PointColor[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    } else {
+      m_PointPos[i] = Vector4(0);
+      m_PointColor[i] = Vector3(0);
+    }
+  }
+  m_Stats.pointLights = m_PointCount;
+
+  m_ShadowOn = m_ShadowWanted && m_ShadowMap.Ensure();
+  if (m_ShadowOn) m_ShadowMap.Fit(m_CamPos, fwd, m_LightTravel, m_ShadowDistance);
+}
+
+void GlesRenderer::BuildShadowCasters() {
+  m_ShadowBatches.clear();
+  // m_Opaque is in key order, so casters of one mesh come together.
+  for (const Visible* v : m_Opaque) {
+    const Key& k = v->key;
+    const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::LitPlain ||
+                     k.program == GlProgramKind::LitShadow || k.program == GlProgramKind::LitPlainShadow;
+    if (!lit || !v->item->renderer->castShadows || !m_ShadowMap.Overlaps(v->item->renderer->bounds())) continue;
+    const Instance copy = m_Instances[static_cast<size_t>(v->instance)];
+    const int slot = static_cast<int>(m_Instances.size());
+    m_Instances.push_back(copy);
+    Batch* last = m_ShadowBatches.empty() ? nullptr : &m_ShadowBatches.back();
+    if (last && last->key.mesh == k.mesh && last->key.subMesh == k.subMesh && last->key.mirrored == k.mirrored) {
+      ++last->count;
+    } else {
+      Key ck;
+      ck.program = GlProgramKind::ShadowCaster;
+      ck.mesh = k.mesh;
+      ck.subMesh = k.subMesh;
+      ck.mirrored = k.mirrored;
+      m_ShadowBatches.push_back(Batch{ck, slot, 1, 0});
+    }
+  }
+}
+
+void GlesRenderer::DrawShadowMap() {
+  GLint previous = 0, viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
+  glViewport(0, 0, GlShadowMap::kSize, GlShadowMap::kSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  m_DepthWrite = 1;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  GlProgram& p = m_Shaders.Get(GlProgramKind::ShadowCaster);
+  glUseProgram(p.id);
+  m_BoundProgram = p.id;
+  p.globalsStamp = 0;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowMap.viewProj()));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(m_CamPos));
+  glUniform4fv(p.curvature, 1, glm::value_ptr(m_Curvature));
+  SetState(false, false, true, false, false);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 4.0f);
+  for (const Batch& b : m_ShadowBatches) {
+    const GlMesh* gm = b.key.mesh;
+    glBindVertexArray(gm->vao);
+    BindInstances(b.firstInstance);
+    const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(b.key.subMesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
+                            b.count);
+    ++m_Stats.drawCalls;
+    m_Stats.shadowCasters += b.count;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+  glBindTexture(GL_TEXTURE_2D, m_ShadowMap.texture());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlesRenderer::DrawOutline(const Batch& b) {
+  const Key& k = b.key;
+  GlProgram& p = m_Shaders.Get(GlProgramKind::Outline);
+  UseProgram(p);
+  // Inside out: the faces turned away from the camera, pushed out, show round the silhouette.
+  SetState(false, false, true, true, k.mirrored);
+  glCullFace(GL_FRONT);
+  const Color ink = k.material->HasProperty(kOutlineColorId) ? k.material->GetColor(kOutlineColorId) : kInk;
+  glUniform4f(p.color, ink.r, ink.g, ink.b, 1.0f);
+  glUniform4f(p.texST, 1, 1, 0, 0);
+  glUniform1f(p.blink, 0.0f);
+  glUniform1f(p.outlineWidth, k.material->GetFloat(kOutlineId) * m_ScreenSize.y / kOutlineReferenceHeight);
+  glBindVertexArray(k.mesh->vao);
+  BindInstances(b.firstInstance);
+  // The ink is one colour: the mesh's own vertex colours must not tint it.
+  glDisableVertexAttribArray(kAttribColor);
+  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
+  const GlMesh::Range& r = k.mesh->subMeshes[static_cast<size_t>(k.subMesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset), b.count);
+  if (k.mesh->hasColors) glEnableVertexAttribArray(kAttribColor);
+  glCullFace(GL_BACK);
   ++m_Stats.drawCalls;
-  m_Stats.instances += b.count;
   m_Stats.triangles += r.count / 3 * b.count;
 }
 
@@ -597,6 +749,20 @@ void GlesRenderer::UseProgram(GlProgram& p) {
   glUniform3fv(p.lightDir, 1, glm::value_ptr(m_LightDir));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(m_LightColor));
   glUniform3fv(p.ambient, 1, glm::value_ptr(m_Ambient));
+  glUniform3fv(p.ambientSky, 1, glm::value_ptr(m_AmbientSky));
+  glUniform3fv(p.ambientGround, 1, glm::value_ptr(m_AmbientGround));
+  if (p.pointCount >= 0) {
+    glUniform1i(p.pointCount, m_PointCount);
+    glUniform4fv(p.pointPos, kMaxPointLights, glm::value_ptr(m_PointPos[0]));
+    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(m_PointColor[0]));
+  }
+  if (p.shadowViewProj >= 0) {
+    glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowMap.lookup()));
+    // Off the surface by two texels along its normal; taps 1.5 texels apart when soft.
+    glUniform1f(p.shadowBias, 2.0f * m_ShadowMap.texelWorld());
+    glUniform4f(p.shadowParams, m_ShadowSoft * 1.5f / static_cast<float>(GlShadowMap::kSize), m_ShadowStrength, 0, 0);
+  }
+  if (p.screenSize >= 0) glUniform2fv(p.screenSize, 1, glm::value_ptr(m_ScreenSize));
 }
 
 void GlesRenderer::ApplyMaterial(GlProgram& p, const Material* m, GLuint texture) {

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps the runner scene's light on the theme being shown: the run's theme while a run is
+// set up, else the theme the player has chosen (the loadout's stage). Applies a theme's
+// look once when it changes (ThemeLook), and the fog's colour from its data.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Fresh.h"
+#include "platform/core/Handle.h"
+#include "platform/render/Material.h"
+
+namespace engine {
+class Light;
+}
+class TrackManager;
+
+class ThemeLighting final : public engine::Behaviour {
+  ENGINE_COMPONENT(ThemeLighting)
+ public:
+  engine::Handle<engine::Light> sun;
+  engine::Handle<TrackManager> track;
+  engine::MaterialPtr sky;       // the run's sky (may be null)
+  engine::MaterialPtr stageSky;  // the loadout stage's sky (may be null)
+
+  void LateUpdate() override;
+  // The name of the theme whose look shows now; null without player data and a run.
+  const std::string* ShownTheme() const;
+
+ private:
+  engine::Fresh<std::optional<std::string>> m_Applied;  // the theme applied last (none yet)
+};
