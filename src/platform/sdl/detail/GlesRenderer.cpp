@@ -758,8 +758,8 @@ void GlesRenderer::UseProgram(GlProgram& p) {
   }
   if (p.shadowViewProj >= 0) {
     glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowMap.lookup()));
-    // Off the surface by two texels along its normal; taps 1.5 texels apart when soft.
-    glUniform1f(p.shadowBias, 2.0f * m_ShadowMap.texelWorld());
+    // Off the surface by three texels along its normal; taps 1.5 texels apart when soft.
+    glUniform1f(p.shadowBias, 3.0f * m_ShadowMap.texelWorld());
     glUniform4f(p.shadowParams, m_ShadowSoft * 1.5f / static_cast<float>(GlShadowMap::kSize), m_ShadowStrength, 0, 0);
   }
   if (p.screenSize >= 0) glUniform2fv(p.screenSize, 1, glm::value_ptr(m_ScreenSize));
