@@ -12,6 +12,7 @@
 #include "content/replay/ReplayScene.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/OrientationLayout.h"
+#include "content/track/SkyDome.h"
 #include "content/runner/RunScreenArt.h"
 #include "content/runner/RunnerScene.h"
 #include "content/shapes/PrimitiveMeshes.h"
@@ -168,9 +169,8 @@ Stage BuildStage(LoadoutState* state) {
   GameObject* sky = GameObject::Create("Sky", root);
   sky->setLayer(ui);
   state->skyMeshFilter = sky->AddComponent<MeshFilter>();
-  MaterialPtr skyMaterial = Material::Create(ShaderKind::Sky, "LoadoutSky");
-  skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
-  sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
+  sky->AddComponent<MeshRenderer>()->setSharedMaterial(SkyDome::Material());
+  sky->AddComponent<FollowPosition>()->target = cam->transform();
 
   state->stage = st.root;
   st.root->SetActive(false);

@@ -13,6 +13,7 @@
 #include "content/runner/RunScreen.h"
 #include "content/runner/ThemeLighting.h"
 #include "content/track/NightTheme.h"
+#include "content/track/SkyDome.h"
 #include "content/track/ThemeLook.h"
 #include "content/track/TrackContent.h"
 #include "content/shapes/ShapeBuilder.h"
@@ -51,7 +52,7 @@ RunnerScene::Parts RunnerScene::Build() {
   light->shadows = LightShadows::Soft;
   light->shadowDistance = 32.0f;
   const ThemeLook& day = ThemeLook::For(TrackContent::kDayTheme);
-  day.Apply(light, nullptr);
+  day.Apply(light);
 
   // The camera follows the rig once a run has begun (the run set-up hangs it under the
   // controller); until then it looks at the starting point.
@@ -67,10 +68,15 @@ RunnerScene::Parts RunnerScene::Build() {
 
   GameObject* sky = GameObject::Create("Sky");
   MeshFilter* skyFilter = sky->AddComponent<MeshFilter>();
-  MaterialPtr skyMaterial = Material::Create(ShaderKind::Sky, "Sky");
-  skyMaterial->SetColor("_Tint", day.skyTint);
-  sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
-  RenderSettings::setSkybox(skyMaterial);
+  // The theme's sky dome, kept round the camera; the camera clears to the horizon's colour
+  // under it (a sky shader over the whole screen would shade every pixel of the street
+  // once more).
+  auto* skyRenderer = sky->AddComponent<MeshRenderer>();
+  skyRenderer->setSharedMaterial(SkyDome::Material());
+  skyRenderer->castShadows = skyRenderer->receiveShadows = false;
+  sky->AddComponent<FollowPosition>()->target = cam->transform();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.72f, 0.8f, 0.9f, 1.0f};
   GameObject* clouds = GameObject::Create("Clouds");
   // The street bends down and away with distance (the reduced-motion setting flattens it).
   GameObject::Create("WorldBending")->AddComponent<CurvedWorld>()->Curvature = {0, kCurvature, 0};
@@ -116,7 +122,6 @@ RunnerScene::Parts RunnerScene::Build() {
   ThemeLighting* lighting = sun->AddComponent<ThemeLighting>();
   lighting->sun = light;
   lighting->track = track;
-  lighting->sky = skyMaterial;
   Parts parts{manager, game, track, rig.controller};
   parts.lighting = lighting;
   return parts;
@@ -139,9 +144,6 @@ void RunnerScene::AddMenus(Parts& parts) {
   gameOver->trackManager = parts.track;
   gameOver->gameOverTheme = GameMusic::GameOverTheme();
   GameOverScreen::Build(gameOver);
-  if (parts.lighting)
-    if (MeshFilter* stageSky = loadout->skyMeshFilter.get())
-      if (auto* r = stageSky->GetComponent<MeshRenderer>()) parts.lighting->stageSky = r->sharedMaterial();
 
   // The loadout comes first: only it starts a run with the player's choices.
   parts.manager->states = {loadout, parts.game, gameOver};

@@ -26,8 +26,7 @@ void ThemeLighting::LateUpdate() {
   if (m_Applied->has_value() && **m_Applied == shown) return;
   *m_Applied = std::string(shown);
   const ThemeLook& look = ThemeLook::For(shown);
-  look.Apply(sun.get(), sky.get());
-  if (stageSky) stageSky->SetColor("_Tint", look.skyTint);
+  look.Apply(sun.get());
   if (const ThemeData* data = name ? ThemeDatabase::GetThemeData(*name) : nullptr) {
     RenderSettings::setFogColor(data->fogColor);
     RenderSettings::setFog(true);

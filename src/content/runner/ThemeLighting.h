@@ -9,7 +9,6 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
-#include "platform/render/Material.h"
 
 namespace engine {
 class Light;
@@ -21,8 +20,6 @@ class ThemeLighting final : public engine::Behaviour {
  public:
   engine::Handle<engine::Light> sun;
   engine::Handle<TrackManager> track;
-  engine::MaterialPtr sky;       // the run's sky (may be null)
-  engine::MaterialPtr stageSky;  // the loadout stage's sky (may be null)
 
   void LateUpdate() override;
   // The name of the theme whose look shows now; null without player data and a run.

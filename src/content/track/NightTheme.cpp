@@ -13,7 +13,9 @@
 #include "content/shapes/UvSphere.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/SegmentTemplates.h"
+#include "content/track/SkyDome.h"
 #include "content/track/ThemeArt.h"
+#include "content/track/ThemeLook.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Transform.h"
 #include "track/ThemeData.h"
@@ -58,22 +60,6 @@ GameObject* NightCloud(const char* name, int puffs) {
   return root;
 }
 
-// A dome around the whole run, deep blue at the top and a little lighter at the horizon.
-// In a run it lies far in the fog and takes the fog's colour; on a screen without fog it
-// shows its own colours. Drawn from inside: the sky holder's material draws both faces.
-MeshPtr NightSky() {
-  constexpr float kRadius = 320.0f;
-  MeshPtr dome = UvSphere::Build(24, 12, Vector3(kRadius));
-  std::vector<Color> colours;
-  colours.reserve(dome->vertices().size());
-  for (const Vector3& v : dome->vertices()) {
-    const float up = std::clamp(v.y / kRadius, 0.0f, 1.0f);
-    colours.push_back({0.1f - 0.06f * up, 0.12f - 0.07f * up, 0.26f - 0.12f * up, 1.0f});
-  }
-  dome->setColors(colours);
-  return dome;
-}
-
 ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
   ThemeZone z;
   z.length = length;
@@ -100,8 +86,8 @@ void NightTheme::Register(GameObject* fishbone, GameObject* premium) {
   night->cloudMinimumDistance = {0.0f, 18.0f, 16.0f};
   night->cloudSpread = {36.0f, 5.0f, 10.0f};
   night->cloudNumber = 6;
-  night->skyMesh = NightSky();
+  night->fogColor = {0.12f, 0.14f, 0.3f, 1.0f};
+  night->skyMesh = SkyDome::Build(ThemeLook::For(kThemeName).zenith, night->fogColor);
   night->UIGroundMesh = PrimitiveMeshes::Quad();
-  night->fogColor = {0.05f, 0.07f, 0.16f, 1.0f};
   Addressables::Register<ThemeData>(kThemeKey, std::move(night), {"themeData"});
 }

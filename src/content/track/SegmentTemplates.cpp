@@ -136,9 +136,7 @@ void SegmentTemplates::Register(const Layout& layout) {
   std::vector<Vector3> line;
   for (const PathPoint& p : points) line.push_back(p.position);
   auto looks = std::make_shared<StreetLooks>(layout.name, LookOf(layout.look), std::move(line));
-  GameObject* street = GameObject::Create("Street", root->transform());
-  street->AddComponent<MeshFilter>(looks->Get(0, false).mesh);
-  street->AddComponent<MeshRenderer>()->setSharedMaterials(StreetAtlas::Materials());
+  GameObject* street = StreetDresser::MakeHolder(root->transform(), looks->Get(0, false));
   auto* dresser = root->AddComponent<StreetDresser>();
   dresser->looks = std::move(looks);
   dresser->street = street->transform();

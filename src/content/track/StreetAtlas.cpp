@@ -380,7 +380,10 @@ TexturePtr StreetAtlas::Texture() {
   static const TexturePtr atlas = [] {
     TexturePtr tex = Texture2D::Create(kSize, kSize, "StreetAtlas");
     tex->wrapMode = TextureWrapMode::Clamp;
-    tex->filterMode = FilterMode::Trilinear;
+    // Mip levels keep far fronts from shimmering; the nearest level is read (a software
+    // rasteriser pays for every texel a pixel blends).
+    tex->filterMode = FilterMode::Bilinear;
+    tex->mipChain = true;
     Color32* px = tex->rawData();
     for (int t = 0; t < static_cast<int>(Tile::Count); ++t) {
       const Painter paint = PainterFor(static_cast<Tile>(t));
@@ -432,7 +435,14 @@ const std::vector<MaterialPtr>& StreetAtlas::Materials() {
     MaterialPtr pool = Material::Create(ShaderKind::Particles, "StreetLightPool");
     pool->setMainTexture(Texture());
     pool->SetFloat("_Additive", 1.0f);
-    return std::vector<MaterialPtr>{lit, glow, pool};
+    MaterialPtr litPlain = Material::Create(ShaderKind::Lit, "StreetPlain");
+    MaterialPtr glowPlain = Material::Create(ShaderKind::Unlit, "StreetGlowPlain");
+    return std::vector<MaterialPtr>{lit, glow, pool, litPlain, glowPlain};
   }();
   return materials;
+}
+
+const MaterialPtr& StreetAtlas::GroundMaterial() {
+  static const MaterialPtr ground = Material::Create(ShaderKind::Lit, "StreetGround");
+  return ground;
 }

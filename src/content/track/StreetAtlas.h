@@ -39,8 +39,11 @@ class StreetAtlas {
   static engine::Vector4 Uv(Tile t);
   // The uv box of sign `index` (0 .. kSignCount - 1, wrapped), lit for the night or not.
   static engine::Vector4 SignUv(int index, bool night);
-  // The materials of a StreetMesh's three layers (lit, glowing, light pools), shared.
+  // The materials of a street's fronts, in the order of StreetBuilder::Result::mesh's
+  // sub-meshes (lit, glowing, light pools, plain lit, plain glowing), shared.
   static const std::vector<engine::MaterialPtr>& Materials();
+  // The ground's material (plain lit vertex colours), shared.
+  static const engine::MaterialPtr& GroundMaterial();
   // The invented shop name on sign `index`.
   static std::string_view SignName(int index);
 };

@@ -90,6 +90,10 @@ float Hash(const std::string& name, int a, int b) {
 }
 
 Color Scaled(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+// Lighter by `s`, towards white where it would pass it.
+Color Mix3(const Color& c, float s) {
+  return {std::min(1.0f, c.r * s), std::min(1.0f, c.g * s), std::min(1.0f, c.b * s), c.a};
+}
 Color Tinted(const Color& c, const Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a}; }
 float YawOf(const Vector3& along) { return std::atan2(along.x, along.z) * 180.0f / 3.14159265f; }
 // The right of a direction along the ground.
@@ -139,9 +143,8 @@ constexpr float kKerbHeight = 0.16f;
 void Road(StreetMesh& m, const Path& path, const Palette& pal, const std::string& name, int variant) {
   const float half = StreetBuilder::kRoadWidth * 0.5f;
   const float kerbOut = half + StreetBuilder::kKerbWidth, front = StreetBuilder::kFrontLine;
-  const Vector4 asphalt = StreetAtlas::Uv(Tile::Asphalt), kerb = StreetAtlas::Uv(Tile::Kerb);
-  const Vector4 paving = StreetAtlas::Uv(Tile::Paving), white = StreetAtlas::Uv(Tile::White);
-  const Vector4 puddle = StreetAtlas::Uv(Tile::Puddle), drain = StreetAtlas::Uv(Tile::Drain);
+  const Vector4 none = StreetAtlas::Uv(Tile::White);
+  constexpr StreetMesh::Layer G = StreetMesh::kGround;
   // The road darkens towards its kerbs (shade of the kerb and the fronts).
   const std::array<float, 5> xs = {-half, -half * 0.5f, 0.0f, half * 0.5f, half};
   const std::array<float, 5> shade = {0.72f, 0.94f, 1.0f, 0.94f, 0.72f};
@@ -150,44 +153,50 @@ void Road(StreetMesh& m, const Path& path, const Palette& pal, const std::string
     const Vector3 ra = path.RightAt(i), rb = path.RightAt(i + 1);
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
       const Color c0 = Scaled(pal.asphalt, shade[k]), c1 = Scaled(pal.asphalt, shade[k + 1]);
-      m.Ground(StreetMesh::kLit, a + ra * xs[k], b + rb * xs[k], b + rb * xs[k + 1], a + ra * xs[k + 1], asphalt, c0, c0,
-               c1, c1);
+      m.Ground(G, a + ra * xs[k], b + rb * xs[k], b + rb * xs[k + 1], a + ra * xs[k + 1], none, c0, c0, c1, c1);
     }
     // Dashed lane lines between the lanes.
     const Vector3 along = path.Along(i), mid = (a + b) * 0.5f + Vector3(0, 0.006f, 0);
     const Vector3 r = RightOf(along);
-    for (float x : {-0.5f, 0.5f})
-      m.Face(StreetMesh::kLit, mid + r * x, {0, 1, 0}, along, {0.035f, 0.6f}, white, pal.line, pal.line);
-    // Puddles and drain covers by the kerbs, outside the lanes' middles.
+    for (float x : {-0.5f, 0.5f}) m.Face(G, mid + r * x, {0, 1, 0}, along, {0.035f, 0.6f}, none, pal.line, pal.line);
+    // Puddles (the sky in them) and drain covers by the kerbs, outside the lanes' middles.
     for (float side : {-1.0f, 1.0f}) {
       const float h = Hash(name, static_cast<int>(i) * 2 + (side > 0), 900 + variant);
-      if (h < 0.12f)
-        m.Face(StreetMesh::kLit, mid + r * (side * (half - 0.45f)) + Vector3(0, 0.002f, 0), {0, 1, 0}, along,
-               {0.4f, 0.8f}, puddle, Scaled(pal.asphalt, 0.85f), Scaled(pal.asphalt, 0.85f));
-      else if (h > 0.93f)
-        m.Face(StreetMesh::kLit, mid + r * (side * (half - 0.3f)) + Vector3(0, 0.002f, 0), {0, 1, 0}, along,
-               {0.22f, 0.22f}, drain, Scaled(pal.asphalt, 0.85f), Scaled(pal.asphalt, 0.85f));
+      const Vector3 at = mid + r * (side * (half - 0.45f)) + Vector3(0, 0.002f, 0);
+      if (h < 0.12f) {
+        const Color water = pal.night ? Hex(0x2A3566) : Hex(0x7F9CBF);
+        m.Face(G, at, {0, 1, 0}, along, {0.32f, 0.75f}, none, Scaled(water, 0.8f), water);
+        m.Face(G, at + Vector3(0, 0.001f, 0) + along * 0.2f, {0, 1, 0}, along, {0.2f, 0.08f}, none,
+               Mix3(water, 1.3f), Mix3(water, 1.3f));
+      } else if (h > 0.93f) {
+        m.Face(G, at + r * (side * 0.15f), {0, 1, 0}, along, {0.22f, 0.22f}, none, Scaled(pal.asphalt, 0.55f),
+               Scaled(pal.asphalt, 0.55f));
+      }
     }
     for (float side : {-1.0f, 1.0f}) {
       const Vector3 up(0, kKerbHeight, 0);
-      // The kerb's face to the road, its top, then the pavement to the fronts (darker at their foot).
+      // The kerb's face to the road and its top, then the pavement's slabs to the fronts
+      // (each a shade apart, darker at the fronts' foot).
       const Vector3 fa = a + ra * (side * half), fb = b + rb * (side * half);
       const Color kl = Scaled(pal.kerb, 0.7f), kt = pal.kerb;
-      m.Face(StreetMesh::kLit, (fa + fb) * 0.5f + up * 0.5f, r * -side, {0, 1, 0},
-             {glm::length(fb - fa) * 0.5f + 0.02f, kKerbHeight * 0.5f}, kerb, kl, kt);
+      m.Face(G, (fa + fb) * 0.5f + up * 0.5f, r * -side, {0, 1, 0}, {glm::length(fb - fa) * 0.5f + 0.02f, kKerbHeight * 0.5f},
+             none, kl, kt);
       const Vector3 ka = a + ra * (side * kerbOut) + up, kb = b + rb * (side * kerbOut) + up;
+      m.Ground(G, fa + up, fb + up, kb, ka, none, kt, kt, kt, kt);
       const Vector3 pa = a + ra * (side * front) + up, pb = b + rb * (side * front) + up;
-      const Color walk = pal.paving, foot = Scaled(pal.paving, 0.7f);
-      // Two slabs' rows along each stretch.
-      const Vector3 kmid = (ka + kb) * 0.5f, pmid = (pa + pb) * 0.5f;
-      const Vector3 quads[2][4] = {{ka, kmid, pmid, pa}, {kmid, kb, pb, pmid}};
-      for (const auto& q : quads) {
-        if (side > 0)
-          m.Ground(StreetMesh::kLit, q[0], q[1], q[2], q[3], paving, walk, walk, foot, foot);
-        else
-          m.Ground(StreetMesh::kLit, q[3], q[2], q[1], q[0], paving, foot, foot, walk, walk);
-      }
-      m.Ground(StreetMesh::kLit, fa + up, fb + up, kb, ka, kerb, kt, kt, kt, kt);
+      for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+          const float t0 = 0.5f * static_cast<float>(row), t1 = t0 + 0.5f;
+          const float w0 = 0.5f * static_cast<float>(col), w1 = w0 + 0.5f;
+          const Vector3 k0 = glm::mix(ka, kb, t0), k1 = glm::mix(ka, kb, t1);
+          const Vector3 p0 = glm::mix(pa, pb, t0), p1 = glm::mix(pa, pb, t1);
+          const Vector3 q[4] = {glm::mix(k0, p0, w0), glm::mix(k1, p1, w0), glm::mix(k1, p1, w1), glm::mix(k0, p0, w1)};
+          const float tone = ((static_cast<int>(i) * 2 + row + col) % 2 ? 1.03f : 0.95f) *
+                             (0.97f + 0.06f * Hash(name, static_cast<int>(i) * 4 + row * 2 + col, side > 0 ? 11 : 13));
+          const Color inner = Scaled(pal.paving, tone), outer = Scaled(pal.paving, tone * (col ? 0.72f : 0.92f));
+          const Color edge = Scaled(pal.paving, tone * (col ? 0.92f : 1.0f));
+          m.Ground(G, q[0], q[1], q[2], q[3], none, edge, edge, col ? outer : inner, col ? outer : inner);
+        }
     }
   }
 }
@@ -206,22 +215,71 @@ struct Lot {
 // A point on the front: `x` along it from its start, `y` up, `z` out towards the road.
 Vector3 On(const Lot& l, float x, float y, float z = 0.0f) { return l.a + l.along * x + Vector3(0, y, 0) + l.out * z; }
 
-void Window(StreetMesh& m, const Lot& l, const Palette& pal, float x, float y, float w, float h, float hash) {
+// An opening in a front (its wall is not drawn behind it): x along the front, y up.
+struct Opening {
+  float x0, x1, y0, y1;
+};
+
+void Window(StreetMesh& m, const Lot& l, const Palette& pal, float x, float y, float w, float h, float hash,
+            std::vector<Opening>& openings) {
   const bool lit = pal.night && hash < 0.62f;
   const Tile tile = pal.night ? (lit ? Tile::WindowLit : Tile::WindowDark)
                               : (hash > 0.78f && !pal.market ? Tile::WindowShutters : Tile::Window);
   const float width = tile == Tile::WindowShutters ? w * 1.55f : w;
+  openings.push_back({x - width * 0.5f, x + width * 0.5f, y, y + h});
   const Color c = lit ? Color{0.95f + 0.05f * hash, 0.9f, 0.85f, 1.0f} : Color{1, 1, 1, 1};
+  m.SetFront(true);
   m.Face(lit ? StreetMesh::kGlow : StreetMesh::kLit, On(l, x, y + h * 0.5f, 0.03f), l.out, {0, 1, 0},
          {width * 0.5f, h * 0.5f}, StreetAtlas::Uv(tile), c, c);
+  m.SetFront(false);
 }
 
-void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string& name, int variant, float& tallest) {
+// The wall in flat colour from the ground to `height`, around its openings (nothing is
+// drawn twice: a software rasteriser pays for every hidden pixel too): dark at its foot,
+// shaded under the cornice.
+void Wall(StreetMesh& m, const Lot& l, float height, const Color& wall, const std::vector<Opening>& openings) {
+  auto shade = [&](float y) {
+    const float foot = y < 1.0f ? 0.6f + 0.32f * y : 0.92f + 0.08f * std::min(1.0f, (y - 1.0f) / 1.4f);
+    const float eaves = std::clamp((height - y) / 1.2f, 0.0f, 1.0f);
+    return Scaled(wall, foot * (0.8f + 0.2f * eaves));
+  };
+  std::vector<float> ys = {0.0f, 1.0f, height};
+  for (const Opening& o : openings) {
+    ys.push_back(o.y0);
+    ys.push_back(o.y1);
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end(), [](float a, float b) { return std::fabs(a - b) < 1e-3f; }), ys.end());
+  const Vector4 plain = StreetAtlas::Uv(Tile::White);
+  std::vector<std::pair<float, float>> holes;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    const float y0 = ys[i], y1 = ys[i + 1];
+    if (y1 <= y0 || y0 >= height) continue;
+    holes.clear();
+    for (const Opening& o : openings)
+      if (o.y0 <= y0 + 1e-3f && o.y1 >= y1 - 1e-3f) holes.push_back({o.x0, o.x1});
+    std::sort(holes.begin(), holes.end());
+    float x = 0.0f;
+    auto piece = [&](float x0, float x1) {
+      if (x1 - x0 < 1e-3f) return;
+      m.Face(StreetMesh::kLit, On(l, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f), l.out, {0, 1, 0},
+             {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f}, plain, shade(y0), shade(y1));
+    };
+    for (const auto& [h0, h1] : holes) {
+      piece(x, std::max(x, h0));
+      x = std::max(x, h1);
+    }
+    piece(x, l.width);
+  }
+}
+
+void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string& name, int variant, float& tallest,
+              float previousHeight) {
   auto H = [&](int k) { return Hash(name, l.index * 31 + k, variant * 101 + (l.side > 0 ? 7 : 3)); };
   const bool brick = H(1) < (pal.calm ? 0.3f : 0.55f);
   const Color wall = brick ? pal.brick[static_cast<size_t>(H(2) * 3.0f) % 3] : pal.plaster[static_cast<size_t>(H(2) * 4.0f) % 4];
-  const Vector4 wallUv = StreetAtlas::Uv(brick ? Tile::Brick : Tile::Plaster);
-  int floors = pal.market ? 1 + static_cast<int>(H(3) * 2.0f) : 2 + static_cast<int>(H(3) * (pal.calm ? 2.0f : 4.0f));
+  const Vector4 wallUv = StreetAtlas::Uv(Tile::White);
+  int floors = pal.market ? 1 + static_cast<int>(H(3) * 2.0f) : 2 + static_cast<int>(H(3) * (pal.calm ? 2.0f : 3.0f));
   floors = std::max(1, floors);
   const float groundH = 2.4f, floorH = 1.6f;
   const float height = groundH + static_cast<float>(floors - 1) * floorH;
@@ -230,26 +288,16 @@ void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string
   const int cols = std::max(2, static_cast<int>(std::lround(l.width / 1.5f)));
   const float cw = l.width / static_cast<float>(cols);
 
-  // The wall, cell by cell so its pattern keeps its size: dark at its foot, shaded under the
-  // cornice.
-  for (int c = 0; c < cols; ++c)
-    for (int r = 0; r < floors; ++r) {
-      const float y0 = r == 0 ? 0.0f : groundH + static_cast<float>(r - 1) * floorH;
-      const float y1 = r == 0 ? groundH : y0 + floorH;
-      const Color bottom = r == 0 ? Scaled(wall, 0.62f) : wall;
-      const Color top = r == floors - 1 ? Scaled(wall, 0.82f) : wall;
-      // The ground floor's cell is split so the shade at the foot stays low.
-      if (r == 0) {
-        m.Face(StreetMesh::kLit, On(l, (static_cast<float>(c) + 0.5f) * cw, 0.6f), l.out, {0, 1, 0}, {cw * 0.5f, 0.6f},
-               {wallUv.x, wallUv.y, wallUv.z, wallUv.y + (wallUv.w - wallUv.y) * 0.5f}, bottom, wall);
-        m.Face(StreetMesh::kLit, On(l, (static_cast<float>(c) + 0.5f) * cw, 1.8f), l.out, {0, 1, 0}, {cw * 0.5f, 0.6f},
-               {wallUv.x, wallUv.y + (wallUv.w - wallUv.y) * 0.5f, wallUv.z, wallUv.w}, wall, top);
-      } else {
-        m.Face(StreetMesh::kLit, On(l, (static_cast<float>(c) + 0.5f) * cw, (y0 + y1) * 0.5f), l.out, {0, 1, 0},
-               {cw * 0.5f, (y1 - y0) * 0.5f}, wallUv, bottom, top);
-      }
-    }
+  const Vector4 plain = StreetAtlas::Uv(Tile::White);
+  std::vector<Opening> openings;
   const float yaw = YawOf(l.along);
+  // The building's shadow: its box.
+  m.Box(StreetMesh::kShadow, On(l, l.width * 0.5f, height * 0.5f, -depth * 0.5f), {depth, height, l.width}, yaw,
+        StreetAtlas::Uv(Tile::White), wall);
+  if (brick)
+    for (int r = 1; r < floors; ++r)
+      m.Box(StreetMesh::kLit, On(l, l.width * 0.5f, groundH + static_cast<float>(r - 1) * floorH, 0.03f),
+            {0.08f, 0.1f, l.width}, YawOf(l.along), plain, Scaled(Tinted(pal.trim, wall), 0.95f), 0.85f);
   // Plinth and cornice.
   m.Box(StreetMesh::kLit, On(l, l.width * 0.5f, 0.2f, 0.04f), {0.1f, 0.4f, l.width}, yaw, StreetAtlas::Uv(Tile::Stone),
         Scaled(Tinted(pal.trim, wall), 0.75f), 0.7f);
@@ -258,30 +306,39 @@ void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string
   // The roof, and the side the oncoming camera sees where the neighbour is lower.
   m.Face(StreetMesh::kLit, On(l, l.width * 0.5f, height + 0.28f, -depth * 0.5f), {0, 1, 0}, l.along,
          {depth * 0.5f, l.width * 0.5f}, StreetAtlas::Uv(Tile::White), pal.roof, pal.roof);
-  m.Face(StreetMesh::kLit, On(l, 0.0f, height * 0.5f, -depth * 0.5f), -l.along, {0, 1, 0}, {depth * 0.5f, height * 0.5f},
-         wallUv, Scaled(wall, 0.55f), Scaled(wall, 0.8f));
+  if (height > previousHeight) {
+    const float y0 = std::max(0.0f, previousHeight);
+    m.Face(StreetMesh::kLit, On(l, 0.0f, (y0 + height) * 0.5f, -depth * 0.5f), -l.along, {0, 1, 0},
+           {depth * 0.5f, (height - y0) * 0.5f}, wallUv, Scaled(wall, y0 > 0 ? 0.7f : 0.55f), Scaled(wall, 0.8f));
+  }
 
   // Upper floors: a framed window per column.
   for (int r = 1; r < floors; ++r)
     for (int c = 0; c < cols; ++c)
       Window(m, l, pal, (static_cast<float>(c) + 0.5f) * cw, groundH + static_cast<float>(r - 1) * floorH + 0.3f,
-             std::min(0.8f, cw * 0.56f), 1.0f, H(40 + r * 8 + c));
+             std::min(0.8f, cw * 0.56f), 1.0f, H(40 + r * 8 + c), openings);
 
   // The ground floor: a shop (window, door, awning, sign) or a house door between windows.
   const bool shop = pal.market || H(4) < (pal.calm ? 0.5f : 0.78f);
   const Color door = pal.doors[static_cast<size_t>(H(5) * 4.0f) % 4];
   const float doorX = H(6) < 0.5f ? cw * 0.5f : l.width - cw * 0.5f;
+  m.SetFront(true);
   m.Face(StreetMesh::kLit, On(l, doorX, 0.82f, 0.02f), l.out, {0, 1, 0}, {0.45f, 0.82f}, StreetAtlas::Uv(Tile::Door),
          Scaled(door, 0.8f), door);
+  m.SetFront(false);
+  openings.push_back({doorX - 0.45f, doorX + 0.45f, 0.0f, 1.64f});
   if (shop) {
     const float x0 = doorX < l.width * 0.5f ? cw + 0.1f : 0.15f;
     const float x1 = doorX < l.width * 0.5f ? l.width - 0.15f : l.width - cw - 0.1f;
     const float w = x1 - x0, cx = (x0 + x1) * 0.5f;
     const bool lit = pal.night && H(7) < 0.8f;
     const bool shutter = !pal.night && H(7) > 0.9f;
+    m.SetFront(true);
     m.Face(lit ? StreetMesh::kGlow : StreetMesh::kLit, On(l, cx, 0.95f, 0.03f), l.out, {0, 1, 0}, {w * 0.5f, 0.6f},
            StreetAtlas::Uv(shutter ? Tile::Shutter : (lit ? Tile::ShopWindowLit : Tile::ShopWindow)),
            shutter ? Scaled(pal.metal, 1.6f) : Color{1, 1, 1, 1}, shutter ? Scaled(pal.metal, 1.9f) : Color{1, 1, 1, 1});
+    m.SetFront(false);
+    openings.push_back({cx - w * 0.5f, cx + w * 0.5f, 0.35f, 1.55f});
     // The awning: a striped slope out over the pavement, its underside in shade.
     if (H(8) < (pal.market ? 0.95f : 0.65f)) {
       static constexpr std::array<Tile, 4> awnings = {Tile::AwningRed, Tile::AwningGreen, Tile::AwningBlue,
@@ -298,6 +355,7 @@ void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string
              Scaled(tint, 0.45f));
       m.Face(StreetMesh::kLit, low - Vector3(0, 0.1f, 0), l.out, {0, 1, 0}, {w * 0.5f + 0.1f, 0.1f},
              {uv.x, uv.y, uv.z, uv.y + (uv.w - uv.y) * 0.22f}, tint, tint);
+      m.Box(StreetMesh::kShadow, (top + low) * 0.5f, {reach, drop + 0.05f, w + 0.2f}, yaw, uv, tint);
     }
     // The sign over the shop: a plate of 4 : 1 on a dark backing.
     const int signIndex = static_cast<int>(Hash(name, l.index * 13 + variant, l.side > 0 ? 5 : 9) * 1000.0f);
@@ -310,9 +368,11 @@ void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string
     for (int c = 0; c < cols; ++c) {
       const float x = (static_cast<float>(c) + 0.5f) * cw;
       if (std::fabs(x - doorX) < 0.1f) continue;
-      Window(m, l, pal, x, 0.7f, std::min(0.8f, cw * 0.56f), 1.0f, H(80 + c));
+      Window(m, l, pal, x, 0.7f, std::min(0.8f, cw * 0.56f), 1.0f, H(80 + c), openings);
     }
   }
+
+  Wall(m, l, height, wall, openings);
 
   // A drain pipe down one edge; a fire escape on some tall brick fronts.
   if (H(10) < 0.5f)
@@ -349,13 +409,16 @@ void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string
       m.Box(StreetMesh::kLit, base + Vector3(0, 0.5f, 0), {0.45f, 1.0f, 0.45f}, yaw, wallUv, Scaled(wall, 0.9f), 0.8f);
     }
   }
-  if (H(15) < (pal.market ? 0.8f : 0.6f)) {
-    const float h2 = height + 3.0f + 7.0f * H(16);
+  if (H(15) < (pal.market ? 0.5f : 0.35f)) {
+    const float h2 = height + 2.5f + 5.0f * H(16);
     const float back = 6.0f + 6.0f * H(17);
-    tallest = std::max(tallest, h2);
     const Vector4 sky = StreetAtlas::Uv(pal.night ? Tile::SkylineLit : Tile::Skyline);
-    const Vector3 c = On(l, l.width * 0.5f, h2 * 0.5f, -back);
-    m.Face(pal.night ? StreetMesh::kGlow : StreetMesh::kLit, c, l.out, {0, 1, 0}, {l.width * 0.48f, h2 * 0.5f}, sky,
+    // Only what shows over the front's roof.
+    const float b0 = height - 0.5f;
+    const Vector3 c = On(l, l.width * 0.5f, (b0 + h2) * 0.5f, -back);
+    const float f = (h2 - b0) / h2;
+    const Vector4 skyPart{sky.x, sky.w - (sky.w - sky.y) * f, sky.z, sky.w};
+    m.Face(pal.night ? StreetMesh::kGlow : StreetMesh::kLit, c, l.out, {0, 1, 0}, {l.width * 0.48f, (h2 - b0) * 0.5f}, skyPart,
            pal.night ? Color{0.55f, 0.55f, 0.7f, 1} : pal.skyline, pal.night ? Color{0.55f, 0.55f, 0.7f, 1} : pal.skyline);
     m.Face(StreetMesh::kLit, On(l, l.width * 0.5f, h2, -back - 2.0f), {0, 1, 0}, l.along, {2.0f, l.width * 0.48f},
            StreetAtlas::Uv(Tile::White), Scaled(pal.skyline, 0.8f), Scaled(pal.skyline, 0.8f));
@@ -370,6 +433,9 @@ void LampPost(StreetMesh& m, const Vector3& foot, const Vector3& along, const Ve
   const Vector4 metal = StreetAtlas::Uv(Tile::Metal), white = StreetAtlas::Uv(Tile::White), glow = StreetAtlas::Uv(Tile::Glow);
   m.Box(StreetMesh::kLit, foot + Vector3(0, 0.15f, 0), {0.24f, 0.3f, 0.24f}, yaw, metal, Scaled(pal.metal, 0.7f), 0.6f);
   m.Box(StreetMesh::kLit, foot + Vector3(0, 1.7f, 0), {0.1f, 3.4f, 0.1f}, yaw, metal, Scaled(pal.metal, 0.8f), 0.7f);
+  m.Box(StreetMesh::kShadow, foot + Vector3(0, 1.7f, 0), {0.12f, 3.4f, 0.12f}, yaw, metal, pal.metal);
+  m.Box(StreetMesh::kShadow, foot + toRoad * 0.45f + Vector3(0, 3.3f, 0), {0.9f, 0.16f, 0.3f}, YawOf(toRoad) + 90.0f,
+        metal, pal.metal);
   m.Box(StreetMesh::kLit, foot + toRoad * 0.35f + Vector3(0, 3.35f, 0), {0.7f, 0.07f, 0.07f}, YawOf(toRoad) + 90.0f,
         white, pal.cable);
   const Vector3 head = foot + toRoad * 0.72f + Vector3(0, 3.22f, 0);
@@ -393,6 +459,7 @@ void Prop(StreetMesh& m, const Vector3& at, const Vector3& along, const Palette&
     const Color bin = h2 < 0.5f ? Hex(0x3E7A4A) : Hex(0x4A5A6E);
     const Color c = pal.night ? Scaled(bin, 0.6f) : bin;
     m.Box(StreetMesh::kLit, base + Vector3(0, 0.42f, 0), {0.55f, 0.84f, 0.6f}, yaw, StreetAtlas::Uv(Tile::Metal), c, 0.55f);
+    m.Box(StreetMesh::kShadow, base + Vector3(0, 0.45f, 0), {0.6f, 0.9f, 0.66f}, yaw, StreetAtlas::Uv(Tile::Metal), c);
     m.Box(StreetMesh::kLit, base + Vector3(0, 0.88f, 0), {0.6f, 0.06f, 0.66f}, yaw, StreetAtlas::Uv(Tile::White),
           Scaled(c, 0.7f));
   } else if (h < 0.42f) {
@@ -403,6 +470,8 @@ void Prop(StreetMesh& m, const Vector3& at, const Vector3& along, const Palette&
       const float y = i == 2 ? 0.75f : 0.25f;
       m.Box(StreetMesh::kLit, base + off + Vector3(0, y, 0), {0.5f, 0.5f, 0.5f}, yaw + static_cast<float>(i) * 9.0f,
             StreetAtlas::Uv(Tile::Wood), pal.wood, 0.6f);
+      m.Box(StreetMesh::kShadow, base + off + Vector3(0, y, 0), {0.5f, 0.5f, 0.5f}, yaw + static_cast<float>(i) * 9.0f,
+            StreetAtlas::Uv(Tile::Wood), pal.wood);
     }
   } else if (h < 0.55f) {
     // A hydrant.
@@ -452,7 +521,9 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
   Result out;
   StreetMesh m;
   if (points.size() < 2) {
-    out.mesh = m.Build(name + " Street");
+    out.mesh = m.Build(name + " Street", {StreetMesh::kLit});
+    out.ground = m.Build(name + " Street Ground", {StreetMesh::kGround});
+    out.shadow = m.Build(name + " Street Shadow", {StreetMesh::kShadow});
     return out;
   }
   const Path path(points);
@@ -479,7 +550,9 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
       lot.out = RightOf(lot.along) * -side;
       lot.index = index;
       lot.side = side;
-      Building(m, lot, pal, name, variant, tallest);
+      const float before = tallest;
+      tallest = 0;
+      Building(m, lot, pal, name, variant, tallest, index == 0 ? 0.0f : before);
       s += w;
       ++index;
     }
@@ -527,6 +600,9 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
             pal.cable, pal.market, c);
     }
   }
-  out.mesh = m.Build(name + " Street");
+  out.mesh = m.Build(name + " Street", {StreetMesh::kLit, StreetMesh::kGlow, StreetMesh::kPool, StreetMesh::kLitPlain,
+                                         StreetMesh::kGlowPlain});
+  out.ground = m.Build(name + " Street Ground", {StreetMesh::kGround});
+  out.shadow = m.Build(name + " Street Shadow", {StreetMesh::kShadow});
   return out;
 }

@@ -20,7 +20,9 @@ class StreetBuilder {
   enum class Look { Alley, Market, Tutorial, Night, NightMarket };
 
   struct Result {
-    engine::MeshPtr mesh;
+    engine::MeshPtr mesh;    // fronts and props: lit, glowing, light-pool, plain lit, plain glowing sub-meshes
+    engine::MeshPtr ground;  // the road and pavements, in plain colours (it takes the shadow)
+    engine::MeshPtr shadow;  // simple boxes that throw the street's shadow
     // Where the street's lamps shine from (night looks), in the path's space.
     std::vector<engine::Vector3> lamps;
   };

@@ -6,7 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
+#include "content/track/StreetAtlas.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace engine;
 
@@ -20,6 +22,33 @@ const StreetBuilder::Result& StreetLooks::Get(int variant, bool mirrored) {
     r = StreetBuilder::Build(m_Name, v, m_Look, path);
   }
   return r;
+}
+
+void StreetDresser::SetMeshes(Transform* holder, const StreetBuilder::Result& look) {
+  const MeshPtr* meshes[3] = {&look.mesh, &look.ground, &look.shadow};
+  for (int i = 0; i < holder->childCount() && i < 3; ++i)
+    if (MeshFilter* f = holder->GetChild(i)->gameObject()->GetComponent<MeshFilter>()) f->sharedMesh = *meshes[i];
+}
+
+GameObject* StreetDresser::MakeHolder(Transform* parent, const StreetBuilder::Result& look) {
+  GameObject* street = GameObject::Create("Street", parent);
+  GameObject* fronts = GameObject::Create("Fronts", street->transform());
+  fronts->AddComponent<MeshFilter>(look.mesh);
+  auto* fr = fronts->AddComponent<MeshRenderer>();
+  fr->setSharedMaterials(StreetAtlas::Materials());
+  fr->receiveShadows = false;  // the ground takes the shadows; the fronts have their shade baked
+  fr->castShadows = false;     // their stand-ins throw it
+  GameObject* ground = GameObject::Create("Ground", street->transform());
+  ground->AddComponent<MeshFilter>(look.ground);
+  auto* gr = ground->AddComponent<MeshRenderer>();
+  gr->setSharedMaterial(StreetAtlas::GroundMaterial());
+  gr->castShadows = false;
+  GameObject* shadow = GameObject::Create("Shadow", street->transform());
+  shadow->AddComponent<MeshFilter>(look.shadow);
+  auto* sr = shadow->AddComponent<MeshRenderer>();
+  sr->setSharedMaterial(StreetAtlas::GroundMaterial());
+  sr->shadowsOnly = true;
+  return street;
 }
 
 int StreetDresser::VariantAt(const Vector3& position) {
@@ -38,16 +67,17 @@ void StreetDresser::Start() {
   if (!looks || !holder) return;
   const bool mirrored = glm::determinant(glm::mat3(transform()->localToWorldMatrix())) < 0;
   const StreetBuilder::Result& look = looks->Get(VariantAt(transform()->position()), mirrored);
-  if (MeshFilter* f = holder->gameObject()->GetComponent<MeshFilter>()) f->sharedMesh = look.mesh;
+  SetMeshes(holder, look);
   // Under a mirrored segment the holder mirrors back, so the street shows as it was built.
   holder->setLocalScale({mirrored ? -1.0f : 1.0f, 1.0f, 1.0f});
   for (const Vector3& at : look.lamps) {
+    if (!StreetBuilder::IsNight(looks->look())) break;
     GameObject* lamp = GameObject::Create("StreetLamp", holder);
     lamp->transform()->setLocalPosition(at);
     Light* light = lamp->AddComponent<Light>();
     light->type = LightType::Point;
     light->color = {1.0f, 0.78f, 0.48f};
-    light->intensity = StreetBuilder::IsNight(looks->look()) ? 1.4f : 0.0f;
+    light->intensity = 1.4f;
     light->range = 7.0f;
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -40,9 +41,13 @@ class StreetDresser final : public engine::Behaviour {
   ENGINE_COMPONENT(StreetDresser)
  public:
   std::shared_ptr<StreetLooks> looks;
-  engine::Handle<engine::Transform> street;  // holds the street's mesh
+  engine::Handle<engine::Transform> street;  // holds the street's meshes: fronts, ground, shadow
 
   void Start() override;
+  // The street's holder under `parent`: its fronts, ground and shadow stand-ins, showing `look`.
+  static engine::GameObject* MakeHolder(engine::Transform* parent, const StreetBuilder::Result& look);
+  // Shows `look` on a holder made by MakeHolder.
+  static void SetMeshes(engine::Transform* holder, const StreetBuilder::Result& look);
   // The look a segment standing at `position` takes.
   static int VariantAt(const engine::Vector3& position);
 };

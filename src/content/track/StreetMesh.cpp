@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/track/StreetAtlas.h"
+
 using namespace engine;
 
 void StreetMesh::Add(Layer layer, const Vector3 (&p)[4], const Vector3& normal, const Vector2 (&uv)[4],
@@ -13,8 +15,15 @@ void StreetMesh::Add(Layer layer, const Vector3 (&p)[4], const Vector3& normal, 
     m_Uv.push_back(uv[i]);
     m_Colors.push_back(c[i]);
   }
+  // The White tile reads as no texture at all.
+  const Vector4 white = StreetAtlas::Uv(StreetAtlas::Tile::White);
+  if (uv[0].x >= white.x && uv[0].x <= white.z && uv[2].x >= white.x && uv[2].x <= white.z && uv[0].y >= white.y &&
+      uv[0].y <= white.w && uv[2].y >= white.y && uv[2].y <= white.w) {
+    if (layer == kLit) layer = kLitPlain;
+    if (layer == kGlow) layer = kGlowPlain;
+  }
   // Clockwise seen from the front: cross(b - a, c - a) points out of the face.
-  std::vector<uint32_t>& t = m_Triangles[layer];
+  std::vector<uint32_t>& t = m_Front ? m_FrontTriangles[layer] : m_Triangles[layer];
   if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), normal) >= 0) {
     t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   } else {
@@ -58,14 +67,33 @@ void StreetMesh::Ground(Layer layer, const Vector3& a, const Vector3& b, const V
   Add(layer, p, Vector3(0, 1, 0), t, col);
 }
 
-MeshPtr StreetMesh::Build(std::string name) const {
+MeshPtr StreetMesh::Build(std::string name, std::initializer_list<Layer> layers) const {
+  std::vector<Vector3> pos, nrm;
+  std::vector<Vector2> uv;
+  std::vector<Color> col;
+  std::vector<int64_t> remap(m_Positions.size(), -1);
+  std::vector<std::vector<uint32_t>> subs;
+  for (Layer l : layers) {
+    std::vector<uint32_t>& out = subs.emplace_back();
+    for (const std::vector<uint32_t>* list : {&m_FrontTriangles[l], &m_Triangles[l]})
+      for (uint32_t i : *list) {
+        if (remap[i] < 0) {
+          remap[i] = static_cast<int64_t>(pos.size());
+          pos.push_back(m_Positions[i]);
+          nrm.push_back(m_Normals[i]);
+          uv.push_back(m_Uv[i]);
+          col.push_back(m_Colors[i]);
+        }
+        out.push_back(static_cast<uint32_t>(remap[i]));
+      }
+  }
   MeshPtr m = Mesh::Create(std::move(name));
-  m->setVertices(m_Positions);
-  m->setNormals(m_Normals);
-  m->setUv(m_Uv);
-  m->setColors(m_Colors);
-  m->setSubMeshCount(kLayers);
-  for (int l = 0; l < kLayers; ++l) m->SetTriangles(std::span<const uint32_t>(m_Triangles[l]), l);
+  m->setVertices(pos);
+  m->setNormals(nrm);
+  m->setUv(uv);
+  m->setColors(col);
+  m->setSubMeshCount(static_cast<int>(subs.size()));
+  for (size_t l = 0; l < subs.size(); ++l) m->SetTriangles(std::span<const uint32_t>(subs[l]), static_cast<int>(l));
   m->RecalculateBounds();
   return m;
 }

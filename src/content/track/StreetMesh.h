@@ -1,10 +1,12 @@
 #pragma once
-// Collects the faces of a piece of street into one mesh of three sub-meshes: lit surfaces,
-// glowing ones (lit windows, neon, lamp heads: drawn unlit) and light pools (added over what
-// is below). Every face carries uv into the street atlas and vertex colours that hold its
-// tint and the shade baked into it (ambient occlusion), so the whole piece draws with one
-// texture and needs no light of its own beyond the sun and the sky.
+// Collects the faces of a piece of street by layer: lit surfaces, glowing ones (lit windows,
+// neon, lamp heads: drawn unlit), light pools (added over what is below), the ground (plain
+// colours, the one layer that takes the sun's shadow) and the shadow's stand-ins (simple
+// boxes drawn only into the shadow map). Faces carry uv into the street atlas and vertex
+// colours that hold their tint and the shade baked into them (ambient occlusion), so a piece
+// draws with one texture and needs no light of its own beyond the sun and the sky.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,14 @@
 
 class StreetMesh {
  public:
-  enum Layer { kLit = 0, kGlow = 1, kPool = 2, kLayers = 3 };
+  // kLitPlain and kGlowPlain are kLit and kGlow without a texture read: faces given the
+  // atlas's White tile in those layers go there (a software rasteriser pays for every texel).
+  enum Layer { kLit = 0, kGlow = 1, kPool = 2, kGround = 3, kShadow = 4, kLitPlain = 5, kGlowPlain = 6, kLayers = 7 };
+
+  // Faces added while `front` is set are drawn before the rest of their layer: details
+  // standing just in front of a wall (windows, doors, signs) hide the wall behind them from
+  // the pixel shading instead of being shaded over it.
+  void SetFront(bool front) { m_Front = front; }
 
   // A rectangle centred on `centre` facing `normal` (unit), `up` its upright direction (unit,
   // across the normal), half sizes `half` (x across, y up); its uv box (min xy, max zw)
@@ -35,7 +44,9 @@ class StreetMesh {
 
   int vertexCount() const { return static_cast<int>(m_Positions.size()); }
   bool empty() const { return m_Positions.empty(); }
-  engine::MeshPtr Build(std::string name) const;
+  // A mesh of the given layers, one sub-mesh each in that order, holding only the vertices
+  // they use.
+  engine::MeshPtr Build(std::string name, std::initializer_list<Layer> layers) const;
 
  private:
   void Add(Layer layer, const engine::Vector3 (&p)[4], const engine::Vector3& normal, const engine::Vector2 (&uv)[4],
@@ -44,4 +55,6 @@ class StreetMesh {
   std::vector<engine::Vector2> m_Uv;
   std::vector<engine::Color> m_Colors;
   std::vector<uint32_t> m_Triangles[kLayers];
+  std::vector<uint32_t> m_FrontTriangles[kLayers];
+  bool m_Front = false;
 };

@@ -4,7 +4,6 @@
 #include "content/track/TrackContent.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 
 using namespace engine;
@@ -12,13 +11,13 @@ using namespace engine;
 namespace {
 // A warm late-morning sun from high behind the left shoulder; cool sky light, warm bounce.
 const ThemeLook kDay{{1.0f, 0.945f, 0.84f}, 0.72f, {50, 30, 0}, {0.56f, 0.61f, 0.75f}, {0.46f, 0.39f, 0.34f},
-                     {0.52f, 0.72f, 0.95f}, 45.0f, 120.0f, false};
+                     {0.36f, 0.6f, 0.9f}, 45.0f, 120.0f, false};
 // A weak blue moon; the lamps and windows do the rest.
 const ThemeLook kNight{{0.62f, 0.7f, 1.0f}, 0.32f, {58, -35, 0}, {0.24f, 0.27f, 0.45f}, {0.26f, 0.19f, 0.2f},
-                       {0.16f, 0.2f, 0.42f}, 35.0f, 110.0f, true};
+                       {0.04f, 0.06f, 0.17f}, 35.0f, 110.0f, true};
 // The day a step lighter and calmer.
 const ThemeLook kTutorial{{1.0f, 0.96f, 0.88f}, 0.7f, {50, 30, 0}, {0.62f, 0.66f, 0.78f}, {0.5f, 0.44f, 0.4f},
-                          {0.58f, 0.76f, 0.95f}, 45.0f, 120.0f, false};
+                          {0.42f, 0.66f, 0.92f}, 45.0f, 120.0f, false};
 }  // namespace
 
 const ThemeLook& ThemeLook::For(std::string_view themeName) {
@@ -27,7 +26,7 @@ const ThemeLook& ThemeLook::For(std::string_view themeName) {
   return kDay;
 }
 
-void ThemeLook::Apply(Light* sun, Material* sky) const {
+void ThemeLook::Apply(Light* sun) const {
   if (sun) {
     sun->color = sunColor;
     sun->intensity = sunIntensity;
@@ -39,5 +38,4 @@ void ThemeLook::Apply(Light* sun, Material* sky) const {
   RenderSettings::setFogMode(FogMode::Linear);
   RenderSettings::setFogStartDistance(fogStart);
   RenderSettings::setFogEndDistance(fogEnd);
-  if (sky) sky->SetColor("_Tint", skyTint);
 }

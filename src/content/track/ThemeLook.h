@@ -10,7 +10,6 @@
 
 namespace engine {
 class Light;
-class Material;
 }  // namespace engine
 
 struct ThemeLook {
@@ -18,12 +17,12 @@ struct ThemeLook {
   float sunIntensity = 1.0f;
   engine::Vector3 sunEuler{50, 30, 0};  // degrees: the light travels along this rotation's forward
   engine::Color skyLight, bounce;       // ambient from above and from below
-  engine::Color skyTint;                // the sky shader's "_Tint"
+  engine::Color zenith;                 // the sky dome's top (its horizon is the fog's colour)
   float fogStart = 45.0f, fogEnd = 120.0f;
   bool night = false;
 
   static const ThemeLook& For(std::string_view themeName);
-  // Sets the sun, the ambient and the fog's reach of the current engine, and the sky's tint
-  // on `sky` (may be null); the fog's colour stays as it is.
-  void Apply(engine::Light* sun, engine::Material* sky) const;
+  // Sets the sun (may be null), the ambient and the fog's reach of the current engine; the
+  // fog's colour stays as it is.
+  void Apply(engine::Light* sun) const;
 };

@@ -11,7 +11,9 @@
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/NightTheme.h"
 #include "content/track/SegmentTemplates.h"
+#include "content/track/SkyDome.h"
 #include "content/track/ThemeArt.h"
+#include "content/track/ThemeLook.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
@@ -19,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/MeshRenderer.h"
 #include "track/Coin.h"
 #include "track/ThemeData.h"
 
@@ -68,8 +71,11 @@ GameObject* Collectible(const char* name, bool premium) {
         pieces.push_back({cube, {-0.33f, 0.5f + side * 0.07f, 0.0f}, {0.06f, 0.18f, 0.05f}, {0.0f, 0.0f, side * 35.0f}});
       return ShapeBuilder::Combine("Fishbone Bones", pieces);
     }();
-    ShapeBuilder::Part(root->transform(), "Bones", bones, ShapeBuilder::Lit({0.96f, 0.94f, 0.86f}), Vector3(0.0f),
-                       Vector3(1.0f));
+    GameObject* b = ShapeBuilder::Part(root->transform(), "Bones", bones, ShapeBuilder::Lit({0.96f, 0.94f, 0.86f}),
+                                       Vector3(0.0f), Vector3(1.0f));
+    // A hundred fishbones in the sun's box would double the shadow pass for shadows a few
+    // pixels wide; the premium and power-ups, few and larger, cast theirs.
+    b->GetComponent<MeshRenderer>()->castShadows = false;
     ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::Bead(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
                        {0.35f, 0.53f, -0.06f}, Vector3(0.05f));
   }
@@ -133,7 +139,6 @@ void TrackContent::Register() {
   GameObject* premium = Collectible(kPremium, true);
   GameObject* cloudSmall = Cloud("CloudSmall", 3);
   GameObject* cloudLong = Cloud("CloudLong", 5);
-  const MeshPtr sky = PrimitiveMeshes::Sphere();
 
   auto day = std::make_unique<ThemeData>(kDayThemeKey);
   day->themeName = kDayTheme;
@@ -146,9 +151,9 @@ void TrackContent::Register() {
   day->cloudMinimumDistance = {0.0f, 16.0f, 12.0f};
   day->cloudSpread = {36.0f, 6.0f, 8.0f};
   day->cloudNumber = 12;
-  day->skyMesh = sky;
+  day->fogColor = {0.78f, 0.86f, 0.93f, 1.0f};
+  day->skyMesh = SkyDome::Build(ThemeLook::For(kDayTheme).zenith, day->fogColor);
   day->UIGroundMesh = PrimitiveMeshes::Quad();
-  day->fogColor = {0.72f, 0.8f, 0.9f, 1.0f};
   Addressables::Register<ThemeData>(kDayThemeKey, std::move(day), {"themeData"});
   NightTheme::Register(fishbone, premium);  // after the day: the shop lists themes in this order
 
@@ -164,8 +169,8 @@ void TrackContent::Register() {
   tutorial->cloudMinimumDistance = {0.0f, 16.0f, 12.0f};
   tutorial->cloudSpread = {30.0f, 4.0f, 8.0f};
   tutorial->cloudNumber = 8;
-  tutorial->skyMesh = sky;
+  tutorial->fogColor = {0.8f, 0.87f, 0.93f, 1.0f};
+  tutorial->skyMesh = SkyDome::Build(ThemeLook::For(kTutorialTheme).zenith, tutorial->fogColor);
   tutorial->UIGroundMesh = PrimitiveMeshes::Quad();
-  tutorial->fogColor = {0.78f, 0.85f, 0.92f, 1.0f};
   Addressables::Register<ThemeData>(kTutorialThemeKey, std::move(tutorial));
 }

@@ -36,6 +36,7 @@ uniform vec4 u_FogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density
 uniform vec3 u_FogColor;
 uniform vec4 u_Color;
 uniform float u_Blink;      // 0..1: how far towards white this material flashes now
+uniform float u_NoFog;      // 1: this material is not fogged (a sky drawn as a mesh)
 #ifdef KIND_LIT
 uniform vec3 u_LightDir;    // towards the light, unit length
 uniform vec3 u_LightColor;  // colour x intensity; black without a light
@@ -111,7 +112,7 @@ void main() {
     f = span > 0.0 ? (u_FogParams.w - dist) / span : (dist < u_FogParams.w ? 1.0 : 0.0);
     if (u_FogParams.x < 0.5) f = 1.0;
   }
-  f = clamp(f, 0.0, 1.0);
+  f = max(clamp(f, 0.0, 1.0), u_NoFog);
 #ifdef KIND_OUTLINE
   // The shape drawn again inside out, each vertex pushed u_OutlineWidth pixels out along its
   // normal as the screen shows it: only a rim round the silhouette stays visible.
@@ -142,24 +143,23 @@ void main() {
 }
 )";
 
-// Shadowed variants add the sun back where the shadow map sees it: four taps of the
-// map's own 2x2 filtered comparison on a rotated grid (soft edges), faded to lit outside the
-// map's box.
+// Shadowed variants add the sun back where the shadow map sees it: one read of the map's
+// filtered comparison (four texels compared and blended: soft edges of a texel's width, 8 cm
+// on the near street), lit outside the map's box. One read: a software rasteriser pays for
+// every tap on every pixel of the road.
 const char* kWorldFs = R"(
 out vec4 o_Color;
 #ifdef SHADOWED
 uniform highp sampler2DShadow u_ShadowMap;
-uniform vec4 u_ShadowParams;  // x tap spread in map units, y strength (share of the sun taken)
+uniform vec4 u_ShadowParams;  // y strength (share of the sun taken)
 in vec3 v_ShadowPos;
 in vec3 v_Sun;
 float Shadow() {
   vec3 p = v_ShadowPos;
-  float t = u_ShadowParams.x;
-  float s = texture(u_ShadowMap, p + vec3(-t, -0.5 * t, 0.0)) + texture(u_ShadowMap, p + vec3(0.5 * t, -t, 0.0)) +
-            texture(u_ShadowMap, p + vec3(t, 0.5 * t, 0.0)) + texture(u_ShadowMap, p + vec3(-0.5 * t, t, 0.0));
+  float s = texture(u_ShadowMap, p);
   vec3 q = abs(p - 0.5);
   float inside = step(max(q.x, max(q.y, q.z)), 0.5);
-  return 1.0 - u_ShadowParams.y * inside * (1.0 - 0.25 * s);
+  return 1.0 - u_ShadowParams.y * inside * (1.0 - s);
 }
 #endif
 #ifdef NO_TEXTURE
@@ -386,6 +386,7 @@ bool GlShaderLibrary::BuildOne(GlProgramKind kind, const char* defines, const ch
   p.lightColor = loc("u_LightColor");
   p.ambient = loc("u_Ambient");
   p.blink = loc("u_Blink");
+  p.noFog = loc("u_NoFog");
   p.invViewProj = loc("u_InvViewProj");
   p.skyRotation = loc("u_Rotation");
   p.skyTint = loc("u_Tint");

@@ -15,6 +15,7 @@
 //            a strength of 0.01 does the same;
 //   fog      the scene fog (linear, exponential, exponential squared) by distance from the
 //            camera, as RenderSettings::FogFactor computes it;
+//            (materials with the float "_NoFog" at 1 are not fogged: skies drawn as meshes);
 //   blinking materials with the float "_Blink" (0..1) flash towards white by
 //            0.65 x "_Blink" x the global "_BlinkingValue" (characters while invincible).
 // Lit adds one directional light in two bands with a narrow soft step (cel shading), the
@@ -52,7 +53,7 @@ struct GlProgram {
   GLuint id = 0;
   // 3D
   GLint viewProj = -1, cameraPos = -1, texST = -1, curvature = -1, fogParams = -1, fogColor = -1;
-  GLint color = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambient = -1, blink = -1;
+  GLint color = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambient = -1, blink = -1, noFog = -1;
   // sky
   GLint invViewProj = -1, skyRotation = -1, skyTint = -1, skyExposure = -1, skyHasTex = -1;
   // UI

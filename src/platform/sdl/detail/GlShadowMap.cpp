@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 // Height of the box above the road: casters up to the eaves of the nearest fronts.
-constexpr float kTop = 14.0f;
+constexpr float kTop = 11.0f;
 // The box starts this far behind the camera (the character stands ahead of it, but what is
 // just behind casts forward into view when the sun is low behind).
 constexpr float kBehind = 4.0f;

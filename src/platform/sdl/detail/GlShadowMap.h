@@ -20,7 +20,7 @@ namespace engine {
 
 class GlShadowMap {
  public:
-  static constexpr int kSize = 1024;  // texels a side
+  static constexpr int kSize = 384;  // texels a side (about 8 cm each over the near street)
 
   GlShadowMap() = default;
   ~GlShadowMap() { Release(); }

@@ -37,6 +37,7 @@ const int kTintId = Shader::PropertyToID("_Tint");
 const int kExposureId = Shader::PropertyToID("_Exposure");
 const int kAdditiveId = Shader::PropertyToID("_Additive");
 const int kOutlineId = Shader::PropertyToID("_Outline");
+const int kNoFogId = Shader::PropertyToID("_NoFog");
 const int kOutlineColorId = Shader::PropertyToID("_OutlineColor");
 constexpr int kMaxPointLights = 4;
 // Ink of outlines without their own colour: a deep violet-brown, never pure black.
@@ -165,7 +166,6 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
     m_ShadowWanted = l->shadows != LightShadows::None && l->shadowDistance > 0 && l->shadowStrength > 0;
     m_ShadowDistance = l->shadowDistance;
     m_ShadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
-    m_ShadowSoft = l->shadows == LightShadows::Soft ? 1.0f : 0.0f;
     break;
   }
 
@@ -254,11 +254,6 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   } else if (cam.clearFlags == CameraClearFlags::Depth) {
     clear = GL_DEPTH_BUFFER_BIT;
   }
-  if (clear) {
-    glDepthMask(GL_TRUE);
-    m_DepthWrite = 1;
-    glClear(clear);
-  }
   glEnable(GL_DEPTH_TEST);
 
   m_ViewProj = cam.viewProjectionMatrix();
@@ -310,8 +305,14 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
         k.subMesh = item.subMesh;
         k.texture = m_Cache.Texture(mat->mainTexture().get());
         if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
-        if (m_ShadowOn && r->receiveShadows && item.queue < kTransparentQueue && m_ShadowMap.Overlaps(r->bounds()))
+        if (r->shadowsOnly) {
+          // Only the shadow pass wants it, and only inside the box.
+          if (!m_ShadowOn || !r->castShadows || !m_ShadowMap.Overlaps(r->bounds())) continue;
+          v.shadowOnly = true;
+        } else if (m_ShadowOn && r->receiveShadows && item.queue < kTransparentQueue &&
+                   m_ShadowMap.Overlaps(r->bounds())) {
           k.program = GlShaderLibrary::Shadowed(k.program);
+        }
         const Matrix4x4& world = r->transform()->localToWorldMatrix();
         k.mirrored = glm::determinant(glm::mat3(world)) < 0;
         v.instance = static_cast<int>(m_Instances.size());
@@ -382,7 +383,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   // Opaque: grouped by key whatever their distance (the depth buffer sorts them out), so one
   // mesh and material is one instanced draw. Instances are rewritten in group order.
   for (Visible& v : m_Visible)
-    if (v.key.queue < kTransparentQueue && !v.key.dynamic) m_Opaque.push_back(&v);
+    if (v.key.queue < kTransparentQueue && !v.key.dynamic && !v.shadowOnly) m_Opaque.push_back(&v);
   std::sort(m_Opaque.begin(), m_Opaque.end(), [](const Visible* a, const Visible* b) {
     const Key &x = a->key, &y = b->key;
     if (x.queue != y.queue) return x.queue < y.queue;
@@ -415,7 +416,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   });
   // Transparent (and lines): in the draw list's order; neighbours of one key merge.
   for (Visible& v : m_Visible) {
-    if (v.key.queue < kTransparentQueue && !v.key.dynamic) continue;
+    if ((v.key.queue < kTransparentQueue && !v.key.dynamic) || v.shadowOnly) continue;
     const int first = v.key.dynamic ? v.firstQuad : v.instance;
     const int count = v.key.dynamic ? v.quadCount : 1;
     Batch* last = m_Batches.size() > opaqueBatches ? &m_Batches.back() : nullptr;
@@ -438,7 +439,14 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   }
   BuildParticles(rs, cam);
   m_Dynamic.Upload();
+  // The shadow map before this camera's clear: a software rasteriser then has nothing of the
+  // camera's own to flush when the framebuffer changes.
   if (m_ShadowOn) DrawShadowMap();
+  if (clear) {
+    glDepthMask(GL_TRUE);
+    m_DepthWrite = 1;
+    glClear(clear);
+  }
 
   // -- draw --
   // A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
@@ -540,12 +548,16 @@ void GlesRenderer::ChooseLights(RenderSystem& rs, const Camera& cam) {
 
 void GlesRenderer::BuildShadowCasters() {
   m_ShadowBatches.clear();
-  // m_Opaque is in key order, so casters of one mesh come together.
+  // m_Opaque is in key order, so casters of one mesh come together; the stand-ins that are
+  // only shadows follow.
+  for (Visible& v : m_Visible)
+    if (v.shadowOnly) m_Opaque.push_back(&v);
   for (const Visible* v : m_Opaque) {
     const Key& k = v->key;
     const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::LitPlain ||
                      k.program == GlProgramKind::LitShadow || k.program == GlProgramKind::LitPlainShadow;
-    if (!lit || !v->item->renderer->castShadows || !m_ShadowMap.Overlaps(v->item->renderer->bounds())) continue;
+    if (!lit || !v->item->renderer->castShadows) continue;
+    if (!v->shadowOnly && !m_ShadowMap.Overlaps(v->item->renderer->bounds())) continue;
     const Instance copy = m_Instances[static_cast<size_t>(v->instance)];
     const int slot = static_cast<int>(m_Instances.size());
     m_Instances.push_back(copy);
@@ -595,6 +607,10 @@ void GlesRenderer::DrawShadowMap() {
     m_Stats.shadowCasters += b.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  // Finished here, while nothing else waits: a software rasteriser would otherwise stop
+  // half-way through the camera's pass, at the first draw that reads the map, and wait for
+  // the map and everything drawn before that draw (measured: 5 ms more a frame at 1280x720).
+  glFinish();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   if (scissor) glEnable(GL_SCISSOR_TEST);
@@ -614,6 +630,7 @@ void GlesRenderer::DrawOutline(const Batch& b) {
   glUniform4f(p.color, ink.r, ink.g, ink.b, 1.0f);
   glUniform4f(p.texST, 1, 1, 0, 0);
   glUniform1f(p.blink, 0.0f);
+  glUniform1f(p.noFog, 0.0f);
   glUniform1f(p.outlineWidth, k.material->GetFloat(kOutlineId) * m_ScreenSize.y / kOutlineReferenceHeight);
   glBindVertexArray(k.mesh->vao);
   BindInstances(b.firstInstance);
@@ -758,9 +775,9 @@ void GlesRenderer::UseProgram(GlProgram& p) {
   }
   if (p.shadowViewProj >= 0) {
     glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowMap.lookup()));
-    // Off the surface by three texels along its normal; taps 1.5 texels apart when soft.
+    // Off the surface by three texels along its normal.
     glUniform1f(p.shadowBias, 3.0f * m_ShadowMap.texelWorld());
-    glUniform4f(p.shadowParams, m_ShadowSoft * 1.5f / static_cast<float>(GlShadowMap::kSize), m_ShadowStrength, 0, 0);
+    glUniform4f(p.shadowParams, 0, m_ShadowStrength, 0, 0);
   }
   if (p.screenSize >= 0) glUniform2fv(p.screenSize, 1, glm::value_ptr(m_ScreenSize));
 }
@@ -772,6 +789,7 @@ void GlesRenderer::ApplyMaterial(GlProgram& p, const Material* m, GLuint texture
               m->mainTextureOffset.y);
   float blink = kBlinkStrength * std::clamp(m->GetFloat(kBlinkId), 0.0f, 1.0f) * m_BlinkGlobal;
   glUniform1f(p.blink, blink);
+  glUniform1f(p.noFog, m->GetFloat(kNoFogId) > 0.5f ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : m_Cache.whiteTexture());
 }

@@ -106,6 +106,7 @@ class GlesRenderer final : public RenderBackend {
     const DrawItem* item = nullptr;
     int instance = -1;  // slot in m_Instances (meshes, sprites)
     int firstQuad = 0, quadCount = 0;  // dynamic geometry (lines)
+    bool shadowOnly = false;           // drawn into the shadow map alone
   };
   struct Batch {
     Key key;
@@ -177,7 +178,7 @@ class GlesRenderer final : public RenderBackend {
   Vector3 m_AmbientSky{0.2f}, m_AmbientGround{0.2f};
   // The sun's shadow: wanted this frame (a directional light with shadows), on this pass.
   bool m_ShadowWanted = false, m_ShadowOn = false;
-  float m_ShadowDistance = 0, m_ShadowStrength = 0, m_ShadowSoft = 1;
+  float m_ShadowDistance = 0, m_ShadowStrength = 0;
   Vector3 m_LightTravel{0, -1, 0};
   int m_PointCount = 0;
   Vector4 m_PointPos[4];
