@@ -122,6 +122,7 @@ RunnerScene::Parts RunnerScene::Build() {
   ThemeLighting* lighting = sun->AddComponent<ThemeLighting>();
   lighting->sun = light;
   lighting->track = track;
+  lighting->cameras.emplace_back(camera);
   Parts parts{manager, game, track, rig.controller};
   parts.lighting = lighting;
   return parts;
@@ -144,6 +145,11 @@ void RunnerScene::AddMenus(Parts& parts) {
   gameOver->trackManager = parts.track;
   gameOver->gameOverTheme = GameMusic::GameOverTheme();
   GameOverScreen::Build(gameOver);
+  if (GameObject* stage = loadout->stage.get(); stage && parts.lighting) {
+    std::vector<Camera*> stageCameras;
+    stage->GetComponentsInChildren(stageCameras, true);
+    for (Camera* c : stageCameras) parts.lighting->cameras.emplace_back(c);
+  }
 
   // The loadout comes first: only it starts a run with the player's choices.
   parts.manager->states = {loadout, parts.game, gameOver};

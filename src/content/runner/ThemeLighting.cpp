@@ -1,6 +1,7 @@
 #include "content/runner/ThemeLighting.h"
 
 #include "content/track/ThemeLook.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "progress/PlayerData.h"
@@ -30,5 +31,7 @@ void ThemeLighting::LateUpdate() {
   if (const ThemeData* data = name ? ThemeDatabase::GetThemeData(*name) : nullptr) {
     RenderSettings::setFogColor(data->fogColor);
     RenderSettings::setFog(true);
+    for (const auto& c : cameras)
+      if (Camera* cam = c.get()) cam->backgroundColor = data->fogColor;
   }
 }

@@ -5,12 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Fresh.h"
 #include "platform/core/Handle.h"
 
 namespace engine {
+class Camera;
 class Light;
 }
 class TrackManager;
@@ -20,6 +22,8 @@ class ThemeLighting final : public engine::Behaviour {
  public:
   engine::Handle<engine::Light> sun;
   engine::Handle<TrackManager> track;
+  // Cameras that clear to the fog's colour (under the sky dome).
+  std::vector<engine::Handle<engine::Camera>> cameras;
 
   void LateUpdate() override;
   // The name of the theme whose look shows now; null without player data and a run.
