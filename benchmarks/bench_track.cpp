@@ -34,8 +34,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
-#include "character/ConsumableDatabase.h"
 #include "character/CharacterInputController.h"
 #include "character/CoinMagnet.h"
 #include "content/runner/PowerupTemplates.h"
@@ -64,6 +62,7 @@
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 #include "track/TrackSegment.h"
 
 using namespace engine;
@@ -108,9 +107,6 @@ struct Runner {
     dataDir = (std::filesystem::temp_directory_path() / "alley-bench-track-XXXXXX").string();
     if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
     Application::SetPersistentDataPath(dataDir);
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    PlayerData::DestroyInstance();
 
     if (gameContent) {
       TrackContent::Register();
@@ -118,6 +114,7 @@ struct Runner {
       CharacterRig::Parts rig = CharacterRig::Build();
       GameObject* trackObj = GameObject::Create("TrackManager");
       track = trackObj->AddComponent<TrackManager>();
+      trackObj->AddComponent<TrackSpawner>();
       track->characterController = rig.controller;
       track->minSpeed = 6.0f;
       track->maxSpeed = 12.0f;
@@ -170,6 +167,7 @@ struct Runner {
 
     GameObject* trackObj = GameObject::Create("TrackManager");
     track = trackObj->AddComponent<TrackManager>();
+    trackObj->AddComponent<TrackSpawner>();
     track->characterController = controller;
     track->parallaxRoot = GameObject::Create("Clouds")->transform();
     trackObj->SetActive(false);
@@ -177,10 +175,6 @@ struct Runner {
   }
 
   ~Runner() {
-    Coin::coinPool.reset();
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -200,7 +194,7 @@ void RunningFrames(benchmark::State& state, bool gameContent) {
   int64_t frames = 0, quietFrames = 0, spawnFrames = 0, saveFrames = 0;
   for (auto _ : state) {
     const size_t objectsBefore = ObjectRegistry::liveCount();
-    const int32_t requestedBefore = runner.track->spawnedSegments();
+    const int32_t requestedBefore = runner.track->spawner()->spawnedSegments();
     const size_t pendingBefore = Addressables::pendingCount();
     const int32_t rankBefore = PlayerData::instance()->rank;
     const uint64_t before = AllocationCounter::count();
@@ -217,7 +211,7 @@ void RunningFrames(benchmark::State& state, bool gameContent) {
     // cloud (which raises the live count): a frame with no request waiting before or after
     // it and no more objects made none.
     const bool spawned = ObjectRegistry::liveCount() > objectsBefore ||
-                         runner.track->spawnedSegments() != requestedBefore || pendingBefore != 0 ||
+                         runner.track->spawner()->spawnedSegments() != requestedBefore || pendingBefore != 0 ||
                          Addressables::pendingCount() != 0;
     if (spawned) {
       ++spawnFrames;
@@ -271,10 +265,6 @@ void BM_FullTrackFrame(benchmark::State& state) {
   if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
   Application::SetPersistentDataPath(dataDir);
   Screen::SetSize(1080, 1920);
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
-  PlayerData::DestroyInstance();
   PlayerData::Create();
   PlayerData::instance()->tutorialDone = true;
   PlayerData::instance()->Save();
@@ -331,12 +321,6 @@ void BM_FullTrackFrame(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(track->segments().size());
   state.counters["magnet_on"] = magnet && magnet->active() ? 1.0 : 0.0;
 
-  SceneManager::SetBuildList({});
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }

@@ -11,9 +11,12 @@
 #include "flow/SingleLifeRun.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 
 using engine::Debug;
 using engine::InputEvent;
@@ -25,15 +28,12 @@ namespace {
 // Room kept for a run's frames when it begins: about twenty minutes of window play.
 constexpr size_t kFrameBytesAhead = 512u << 10;
 
-// The last run recorded, for tools that read it once the scene is gone.
-struct LastRun {
+// The last run an engine recorded, for tools that read it once the scene is gone.
+struct LastRun final : engine::EngineSystem {
   Replay replay;
   bool kept = false;
 };
-LastRun& Last() {
-  static LastRun last;
-  return last;
-}
+LastRun& Last() { return engine::Engine::current().System<LastRun>(); }
 
 Replay::Clock ClockNow() {
   const engine::Engine::TimeState& t = engine::Engine::current().time();
@@ -209,7 +209,8 @@ void RunRecorder::Begin(float deltaTime) {
   Replay::Start& s = r.start;
   // The seed is chosen as the run is set up, later in this frame: it is taken at the end.
   s.invincible = tm->invincible;
-  const TrackManager::CarryOver carried = tm->carryOver();
+  const TrackSpawner* spawner = tm->spawner();
+  const TrackSpawner::CarryOver carried = spawner ? spawner->carryOver() : TrackSpawner::CarryOver{};
   s.powerupTimer = carried.timeSincePowerup;
   s.premiumTimer = carried.timeSinceLastPremium;
   s.previousSegment = carried.previousSegment;

@@ -33,6 +33,7 @@
 #include "support/FakeState.h"
 #include "support/RunnerFixture.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 
 using namespace runner_test;
 using engine::Time;
@@ -86,7 +87,6 @@ TEST_F(GameStateTest, TheFirstRunTicksNothingWhileItsTrackLoads) {
   Frames(2);
   EXPECT_EQ(controller->currentLife(), 3);  // set up afresh by the track manager
   EXPECT_EQ(TextOf(game->coinText), "0");
-  engine::Addressables::ClearControls();
 }
 
 TEST_F(GameStateTest, TheCountdownDigitGrowsWithinEachSecondAndVanishesAtTheStart) {
@@ -448,7 +448,7 @@ TEST_P(UnbuildableRoadTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits)
     engine::Addressables::SetFailing(name);
   Build(tutorialDone);
   ASSERT_TRUE(RunUntil([&] { return Shown(game->trackFailedPopup.get()); }, 10));
-  EXPECT_TRUE(track->buildFailed());
+  EXPECT_TRUE(track->spawner()->buildFailed());
   EXPECT_TRUE(game->isFinished());
   EXPECT_FALSE(Shown(game->pauseButton.get()));
   EXPECT_FALSE(Shown(game->wholeUI.get()));
@@ -468,7 +468,6 @@ TEST_P(UnbuildableRoadTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits)
   Press(engine::KeyCode::Return);
   EXPECT_EQ(manager->topState(), loadout);
   EXPECT_FALSE(track->gameObject()->activeSelf());
-  engine::Addressables::ClearControls();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UnbuildableRoadTest, testing::Values(false, true),

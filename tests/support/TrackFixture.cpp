@@ -4,7 +4,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "flow/RegistryLoader.h"
 #include "flow/RunSetup.h"
@@ -18,6 +17,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 namespace track_test {
 
@@ -74,18 +74,9 @@ RunFixture::RunFixture() {
   engine::Debug::SetEchoToStderr(false);
   engine::Debug::ClearLines();
   engine::Application::SetPersistentDataPath(m_Data.path());
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  PlayerData::DestroyInstance();
-  Coin::coinPool.reset();
 }
 
-RunFixture::~RunFixture() {
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-}
+RunFixture::~RunFixture() = default;
 
 void RunFixture::SetUp() {
   fishbone = MakeFishboneTemplate();
@@ -119,6 +110,7 @@ void RunFixture::Build() {
 
   GameObject* trackObj = GameObject::Create("TrackManager");
   track = trackObj->AddComponent<TrackManager>();
+  spawner = trackObj->AddComponent<TrackSpawner>();
   track->characterController = controller;
   track->tutorialThemeData = tutorial;
   trackObj->SetActive(false);

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "character/ConsumableDatabase.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "content/runner/AlleyTom.h"
 #include "content/shapes/PrimitiveMeshes.h"
@@ -34,7 +33,6 @@
 #include "support/ScratchFolder.h"
 #include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
-#include "track/Coin.h"
 #include "track/Missile.h"
 #include "track/Obstacle.h"
 #include "track/PatrollingObstacle.h"
@@ -43,6 +41,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace track_test;
 using engine::Engine;
@@ -208,17 +207,15 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   engine::Debug::SetEchoToStderr(false);
   engine::Debug::ClearLines();
   engine::Application::SetPersistentDataPath(data.path());
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  PlayerData::DestroyInstance();
   TrackContent::Register();
   PowerupTemplates::Register();
   AlleyTom::Register();
   CharacterRig::Parts rig = CharacterRig::Build();
   GameObject* trackObj = GameObject::Create("TrackManager");
   auto* track = trackObj->AddComponent<TrackManager>();
+  auto* spawner = trackObj->AddComponent<TrackSpawner>();
   track->characterController = rig.controller;
-  track->consumableDatabase =
+  spawner->consumableDatabase =
       dynamic_cast<ConsumableDatabase*>(engine::Addressables::Peek(RunnerScene::kConsumableDatabaseKey));
   track->tutorialThemeData = Theme(TrackContent::kTutorialThemeKey);
   track->parallaxRoot = GameObject::Create("Clouds")->transform();
@@ -231,7 +228,7 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   host->StartCoroutine(RunSetup::Begin(track));
 
   std::set<std::string> templates, kinds;
-  track->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };
+  spawner->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };
   for (int i = 0; i < 30 * 75; ++i) {
     e.Frame(kFrame);
     for (const auto& s : track->segments())
@@ -241,7 +238,7 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   EXPECT_TRUE(track->isMoving());
   EXPECT_GT(track->worldDistance(), 500.0f);
   EXPECT_GE(track->segments().size(), 9u);
-  EXPECT_EQ(track->spawnedSegments(), TrackManager::k_DesiredSegmentCount);
+  EXPECT_EQ(spawner->spawnedSegments(), TrackSpawner::k_DesiredSegmentCount);
   EXPECT_TRUE(templates.count("AlleyStraight20") || templates.count("AlleyStraight30"));
   EXPECT_TRUE(templates.count("MarketStraight20") || templates.count("MarketStraight30"));
   EXPECT_EQ(kinds.size(), 4u);
@@ -250,11 +247,6 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 0);
   // The rig follows the path near the origin after the shifts.
   EXPECT_LT(glm::length(rig.controllerObject->transform()->position()), 110.0f);
-
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
 #include "track/TrackManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -24,10 +26,11 @@ using W = MenuWidgets;
 
 namespace {
 
-ReplayScene::Request& Pending() {
-  static ReplayScene::Request r;
-  return r;
-}
+// The request of one engine, for its next build.
+struct PendingRequest final : EngineSystem {
+  ReplayScene::Request request;
+};
+ReplayScene::Request& Pending() { return Engine::current().System<PendingRequest>().request; }
 
 std::string PathOf(const ReplayScene::Request& r) {
   return r.path.empty() ? Replay::PathOf(Replay::k_BestName) : r.path;
@@ -85,22 +88,28 @@ void ReplayScene::WatchBest(const std::string& leaveTo) { Watch(BestPath(), leav
 
 // ---- the scene ----
 
-ReplayScene::Parts ReplayScene::Build() {
-  GameAudio::BuildMusicPlayer();  // kept from the title when there is one
-  // Before anything wakes: the run is played on a stand-in record.
+ReplayScene::StandInRun ReplayScene::BuildStandInRun(const char* launcherName) {
+  GameAudio::BuildMusicPlayer();
   PlayerData::BeginStandIn();
+  StandInRun out;
+  out.runner = RunnerScene::Build();
+  RunnerScene::Parts& run = out.runner;
+  Transform* statesRoot = run.manager->transform();
+  out.launcher = GameObject::Create(launcherName, statesRoot)->AddComponent<ReplayState>();
+  out.launcher->trackManager = run.track;
+  run.manager->states = {out.launcher, run.game, StandIn(statesRoot, "Loadout"), StandIn(statesRoot, "GameOver")};
+  return out;
+}
+
+ReplayScene::Parts ReplayScene::Build() {
   // A request is for one watching: the scene menu's entry plays the best run afresh.
   const Request request = Pending();
   Pending() = Request{};
+  StandInRun built = BuildStandInRun("Replay");
   Parts parts;
-  parts.runner = RunnerScene::Build();
+  parts.runner = built.runner;
   RunnerScene::Parts& run = parts.runner;
-
-  // ---- the states: the launcher first, the run, stand-ins for the screens around it ----
-  Transform* statesRoot = run.manager->transform();
-  ReplayState* launcher = GameObject::Create("Replay", statesRoot)->AddComponent<ReplayState>();
-  launcher->trackManager = run.track;
-  run.manager->states = {launcher, run.game, StandIn(statesRoot, "Loadout"), StandIn(statesRoot, "GameOver")};
+  ReplayState* launcher = built.launcher;
   parts.state = launcher;
 
   GameObject* watcher = GameObject::Create("ReplayPlayer");

@@ -1,11 +1,16 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace engine {
 namespace {
-struct AppState {
+// The settings of one engine (an engine system: a new engine starts from the defaults, with
+// no opener and no quit asked for).
+struct AppState final : EngineSystem {
   std::string dataPath = ".";
+  std::string configPath;  // empty: the data folder
   bool quit = false;
   std::function<bool(const std::string&)> opener;
   std::string lastUrl;
@@ -14,10 +19,7 @@ struct AppState {
   bool focused = true;
   bool paused = false;
 };
-AppState& S() {
-  static AppState s;
-  return s;
-}
+AppState& S() { return Engine::current().System<AppState>(); }
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -33,6 +35,12 @@ const std::string& Application::persistentDataPath() { return S().dataPath; }
 void Application::SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   S().dataPath = std::move(path);
+}
+
+const std::string& Application::configPath() { return S().configPath.empty() ? S().dataPath : S().configPath; }
+void Application::SetConfigPath(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  S().configPath = std::move(path);
 }
 
 void Application::Quit() { S().quit = true; }

@@ -1,7 +1,7 @@
 #pragma once
 // Application-wide settings and services: the persistent data folder, quitting, opening a
 // web address, the target frame rate and vertical sync (stored here, honoured by the
-// window backend).
+// window backend). They belong to the current engine: a new engine starts from the defaults.
 
 #include <functional>
 #include <string>
@@ -12,9 +12,14 @@ namespace engine {
 class Application {
  public:
   // Folder where the game keeps files that must survive (the save). Always ends without a
-  // slash. Set by the backend at start (SDL_GetPrefPath) or by a test or tool.
+  // slash. Set by the backend at start (the desktop's data folder, DesktopFolders; on a
+  // phone SDL_GetPrefPath) or by a test or tool.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string path);
+  // Folder for the player's settings: the desktop's config folder where the backend set one,
+  // else (an empty path set, as tests and tools leave it) the persistent data folder.
+  static const std::string& configPath();
+  static void SetConfigPath(std::string path);
 
   // Asks the backend to end the main loop after this frame.
   static void Quit();
