@@ -629,6 +629,7 @@ void GlesRenderer::DrawShadowMap() {
   glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
   glViewport(0, 0, GlShadowMap::kSize, GlShadowMap::kSize);
   glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);  // without the test nothing is written to the map
   glDepthMask(GL_TRUE);
   m_DepthWrite = 1;
   glClear(GL_DEPTH_BUFFER_BIT);
