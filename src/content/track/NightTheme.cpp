@@ -15,6 +15,7 @@
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/SegmentTemplates.h"
 #include "content/track/SkyDome.h"
+#include "content/track/StreetBuilder.h"
 #include "content/track/ThemeArt.h"
 #include "content/track/ThemeLook.h"
 #include "content/track/TrackContent.h"
@@ -73,6 +74,6 @@ void NightTheme::Register(GameObject* fishbone, GameObject* premium) {
   night->cloudNumber = 6;
   night->fogColor = {0.12f, 0.14f, 0.3f, 1.0f};
   night->skyMesh = SkyDome::Build(ThemeLook::For(kThemeName).zenith, night->fogColor);
-  night->UIGroundMesh = PrimitiveMeshes::Quad();
+  night->UIGroundMesh = StreetBuilder::Stage("NightStage", StreetBuilder::Look::Night, TrackContent::kStageRoadZ);
   Addressables::Register<ThemeData>(kThemeKey, std::move(night), {"themeData"});
 }

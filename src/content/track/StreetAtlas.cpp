@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "platform/render/TextPainter.h"
 
@@ -344,9 +346,10 @@ constexpr std::array<SignStyle, 6> kSignStyles = {
 constexpr std::array<Color, 4> kNeon = {Color{1.0f, 0.31f, 0.64f}, Color{0.25f, 0.88f, 1.0f}, Color{0.72f, 1.0f, 0.35f},
                                         Color{1.0f, 0.7f, 0.28f}};
 
-void PaintSigns(Texture2D& tex) {
+// Signs first, first + step, ... (each painting thread its own share).
+void PaintSigns(Color32* px, int first, int step) {
   TextPainter painter;
-  for (int i = 0; i < StreetAtlas::kSignCount; ++i)
+  for (int i = first; i < StreetAtlas::kSignCount; i += step)
     for (int night = 0; night < 2; ++night) {
       const int slot = i * 2 + night;
       const int x0 = (slot % 4) * kSignW, y0 = StreetAtlas::kSize / 2 + (slot / 4) * kSignH;
@@ -361,13 +364,13 @@ void PaintSigns(Texture2D& tex) {
           Color c = Mix(plate, night ? neon * 0.7f : Mix(plate, Grey(1.0f), 0.35f), rim);
           c = Mix(c, night ? Color{0.05f, 0.04f, 0.08f} : kInk, ink);
           c.a = 1;
-          tex.SetPixel(x0 + x, y0 + y, c);
+          px[static_cast<size_t>((y0 + y) * StreetAtlas::kSize + x0 + x)] = Color32(c);
         }
       if (night)
-        painter.Paint(tex, x0 + 10, y0 + 8, kSignW - 20, kSignH - 16, kSignNames[static_cast<size_t>(i)],
+        painter.Paint(px, StreetAtlas::kSize, StreetAtlas::kSize, x0 + 10, y0 + 8, kSignW - 20, kSignH - 16, kSignNames[static_cast<size_t>(i)],
                       Mix(neon, Grey(1.0f), 0.45f), Color{neon.r, neon.g, neon.b, 0.75f}, 3, 40.0f);
       else
-        painter.Paint(tex, x0 + 10, y0 + 8, kSignW - 20, kSignH - 16, kSignNames[static_cast<size_t>(i)], st.text,
+        painter.Paint(px, StreetAtlas::kSize, StreetAtlas::kSize, x0 + 10, y0 + 8, kSignW - 20, kSignH - 16, kSignNames[static_cast<size_t>(i)], st.text,
                       kInk, 2, 40.0f);
     }
 }
@@ -385,20 +388,29 @@ TexturePtr StreetAtlas::Texture() {
     tex->filterMode = FilterMode::Bilinear;
     tex->mipChain = true;
     Color32* px = tex->rawData();
-    for (int t = 0; t < static_cast<int>(Tile::Count); ++t) {
-      const Painter paint = PainterFor(static_cast<Tile>(t));
-      const int tx = (t % kCols) * kTile, ty = (t / kCols) * kTile;
-      const int inner = kTile - 2 * kMargin;
-      const float step = 1.0f / static_cast<float>(inner);
-      for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-          // The margin repeats the tile's edge.
-          const int ix = std::clamp(x - kMargin, 0, inner - 1), iy = std::clamp(y - kMargin, 0, inner - 1);
-          const Color c = paint((static_cast<float>(ix) + 0.5f) * step, (static_cast<float>(iy) + 0.5f) * step, step);
-          px[static_cast<size_t>((ty + y) * kSize + tx + x)] = Color32(c);
-        }
+    // Painted on a few threads (a start-up cost before the title's first frame): the signs
+    // on one, the tiles shared by the others; every thread writes its own pixels.
+    auto paintTiles = [px](int first, int step) {
+      for (int t = first; t < static_cast<int>(Tile::Count); t += step) {
+        const Painter paint = PainterFor(static_cast<Tile>(t));
+        const int tx = (t % kCols) * kTile, ty = (t / kCols) * kTile;
+        const int inner = kTile - 2 * kMargin;
+        const float step1 = 1.0f / static_cast<float>(inner);
+        for (int y = 0; y < kTile; ++y)
+          for (int x = 0; x < kTile; ++x) {
+            // The margin repeats the tile's edge.
+            const int ix = std::clamp(x - kMargin, 0, inner - 1), iy = std::clamp(y - kMargin, 0, inner - 1);
+            const Color c = paint((static_cast<float>(ix) + 0.5f) * step1, (static_cast<float>(iy) + 0.5f) * step1, step1);
+            px[static_cast<size_t>((ty + y) * kSize + tx + x)] = Color32(c);
+          }
+      }
+    };
+    constexpr int kTileThreads = 3, kSignThreads = 3;
+    {
+      std::vector<std::jthread> workers;
+      for (int i = 0; i < kTileThreads; ++i) workers.emplace_back(paintTiles, i, kTileThreads);
+      for (int i = 0; i < kSignThreads; ++i) workers.emplace_back([px, i] { PaintSigns(px, i, kSignThreads); });
     }
-    PaintSigns(*tex);
     tex->Apply();
     return tex;
   }();
@@ -445,4 +457,13 @@ const std::vector<MaterialPtr>& StreetAtlas::Materials() {
 const MaterialPtr& StreetAtlas::GroundMaterial() {
   static const MaterialPtr ground = Material::Create(ShaderKind::Lit, "StreetGround");
   return ground;
+}
+
+const std::vector<MaterialPtr>& StreetAtlas::StageMaterials() {
+  static const std::vector<MaterialPtr> materials = [] {
+    std::vector<MaterialPtr> m = Materials();
+    m.push_back(GroundMaterial());
+    return m;
+  }();
+  return materials;
 }

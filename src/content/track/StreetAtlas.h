@@ -42,6 +42,8 @@ class StreetAtlas {
   // The materials of a street's fronts, in the order of StreetBuilder::Result::mesh's
   // sub-meshes (lit, glowing, light pools, plain lit, plain glowing), shared.
   static const std::vector<engine::MaterialPtr>& Materials();
+  // The materials of StreetBuilder::Stage's mesh (the fronts' and the ground's), shared.
+  static const std::vector<engine::MaterialPtr>& StageMaterials();
   // The ground's material (plain lit vertex colours), shared.
   static const engine::MaterialPtr& GroundMaterial();
   // The invented shop name on sign `index`.

@@ -40,8 +40,8 @@ Palette PaletteFor(StreetBuilder::Look look) {
   if (!night) {
     p.asphalt = Hex(0x55575F);
     p.line = Hex(0xF2EEDD);
-    p.kerb = Hex(0xC9C2B6);
-    p.paving = Hex(0xD8CFBF);
+    p.kerb = Hex(0xAAA397);
+    p.paving = Hex(0xB8AFA2);
     p.trim = Hex(0xE9E0CF);
     p.roof = Hex(0x6B5B5E);
     p.metal = Hex(0x5A6470);
@@ -138,7 +138,7 @@ class Path {
 
 // ---- the road and pavements ----
 
-constexpr float kKerbHeight = 0.16f;
+constexpr float kKerbHeight = StreetBuilder::kKerbHeight;
 
 void Road(StreetMesh& m, const Path& path, const Palette& pal, const std::string& name, int variant) {
   const float half = StreetBuilder::kRoadWidth * 0.5f;
@@ -516,16 +516,13 @@ void Cable(StreetMesh& m, const Vector3& centre, const Vector3& across, float sp
 
 // ---- building it all ----
 
-StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant, Look look,
-                                           const std::vector<Vector3>& points) {
-  Result out;
-  StreetMesh m;
-  if (points.size() < 2) {
-    out.mesh = m.Build(name + " Street", {StreetMesh::kLit});
-    out.ground = m.Build(name + " Street Ground", {StreetMesh::kGround});
-    out.shadow = m.Build(name + " Street Shadow", {StreetMesh::kShadow});
-    return out;
-  }
+namespace {
+
+// The whole street into `m`; its lamps into `lamps`.
+void Compose(StreetMesh& m, const std::string& name, int variant, StreetBuilder::Look look,
+             const std::vector<Vector3>& points, float clear, std::vector<Vector3>& lamps) {
+  using SB = StreetBuilder;
+  if (points.size() < 2) return;
   const Path path(points);
   const Palette pal = PaletteFor(look);
   Road(m, path, pal, name, variant);
@@ -543,8 +540,8 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
       path.At(s, p0, d0);
       path.At(s + w, p1, d1);
       Lot lot;
-      lot.a = p0 + RightOf(d0) * (side * kFrontLine);
-      const Vector3 b = p1 + RightOf(d1) * (side * kFrontLine);
+      lot.a = p0 + RightOf(d0) * (side * SB::kFrontLine);
+      const Vector3 b = p1 + RightOf(d1) * (side * SB::kFrontLine);
       lot.along = glm::normalize(b - lot.a);
       lot.width = glm::length(b - lot.a);
       lot.out = RightOf(lot.along) * -side;
@@ -561,18 +558,19 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
   // Lamps every 10 units (7.5 at night), sides taking turns; props between them.
   const float lampEvery = pal.night ? 7.5f : 10.0f;
   const int lampCount = std::max(1, static_cast<int>(std::floor(length / lampEvery)));
-  const float kerbSide = kRoadWidth * 0.5f + kKerbWidth + 0.25f;
+  const float kerbSide = SB::kRoadWidth * 0.5f + SB::kKerbWidth + 0.25f;
   for (int i = 0; i < lampCount; ++i) {
     const float s = (static_cast<float>(i) + 0.5f) * length / static_cast<float>(lampCount);
     const float side = (i + variant) % 2 ? 1.0f : -1.0f;
     Vector3 p, d;
     path.At(s, p, d);
     const Vector3 r = RightOf(d);
+    if (clear > 0 && std::fabs(s - length * 0.5f) < clear) continue;
     if (pal.market && pal.night) {
-      Cable(m, p, r, kFrontLine * 2.0f, 4.8f, 0.35f, pal.cable, true, i + variant);
-      out.lamps.push_back(p + Vector3(0, 4.2f, 0));
+      Cable(m, p, r, SB::kFrontLine * 2.0f, 4.8f, 0.35f, pal.cable, true, i + variant);
+      lamps.push_back(p + Vector3(0, 4.2f, 0));
     } else {
-      LampPost(m, p + r * (side * kerbSide) + Vector3(0, kKerbHeight, 0), d, r * -side, pal, out.lamps);
+      LampPost(m, p + r * (side * kerbSide) + Vector3(0, kKerbHeight, 0), d, r * -side, pal, lamps);
     }
   }
   for (float side : {-1.0f, 1.0f}) {
@@ -580,13 +578,14 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
     for (float s = 1.2f; s < length - 0.8f; s += 2.2f + 1.6f * Hash(name, static_cast<int>(s * 10), 70 + variant)) {
       const float h = Hash(name, static_cast<int>(s * 10) + (side > 0 ? 500 : 0), 80 + variant);
       if (h > propChance) continue;
+      if (clear > 0 && std::fabs(s - length * 0.5f) < clear) continue;
       Vector3 p, d;
       path.At(s, p, d);
       bool nearLamp = false;
-      for (const Vector3& l : out.lamps) nearLamp = nearLamp || glm::length(Vector3(l.x - p.x, 0, l.z - p.z)) < 1.4f;
+      for (const Vector3& l : lamps) nearLamp = nearLamp || glm::length(Vector3(l.x - p.x, 0, l.z - p.z)) < 1.4f;
       if (nearLamp) continue;
       // By the kerb or against the front.
-      const float x = Hash(name, static_cast<int>(s * 10), 90 + variant) < 0.5f ? kerbSide + 0.1f : kFrontLine - 0.4f;
+      const float x = Hash(name, static_cast<int>(s * 10), 90 + variant) < 0.5f ? kerbSide + 0.1f : SB::kFrontLine - 0.4f;
       Prop(m, p + RightOf(d) * (side * x), d, pal, h / propChance, Hash(name, static_cast<int>(s * 10), 95 + variant));
     }
   }
@@ -596,13 +595,33 @@ StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant,
     for (int c = 0; c < cables; ++c) {
       Vector3 p, d;
       path.At(length * (0.25f + 0.5f * Hash(name, c, 310 + variant)), p, d);
-      Cable(m, p, RightOf(d), kFrontLine * 2.0f, pal.market ? 4.6f : 5.6f + 0.6f * static_cast<float>(c), 0.45f,
+      Cable(m, p, RightOf(d), SB::kFrontLine * 2.0f, pal.market ? 4.6f : 5.6f + 0.6f * static_cast<float>(c), 0.45f,
             pal.cable, pal.market, c);
     }
   }
+}
+
+}  // namespace
+
+StreetBuilder::Result StreetBuilder::Build(const std::string& name, int variant, Look look,
+                                           const std::vector<Vector3>& points, float clear) {
+  Result out;
+  StreetMesh m;
+  Compose(m, name, variant, look, points, clear, out.lamps);
   out.mesh = m.Build(name + " Street", {StreetMesh::kLit, StreetMesh::kGlow, StreetMesh::kPool, StreetMesh::kLitPlain,
                                          StreetMesh::kGlowPlain});
   out.ground = m.Build(name + " Street Ground", {StreetMesh::kGround});
   out.shadow = m.Build(name + " Street Shadow", {StreetMesh::kShadow});
   return out;
+}
+
+MeshPtr StreetBuilder::Stage(const std::string& name, Look look, float roadZ) {
+  std::vector<Vector3> path;
+  constexpr float kHalf = 15.0f, kStep = 2.5f;
+  for (float x = -kHalf; x <= kHalf + 1e-3f; x += kStep) path.push_back({x, 0.0f, roadZ});
+  StreetMesh m;
+  std::vector<Vector3> lamps;
+  Compose(m, name, 0, look, path, 3.0f, lamps);
+  return m.Build(name + " Stage", {StreetMesh::kLit, StreetMesh::kGlow, StreetMesh::kPool, StreetMesh::kLitPlain,
+                                   StreetMesh::kGlowPlain, StreetMesh::kGround});
 }

@@ -30,10 +30,18 @@ class StreetBuilder {
   static constexpr float kRoadWidth = 3.4f;
   static constexpr float kKerbWidth = 0.3f;
   static constexpr float kPavementWidth = 1.6f;
+  static constexpr float kKerbHeight = 0.16f;  // the pavement's top over the road
   // Distance from the road's middle to the building fronts.
   static constexpr float kFrontLine = kRoadWidth * 0.5f + kKerbWidth + kPavementWidth;
 
-  // `path`: evenly spaced points down the middle of the road (at least two).
-  static Result Build(const std::string& name, int variant, Look look, const std::vector<engine::Vector3>& path);
+  // `path`: evenly spaced points down the middle of the road (at least two). Props and
+  // lamps keep `clear` units away from the path's middle (a stage's spot; 0 for none).
+  static Result Build(const std::string& name, int variant, Look look, const std::vector<engine::Vector3>& path,
+                      float clear = 0.0f);
+  // A short straight street across the view for a stage (the loadout's): its road along x
+  // at z = `roadZ`, the far pavement round the origin kept clear; every layer but the
+  // shadow's stand-ins in one mesh (lit, glowing, light pools, plain lit, plain glowing,
+  // ground: the materials of StageMaterials()).
+  static engine::MeshPtr Stage(const std::string& name, Look look, float roadZ);
   static bool IsNight(Look look) { return look == Look::Night || look == Look::NightMarket; }
 };

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 // A warm late-morning sun from high behind the left shoulder; cool sky light, warm bounce.
-const ThemeLook kDay{{1.0f, 0.945f, 0.84f}, 0.72f, {50, 30, 0}, {0.56f, 0.61f, 0.75f}, {0.46f, 0.39f, 0.34f},
+const ThemeLook kDay{{1.0f, 0.945f, 0.84f}, 0.66f, {50, 30, 0}, {0.56f, 0.61f, 0.75f}, {0.46f, 0.39f, 0.34f},
                      {0.36f, 0.6f, 0.9f}, 45.0f, 120.0f, false};
 // A weak blue moon; the lamps and windows do the rest.
 const ThemeLook kNight{{0.62f, 0.7f, 1.0f}, 0.32f, {58, -35, 0}, {0.24f, 0.27f, 0.45f}, {0.26f, 0.19f, 0.2f},

@@ -13,6 +13,7 @@
 #include "content/track/NightTheme.h"
 #include "content/track/SegmentTemplates.h"
 #include "content/track/SkyDome.h"
+#include "content/track/StreetBuilder.h"
 #include "content/track/ThemeArt.h"
 #include "content/track/ThemeLook.h"
 #include "platform/animation/Animation.h"
@@ -48,7 +49,7 @@ GameObject* Collectible(const char* name, bool premium) {
     ShapeBuilder::Part(root->transform(), "Glow", PrimitiveMeshes::Disc(), ShapeBuilder::Transparent({cyan.r, cyan.g, cyan.b, 0.4f}),
                        {0.0f, 0.02f, 0.0f}, {0.8f, 1.0f, 0.8f});
     Transform* spin = ShapeBuilder::Pivot(root->transform(), "Spin", {0.0f, 0.5f, 0.0f})->transform();
-    ShapeBuilder::Part(spin, "Gem", cube, ShapeBuilder::Lit(cyan), {0.0f, 0.0f, 0.0f}, {0.34f, 0.34f, 0.18f}, {0.0f, 0.0f, 45.0f});
+    ShapeBuilder::Part(spin, "Gem", cube, ShapeBuilder::Inked(cyan), {0.0f, 0.0f, 0.0f}, {0.34f, 0.34f, 0.18f}, {0.0f, 0.0f, 45.0f});
     ShapeBuilder::Part(spin, "Shine", cube, ShapeBuilder::Unlit({0.9f, 1.0f, 1.0f}), {-0.05f, 0.07f, -0.095f},
                        {0.08f, 0.08f, 0.01f}, {0.0f, 0.0f, 45.0f});
     auto clip = std::make_shared<AnimationClip>("Spin");
@@ -144,7 +145,8 @@ void TrackContent::Register() {
   day->cloudNumber = 12;
   day->fogColor = {0.78f, 0.86f, 0.93f, 1.0f};
   day->skyMesh = SkyDome::Build(ThemeLook::For(kDayTheme).zenith, day->fogColor);
-  day->UIGroundMesh = PrimitiveMeshes::Quad();
+  const MeshPtr dayStage = StreetBuilder::Stage("DayStage", StreetBuilder::Look::Alley, kStageRoadZ);
+  day->UIGroundMesh = dayStage;
   Addressables::Register<ThemeData>(kDayThemeKey, std::move(day), {"themeData"});
   NightTheme::Register(fishbone, premium);  // after the day: the shop lists themes in this order
 
@@ -162,6 +164,6 @@ void TrackContent::Register() {
   tutorial->cloudNumber = 8;
   tutorial->fogColor = {0.8f, 0.87f, 0.93f, 1.0f};
   tutorial->skyMesh = SkyDome::Build(ThemeLook::For(kTutorialTheme).zenith, tutorial->fogColor);
-  tutorial->UIGroundMesh = PrimitiveMeshes::Quad();
+  tutorial->UIGroundMesh = dayStage;
   Addressables::Register<ThemeData>(kTutorialThemeKey, std::move(tutorial));
 }

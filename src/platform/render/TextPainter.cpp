@@ -29,7 +29,7 @@ constexpr size_t kMaxFontBytes = 32u << 20;
 struct TextPainter::Impl {
   std::vector<uint8_t> data;
   stbtt_fontinfo info{};
-  std::vector<float> coverage;  // a line's glyph coverage, reused
+  std::vector<float> coverage, rows, ring;  // a line's glyph coverage and its outline, reused
 };
 
 TextPainter::TextPainter() : m_Impl(new Impl) {
@@ -52,6 +52,13 @@ TextPainter::~TextPainter() { delete m_Impl; }
 
 float TextPainter::Paint(Texture2D& tex, int x, int y, int width, int height, std::string_view text,
                          const Color& fill, const Color& outline, int outlinePixels, float maxPixels) {
+  return Paint(tex.rawData(), tex.width(), tex.height(), x, y, width, height, text, fill, outline, outlinePixels,
+               maxPixels);
+}
+
+float TextPainter::Paint(Color32* pixels, int imageWidth, int imageHeight, int x, int y, int width, int height,
+                         std::string_view text, const Color& fill, const Color& outline, int outlinePixels,
+                         float maxPixels) {
   if (!m_Ok || width <= 0 || height <= 0 || text.empty()) return 0;
   const stbtt_fontinfo& f = m_Impl->info;
   int ascent = 0, descent = 0, gap = 0;
@@ -108,29 +115,40 @@ float TextPainter::Paint(Texture2D& tex, int x, int y, int width, int height, st
     if (i + 1 < cps.size())
       penX += scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&f, cp, static_cast<int>(cps[i + 1])));
   }
-  // Into the box, centred: the outline is the coverage grown by a disc, under the fill.
+  // Into the box, centred: the outline is the coverage grown by a square `outlinePixels`
+  // wide each way (a max over rows, then over columns), under the fill.
   const int ox = x + (width - lineW) / 2, oy = y + (height - lineH) / 2;
   const int r = std::max(0, outlinePixels);
+  std::vector<float>& rows = m_Impl->rows;
+  std::vector<float>& ring = m_Impl->ring;
+  rows.assign(cov.size(), 0.0f);
+  ring.assign(cov.size(), 0.0f);
   for (int ly = 0; ly < lineH; ++ly)
     for (int lx = 0; lx < lineW; ++lx) {
-      float ring = 0;
-      for (int dy = -r; dy <= r && ring < 1.0f; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-          if (dx * dx + dy * dy > r * r + r) continue;
-          const int sx = lx + dx, sy = ly + dy;
-          if (sx < 0 || sy < 0 || sx >= lineW || sy >= lineH) continue;
-          ring = std::max(ring, cov[static_cast<size_t>(sy * lineW + sx)]);
-        }
-      const float a = cov[static_cast<size_t>(ly * lineW + lx)];
-      if (ring <= 0 && a <= 0) continue;
+      float m = 0;
+      for (int dx = std::max(0, lx - r); dx <= std::min(lineW - 1, lx + r); ++dx)
+        m = std::max(m, cov[static_cast<size_t>(ly * lineW + dx)]);
+      rows[static_cast<size_t>(ly * lineW + lx)] = m;
+    }
+  for (int ly = 0; ly < lineH; ++ly)
+    for (int lx = 0; lx < lineW; ++lx) {
+      float m = 0;
+      for (int dy = std::max(0, ly - r); dy <= std::min(lineH - 1, ly + r); ++dy)
+        m = std::max(m, rows[static_cast<size_t>(dy * lineW + lx)]);
+      ring[static_cast<size_t>(ly * lineW + lx)] = m;
+    }
+  for (int ly = 0; ly < lineH; ++ly)
+    for (int lx = 0; lx < lineW; ++lx) {
+      const float ra = ring[static_cast<size_t>(ly * lineW + lx)] * outline.a;
+      const float fa = cov[static_cast<size_t>(ly * lineW + lx)] * fill.a;
+      if (ra <= 0 && fa <= 0) continue;
       const int tx = ox + lx, ty = oy + (lineH - 1 - ly);  // the texture's rows run bottom up
-      if (tx < 0 || ty < 0 || tx >= tex.width() || ty >= tex.height()) continue;
-      Color c = tex.GetPixel(tx, ty);
-      const float ra = ring * outline.a;
+      if (tx < 0 || ty < 0 || tx >= imageWidth || ty >= imageHeight) continue;
+      Color32& out = pixels[static_cast<size_t>(ty * imageWidth + tx)];
+      Color c = out;
       c = Color(c.r + (outline.r - c.r) * ra, c.g + (outline.g - c.g) * ra, c.b + (outline.b - c.b) * ra, std::max(c.a, ra));
-      const float fa = a * fill.a;
       c = Color(c.r + (fill.r - c.r) * fa, c.g + (fill.g - c.g) * fa, c.b + (fill.b - c.b) * fa, std::max(c.a, fa));
-      tex.SetPixel(tx, ty, c);
+      out = Color32(c);
     }
   return px;
 }

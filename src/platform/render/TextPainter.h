@@ -25,10 +25,15 @@ class TextPainter {
   bool ok() const { return m_Ok; }
   // Paints `text` centred in the box of pixels (x, y, width, height) of `tex` (y from the
   // bottom row, as the texture stores it), as large as fits the box up to `maxPixels` tall,
-  // blended over what is there: `fill` with an `outline` ring `outlinePixels` wide. Returns
+  // blended over what is there: `fill` with an `outline` ring `outlinePixels` wide (every
+  // pixel of the image may change: call Apply after). Returns
   // the height in pixels it used (0 when nothing was painted).
   float Paint(Texture2D& tex, int x, int y, int width, int height, std::string_view text, const Color& fill,
               const Color& outline, int outlinePixels, float maxPixels);
+  // The same into raw pixels of an image `imageWidth` x `imageHeight` (rows bottom up), for
+  // painters that share one image between threads (each its own boxes).
+  float Paint(Color32* pixels, int imageWidth, int imageHeight, int x, int y, int width, int height,
+              std::string_view text, const Color& fill, const Color& outline, int outlinePixels, float maxPixels);
 
  private:
   struct Impl;
