@@ -7,7 +7,6 @@
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/TitleStreet.h"
-#include <cstdlib>
 #include "flow/RegistryLoader.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
@@ -34,7 +33,7 @@ void TitleScene::Build() {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();
-  if (!getenv("EXP_NOSTREET")) TitleStreet::Build(camera);
+  TitleStreet::Build(camera);
 
   GameObject* controls = GameObject::Create("Title");
   StartButton* start = controls->AddComponent<StartButton>();
