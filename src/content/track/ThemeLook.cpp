@@ -26,6 +26,18 @@ const ThemeLook& ThemeLook::For(std::string_view themeName) {
   return kDay;
 }
 
+void ThemeLook::ApplyLight(Light* sun, float shadowReach) const {
+  if (sun) {
+    sun->color = sunColor;
+    sun->intensity = sunIntensity;
+    sun->shadows = shadowReach > 0 ? LightShadows::Soft : LightShadows::None;
+    sun->shadowDistance = shadowReach;
+  }
+  RenderSettings::setAmbientMode(AmbientMode::Trilight);
+  RenderSettings::setAmbientSkyColor(skyLight);
+  RenderSettings::setAmbientGroundColor(bounce);
+}
+
 void ThemeLook::Apply(Light* sun) const {
   if (sun) {
     sun->color = sunColor;

@@ -25,4 +25,7 @@ struct ThemeLook {
   // Sets the sun (may be null), the ambient and the fog's reach of the current engine; the
   // fog's colour stays as it is.
   void Apply(engine::Light* sun) const;
+  // The light alone for a small scene: the sun's colour (it keeps its own direction), the
+  // sky light and bounce, and the sun's soft shadow over `shadowReach` units (0: none).
+  void ApplyLight(engine::Light* sun, float shadowReach) const;
 };

@@ -1,5 +1,6 @@
 #include "platform/sdl/detail/GlShadowMap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,8 +12,8 @@ namespace engine {
 namespace {
 // Height of the box above the road: casters up to the eaves of the nearest fronts.
 constexpr float kTop = 11.0f;
-// The box starts this far behind the camera (the character stands ahead of it, but what is
-// just behind casts forward into view when the sun is low behind).
+// The box starts this far behind a camera looking along the ground (the character stands
+// ahead of it, but what is just behind casts forward into view when the sun is low behind).
 constexpr float kBehind = 4.0f;
 // Half the width of the street the box must cover at least.
 constexpr float kHalfWidth = 9.0f;
@@ -23,9 +24,16 @@ void GlShadowMap::Fit(const Vector3& camPos, const Vector3& forward, const Vecto
   const float fl = glm::length(flat);
   flat = fl > 1e-4f ? flat / fl : Vector3(0, 0, 1);
   const float half = 0.5f * (distance + kBehind);
-  const Vector3 centre = Vector3(camPos.x, 0.0f, camPos.z) + flat * (half - kBehind) + Vector3(0, kTop * 0.5f, 0);
+  // Round the ground the camera looks at (a camera looking down at a table or a board), or
+  // from a little behind it to `distance` ahead (a camera looking along a street).
+  Vector3 ground = Vector3(camPos.x, 0.0f, camPos.z) + flat * (half - kBehind);
+  const Vector3 f = glm::normalize(forward);
+  if (f.y < -0.5f && camPos.y > 0) ground = camPos + f * (camPos.y / -f.y);
+  const Vector3 centre = Vector3(ground.x, 0.0f, ground.z) + Vector3(0, std::min(kTop, 2.0f * half) * 0.5f, 0);
   // The sphere around the box of the near street: half its length, half its width, half its height.
-  m_Radius = std::sqrt(half * half + kHalfWidth * kHalfWidth + kTop * kTop * 0.25f);
+  // A short reach (a table, a board) keeps the box small and its texels fine.
+  const float width = std::min(kHalfWidth, half), top = std::min(kTop, 2.0f * half);
+  m_Radius = std::sqrt(half * half + width * width + top * top * 0.25f);
   const Vector3 dir = glm::normalize(lightTravel);
   const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
   // Look down the light from outside the sphere; snap the centre to whole texels across it.
