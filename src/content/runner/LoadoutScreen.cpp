@@ -14,6 +14,7 @@
 #include "content/runner/MenuPanels.h"
 #include "content/runner/OrientationLayout.h"
 #include "content/shapes/ShapeBuilder.h"
+#include "platform/render/Light.h"
 #include "content/track/SkyDome.h"
 #include "content/track/StreetAtlas.h"
 #include "content/track/StreetBuilder.h"
@@ -131,6 +132,14 @@ Stage BuildStage(LoadoutState* state) {
   ground->transform()->setLocalPosition({0.0f, -StreetBuilder::kKerbHeight, 0.0f});
   state->UIGroundFilter = ground->AddComponent<MeshFilter>(PrimitiveMeshes::Quad());
   ground->AddComponent<MeshRenderer>()->setSharedMaterials(StreetAtlas::StageMaterials());
+  // A shop's lamp that lights the model on a night street (ThemeLighting turns it on).
+  GameObject* lamp = GameObject::Create("StageLamp", root);
+  lamp->transform()->setLocalPosition({1.2f, 2.6f, -1.6f});
+  Light* lampLight = lamp->AddComponent<Light>();
+  lampLight->type = LightType::Point;
+  lampLight->color = {1.0f, 0.8f, 0.52f};
+  lampLight->range = 7.0f;
+  lampLight->intensity = 0.0f;
   // A soft contact shadow under the model, under the sun's.
   GameObject* shadow = GameObject::Create("Shadow", root);
   shadow->setLayer(ui);

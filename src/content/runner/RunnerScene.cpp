@@ -151,6 +151,10 @@ void RunnerScene::AddMenus(Parts& parts) {
     std::vector<Camera*> stageCameras;
     stage->GetComponentsInChildren(stageCameras, true);
     for (Camera* c : stageCameras) parts.lighting->cameras.emplace_back(c);
+    std::vector<Light*> stageLights;
+    stage->GetComponentsInChildren(stageLights, true);
+    for (Light* l : stageLights)
+      if (l->type == LightType::Point) parts.lighting->nightLamps.emplace_back(l);
   }
 
   // The loadout comes first: only it starts a run with the player's choices.

@@ -28,6 +28,8 @@ void ThemeLighting::LateUpdate() {
   *m_Applied = std::string(shown);
   const ThemeLook& look = ThemeLook::For(shown);
   look.Apply(sun.get());
+  for (const auto& l : nightLamps)
+    if (Light* lamp = l.get()) lamp->intensity = look.night ? nightLampIntensity : 0.0f;
   if (const ThemeData* data = name ? ThemeDatabase::GetThemeData(*name) : nullptr) {
     RenderSettings::setFogColor(data->fogColor);
     RenderSettings::setFog(true);

@@ -24,6 +24,9 @@ class ThemeLighting final : public engine::Behaviour {
   engine::Handle<TrackManager> track;
   // Cameras that clear to the fog's colour (under the sky dome).
   std::vector<engine::Handle<engine::Camera>> cameras;
+  // Lamps lit on a night street only (the stage's), at this intensity.
+  std::vector<engine::Handle<engine::Light>> nightLamps;
+  float nightLampIntensity = 1.6f;
 
   void LateUpdate() override;
   // The name of the theme whose look shows now; null without player data and a run.
