@@ -121,22 +121,21 @@ float TextPainter::Paint(Color32* pixels, int imageWidth, int imageHeight, int x
   const int r = std::max(0, outlinePixels);
   std::vector<float>& rows = m_Impl->rows;
   std::vector<float>& ring = m_Impl->ring;
-  rows.assign(cov.size(), 0.0f);
-  ring.assign(cov.size(), 0.0f);
-  for (int ly = 0; ly < lineH; ++ly)
-    for (int lx = 0; lx < lineW; ++lx) {
-      float m = 0;
-      for (int dx = std::max(0, lx - r); dx <= std::min(lineW - 1, lx + r); ++dx)
-        m = std::max(m, cov[static_cast<size_t>(ly * lineW + dx)]);
-      rows[static_cast<size_t>(ly * lineW + lx)] = m;
-    }
-  for (int ly = 0; ly < lineH; ++ly)
-    for (int lx = 0; lx < lineW; ++lx) {
-      float m = 0;
-      for (int dy = std::max(0, ly - r); dy <= std::min(lineH - 1, ly + r); ++dy)
-        m = std::max(m, rows[static_cast<size_t>(dy * lineW + lx)]);
-      ring[static_cast<size_t>(ly * lineW + lx)] = m;
-    }
+  // dst = the max of src over r pixels either way along (stepX, stepY).
+  auto grow = [&](const std::vector<float>& src, std::vector<float>& dst, int stepX, int stepY) {
+    dst.assign(src.size(), 0.0f);
+    for (int ly = 0; ly < lineH; ++ly)
+      for (int lx = 0; lx < lineW; ++lx) {
+        float m = 0;
+        for (int d = -r; d <= r; ++d) {
+          const int sx = lx + d * stepX, sy = ly + d * stepY;
+          if (sx >= 0 && sy >= 0 && sx < lineW && sy < lineH) m = std::max(m, src[static_cast<size_t>(sy * lineW + sx)]);
+        }
+        dst[static_cast<size_t>(ly * lineW + lx)] = m;
+      }
+  };
+  grow(cov, rows, 1, 0);
+  grow(rows, ring, 0, 1);
   for (int ly = 0; ly < lineH; ++ly)
     for (int lx = 0; lx < lineW; ++lx) {
       const float ra = ring[static_cast<size_t>(ly * lineW + lx)] * outline.a;
