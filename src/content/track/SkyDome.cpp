@@ -36,8 +36,9 @@ MeshPtr SkyDome::Build(const Color& zenith, const Color& horizon) {
 
 const MaterialPtr& SkyDome::Material() {
   static const MaterialPtr m = [] {
-    MaterialPtr mat = Material::Create(ShaderKind::Unlit, "SkyDome");
-    mat->renderQueue = 2450;  // opaque, after the street
+    // A sky material: drawn first, writing no depth, so the street simply paints over it
+    // (a dome drawn after the street would test every hidden pixel of it again).
+    MaterialPtr mat = Material::Create(ShaderKind::Sky, "SkyDome");
     // The fog would paint the far dome in the fog's colour: its own colours reach the
     // horizon already.
     mat->SetFloat("_NoFog", 1.0f);

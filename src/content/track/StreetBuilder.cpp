@@ -291,8 +291,10 @@ void Building(StreetMesh& m, const Lot& l, const Palette& pal, const std::string
   const Vector4 plain = StreetAtlas::Uv(Tile::White);
   std::vector<Opening> openings;
   const float yaw = YawOf(l.along);
-  // The building's shadow: its box.
-  m.Box(StreetMesh::kShadow, On(l, l.width * 0.5f, height * 0.5f, -depth * 0.5f), {depth, height, l.width}, yaw,
+  // The building's shadow on the street: its front as a thin slab (the rest of its box
+  // would throw its shadow behind the front, where no street is to take it, and cost the
+  // shadow map its pixels).
+  m.Box(StreetMesh::kShadow, On(l, l.width * 0.5f, height * 0.5f, -0.1f), {0.2f, height, l.width}, yaw,
         StreetAtlas::Uv(Tile::White), wall);
   if (brick)
     for (int r = 1; r < floors; ++r)
