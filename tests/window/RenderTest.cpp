@@ -50,7 +50,7 @@ struct SunCase {
 TEST_F(RenderTest, LitFacesShowTheSunInTwoBandsWithASoftStepPlusAmbient) {
   LitStage();
   auto* light = GameObject::Find("Light")->GetComponent<Light>();
-  auto* cube = MakeObject("Cube", MakeCube(), Lit(Color::red()), {0, 0, 0});
+  auto* cube = MakeObject("Cube", UnitCube(), Lit(Color::red()), {0, 0, 0});
   // 0.2 + 0.5 x smoothstep(0, 0.3, cos yaw): facing or well turned, fully lit; at a grazing
   // angle part lit; turned away, ambient only. Plain Lambert would give 141 at 45 degrees.
   const SunCase cases[] = {{"facing", 0, 178}, {"turned 45", 45, 178}, {"grazing 80", 80, 130}, {"away 100", 100, 51}};
@@ -76,7 +76,7 @@ TEST_F(RenderTest, TrilightAmbientGivesSkyLightAboveAndBounceBelow) {
   RenderSettings::setAmbientMode(AmbientMode::Trilight);
   RenderSettings::setAmbientSkyColor(Color(0.2f, 0.4f, 0.8f));
   RenderSettings::setAmbientGroundColor(Color(0.6f, 0.4f, 0.2f));
-  MakeObject("Cube", MakeCube(), Lit(Color::white()), {0, 0, 0});
+  MakeObject("Cube", UnitCube(), Lit(Color::white()), {0, 0, 0});
   Frame();
   EXPECT_TRUE(Near(Pixel(160, 120), 51, 102, 204)) << "top: " << Pixel(160, 120);
   cam->transform()->setPosition({0, -5, 0});
@@ -101,9 +101,9 @@ TEST_F(RenderTest, TheSunsShadowFallsOnReceiversFromCastersAndStandIns) {
   sun->intensity = 0.6f;
   sun->shadows = LightShadows::Soft;
   sun->shadowStrength = 1.0f;
-  auto* floor = MakeObject("Floor", MakeCube(), Lit(Color::white()), {0, -0.5f, 0});
+  auto* floor = MakeObject("Floor", UnitCube(), Lit(Color::white()), {0, -0.5f, 0});
   floor->transform()->setLocalScale({20, 1, 20});
-  auto* box = MakeObject("Box", MakeCube(), Lit(Color::red()), {0, 2.5f, 0});
+  auto* box = MakeObject("Box", UnitCube(), Lit(Color::red()), {0, 2.5f, 0});
   box->transform()->setLocalScale({1.5f, 0.2f, 1.5f});
   // Shaded floor (ambient only, 51) and the box's own red, counted over the picture.
   auto count = [&](int& shaded, int& red) {
@@ -151,7 +151,7 @@ TEST_F(RenderTest, PointLightsReachTheirRangeAndNoMoreThanFourLight) {
   // No sun, no ambient: only point lights light the face towards the camera.
   MakeCamera({0, 0, -5});
   RenderSettings::setAmbientLight(Color(0, 0, 0));
-  auto* cube = MakeObject("Cube", MakeCube(), Lit(Color::white()), {0, 0, 0});
+  auto* cube = MakeObject("Cube", UnitCube(), Lit(Color::white()), {0, 0, 0});
   cube->transform()->setLocalScale({3, 3, 0.1f});
   auto lamp = [](const char* name, const Vector3& at, float range) {
     auto* l = GameObject::Create(name)->AddComponent<Light>();
@@ -182,7 +182,7 @@ TEST_F(RenderTest, PointLightsReachTheirRangeAndNoMoreThanFourLight) {
 TEST_F(RenderTest, OutlinedMaterialsGetAnInkRimRoundTheirSilhouette) {
   MakeCamera({0, 0, -5});
   auto mat = Unlit(Color::white());
-  MakeObject("Cube", MakeCube(), mat, {0, 0, 0});
+  MakeObject("Cube", UnitCube(), mat, {0, 0, 0});
   Frame();
   // The cube's right edge: white inside, black background just outside.
   int edge = 160;
@@ -202,8 +202,8 @@ TEST_F(RenderTest, FarAwayIsFogColourWhileNearIsClear) {
   RenderSettings::setFogMode(FogMode::ExponentialSquared);
   RenderSettings::setFogDensity(0.02f);
   RenderSettings::setFogColor(Color(0.0f, 0.5f, 1.0f));
-  MakeObject("Near", MakeCube(), Lit(Color::red()), {0, 0, 0});
-  auto* far = MakeObject("Far", MakeCube(), Lit(Color::red()), {0, 0, 400});
+  MakeObject("Near", UnitCube(), Lit(Color::red()), {0, 0, 0});
+  auto* far = MakeObject("Far", UnitCube(), Lit(Color::red()), {0, 0, 400});
   far->transform()->setLocalScale(Vector3(400));
   Frame();
   // 5 units away: exp(-(0.1)^2) keeps 99% of the colour.
@@ -225,7 +225,7 @@ struct BendCase {
 
 TEST_F(RenderTest, WorldBendsDownWithDistanceFromTheGlobals) {
   MakeCamera({0, 0, 0});
-  MakeObject("Ahead", MakeCube(), Unlit(Color::green()), {0, 0, 50})->transform()->setLocalScale(Vector3(4));
+  MakeObject("Ahead", UnitCube(), Unlit(Color::green()), {0, 0, 50})->transform()->setLocalScale(Vector3(4));
   const int curv = Shader::PropertyToID("_Curvature"), str = Shader::PropertyToID("_CurveStrength");
   // The cube's front face is 48 units ahead: a curvature of 0.002 drops it by 4.6 units, out
   // of the centre (it is 2 units tall each way); the strength 0.04 does the same
@@ -265,8 +265,8 @@ TEST_F(RenderTest, BlinkingValueFlashesCharacterMaterialsAndTheButtonFollowingIt
   MakeCamera({0, 0, -5});
   auto character = Unlit(Color(0.2f, 0.2f, 0.8f));
   character->SetFloat("_Blink", 1.0f);
-  MakeObject("Character", MakeCube(), character, {0.8f, 0, 0});
-  MakeObject("Prop", MakeCube(), Unlit(Color(0.2f, 0.2f, 0.8f)), {-0.8f, 0, 0});
+  MakeObject("Character", UnitCube(), character, {0.8f, 0, 0});
+  MakeObject("Prop", UnitCube(), Unlit(Color(0.2f, 0.2f, 0.8f)), {-0.8f, 0, 0});
   auto* canvas = MakeCanvas();
   auto* rt = MakeRect("Button", canvas, 10, 10, 60, 30);
   auto* image = rt->gameObject()->AddComponent<Image>();
@@ -308,7 +308,7 @@ TEST_F(RenderTest, SkyFillsTheBackgroundAndTurnsWithItsRotation) {
   sky->setMainTexture(pano);
   sky->SetColor("_Tint", Color(0.5f, 0.5f, 0.5f));
   RenderSettings::setSkybox(sky);
-  MakeObject("Cube", MakeCube(), Unlit(Color::green()), {0, 0, 5});
+  MakeObject("Cube", UnitCube(), Unlit(Color::green()), {0, 0, 5});
   Frame();
   const Rgba before = Pixel(160, 200);
   EXPECT_TRUE(Near(Pixel(160, 120), 0, 255, 0)) << "scene in front of the sky";
@@ -330,8 +330,8 @@ TEST_F(RenderTest, CamerasDrawTheirLayersInDepthOrder) {
   uiCam->cullingMask = 1u << 5;
   uiCam->orthographic = true;
   uiCam->orthographicSize = 2;
-  MakeObject("World", MakeCube(), Unlit(Color::red()), {-1.5f, 0, 0});
-  auto* model = MakeObject("Menu model", MakeCube(), Unlit(Color::blue()), {1.5f, 0, 0});
+  MakeObject("World", UnitCube(), Unlit(Color::red()), {-1.5f, 0, 0});
+  auto* model = MakeObject("Menu model", UnitCube(), Unlit(Color::blue()), {1.5f, 0, 0});
   model->setLayer(5);
   Frame();
   EXPECT_EQ(stats().cameras, 2);
@@ -398,7 +398,7 @@ TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {
 
 TEST_F(RenderTest, MeshChangesReachTheScreen) {
   MakeCamera({0, 0, -5});
-  auto mesh = MakeCube();
+  auto mesh = UnitCube();
   std::vector<Color> colors(static_cast<size_t>(mesh->vertexCount()), Color::red());
   mesh->setColors(colors);
   MakeObject("Cube", mesh, Unlit(Color::white()), {0, 0, 0});
@@ -416,7 +416,7 @@ TEST_F(RenderTest, MeshChangesReachTheScreen) {
 TEST_F(RenderTest, RepeatedMeshesAreInstancedIntoFewDrawCalls) {
   MakeCamera({0, 8, -12});
   Camera::main()->transform()->setRotation(math::Euler(20, 0, 0));
-  auto segmentMesh = MakeCube(), fishbone = MakeCube();
+  auto segmentMesh = UnitCube(), fishbone = UnitCube();
   auto road = Unlit(Color::gray()), bone = Unlit(Color::yellow());
   // 10 segments of a straight track, 30 fishbones on each, in three lanes.
   for (int s = 0; s < 10; ++s) {

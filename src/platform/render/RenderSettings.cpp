@@ -29,23 +29,13 @@ bool RenderSettings::fog() { return Read().fog; }
 void RenderSettings::setFog(bool on) { if (auto* s = Write()) s->fog = on; }
 Color RenderSettings::fogColor() { return Read().fogColor; }
 void RenderSettings::setFogColor(const Color& c) { if (auto* s = Write()) s->fogColor = c; }
-FogMode RenderSettings::fogMode() { return Read().fogMode; }
 void RenderSettings::setFogMode(FogMode m) { if (auto* s = Write()) s->fogMode = m; }
-float RenderSettings::fogDensity() { return Read().fogDensity; }
 void RenderSettings::setFogDensity(float d) { if (auto* s = Write()) s->fogDensity = std::max(0.0f, d); }
-float RenderSettings::fogStartDistance() { return Read().fogStartDistance; }
 void RenderSettings::setFogStartDistance(float d) { if (auto* s = Write()) s->fogStartDistance = d; }
-float RenderSettings::fogEndDistance() { return Read().fogEndDistance; }
 void RenderSettings::setFogEndDistance(float d) { if (auto* s = Write()) s->fogEndDistance = d; }
-Color RenderSettings::ambientLight() { return Read().ambientLight; }
 void RenderSettings::setAmbientLight(const Color& c) { if (auto* s = Write()) s->ambientLight = c; }
-float RenderSettings::ambientIntensity() { return Read().ambientIntensity; }
-void RenderSettings::setAmbientIntensity(float i) { if (auto* s = Write()) s->ambientIntensity = i; }
-AmbientMode RenderSettings::ambientMode() { return Read().ambientMode; }
 void RenderSettings::setAmbientMode(AmbientMode m) { if (auto* s = Write()) s->ambientMode = m; }
-Color RenderSettings::ambientSkyColor() { return Read().ambientSkyColor; }
 void RenderSettings::setAmbientSkyColor(const Color& c) { if (auto* s = Write()) s->ambientSkyColor = c; }
-Color RenderSettings::ambientGroundColor() { return Read().ambientGroundColor; }
 void RenderSettings::setAmbientGroundColor(const Color& c) { if (auto* s = Write()) s->ambientGroundColor = c; }
 
 Color RenderSettings::AmbientFor(const RenderSettingsState& s, float normalY) {

@@ -18,24 +18,14 @@ class RenderSettings {
   static void setFog(bool on);
   static Color fogColor();
   static void setFogColor(const Color& c);
-  static FogMode fogMode();
   static void setFogMode(FogMode m);
-  static float fogDensity();
   static void setFogDensity(float d);
-  static float fogStartDistance();
   static void setFogStartDistance(float d);
-  static float fogEndDistance();
   static void setFogEndDistance(float d);
-  static Color ambientLight();
   static void setAmbientLight(const Color& c);
-  static float ambientIntensity();
-  static void setAmbientIntensity(float i);
   // Trilight ambient: sky light from above, bounce from below (ambientLight is then unused).
-  static AmbientMode ambientMode();
   static void setAmbientMode(AmbientMode m);
-  static Color ambientSkyColor();
   static void setAmbientSkyColor(const Color& c);
-  static Color ambientGroundColor();
   static void setAmbientGroundColor(const Color& c);
   // The ambient light a surface of unit normal `normal` receives under `s` (times the
   // intensity): the flat colour, or the trilight blend. Shared by the shaders and tests.
