@@ -21,6 +21,11 @@
 //       as camera-facing strips, particle systems as camera-facing quads (additive by
 //       default; a Particles material blends by alpha unless its float "_Additive" is 1)
 //   [x] UI canvases and immediate-mode labels over the scene (UiPainter)
+//   [x] light: the first directional light (cel bands), flat or trilight ambient, up to 4
+//       point lights nearest the camera's view (per vertex); the directional light's soft
+//       shadow map over the near world (GlShadowMap) for renderers that cast and receive
+//   [x] ink outlines: opaque materials with the float "_Outline" (pixels on a 720-line
+//       screen) draw a second, inside-out pass in "_OutlineColor" (dark ink by default)
 //   [x] a warm-up whenever the scenes change (a scene loaded, templates registered): every
 //       material of the templates and of the loaded scenes' objects, hidden and out of view
 //       ones too, is drawn once into one pixel, so the driver builds its shader variants
@@ -28,7 +33,7 @@
 //       share one vertex layout and every draw's instance records start at the same place,
 //       so a variant depends on the program, the blend, depth and cull state and the
 //       texture alone (UI pictures are not warmed)
-//   [ ] shadows, point and spot lights (the game's look uses one directional light)
+//   [ ] spot lights, shadows of point lights
 //
 // Draw in the SdlBackend after Engine::Frame returns (so UI layout and OnGUI of that frame
 // are complete); DrawFrame(RenderSystem&) also works as a RenderSystem backend hook.
@@ -51,6 +56,7 @@
 #include "platform/sdl/detail/GlDynamicBuffer.h"
 #include "platform/sdl/detail/GlResourceCache.h"
 #include "platform/sdl/detail/GlShaderLibrary.h"
+#include "platform/sdl/detail/GlShadowMap.h"
 #include "platform/sdl/detail/UiPainter.h"
 
 namespace engine {
@@ -71,6 +77,8 @@ class GlesRenderer final : public RenderBackend {
     int instances = 0;   // instanced copies drawn
     int triangles = 0;   // of meshes and sprites (lines, particles and UI quads not counted)
     int cameras = 0;
+    int shadowCasters = 0;  // instances drawn into the sun's shadow map
+    int pointLights = 0;    // point lights the last pass used
     int warmUps = 0;     // pixel-sized draws of the warm-up (not among drawCalls)
     // Draws with a program, state and texture that had never been drawn, warm-up or not:
     // each may have had the driver build a shader variant in this frame.
@@ -114,6 +122,7 @@ class GlesRenderer final : public RenderBackend {
     const DrawItem* item = nullptr;
     int instance = -1;  // slot in m_Instances (meshes, sprites)
     int firstQuad = 0, quadCount = 0;  // dynamic geometry (lines)
+    bool shadowOnly = false;           // drawn into the shadow map alone
   };
   struct Batch {
     Key key;
@@ -146,12 +155,17 @@ class GlesRenderer final : public RenderBackend {
   void WarmUpIfScenesChanged();
   void WarmUp(Engine& e);
   void WarmUpObject(const GameObject& go);
+  void WarmUpMesh(const Renderer& r, const Material& m);
   void WarmUpDraw(const DrawState& s, const Material& m);
+  static DrawState OutlineState();  // of DrawOutline
+  static DrawState CasterState();   // of DrawShadowMap
 
   // One camera's pass, in the order below.
   void DrawCamera(RenderSystem& rs, Camera& cam);
-  // Viewport, scissor and clear; the sky to draw after the opaque batches, or null.
-  const Material* ClearViewport(RenderSystem& rs, const Camera& cam);
+  // Viewport and scissor; the sky to draw after the opaque batches, or null.
+  const Material* SetViewport(RenderSystem& rs, const Camera& cam);
+  // The camera's clear (after the shadow map, which draws elsewhere).
+  void Clear(const Camera& cam, bool drawSky);
   // The camera's matrices, position, axes and frustum planes for this pass.
   void ReadCamera(const Camera& cam);
   // The draw list into m_Visible, an instance record for each mesh and sprite; one
@@ -175,12 +189,20 @@ class GlesRenderer final : public RenderBackend {
   void DrawParticles();
   void BuildLine(const class LineRenderer& line, const Vector3& camPos, Visible& v);
   void DrawBatch(const Batch& b);
+  // The light of a pass: the point lights nearest where the camera looks, the shadow box.
+  void ChooseLights(RenderSystem& rs, const Camera& cam);
+  // Shadow casters among the opaque items go behind the instances written so far, batched by
+  // mesh; drawn into the shadow map, each batch with its instance records.
+  void BuildShadowCasters();
+  void DrawShadowMap();
+  void DrawOutline(const Batch& b);
   void UseProgram(GlProgram& p);
   void ApplyMaterial(GlProgram& p, const Material* m, GLuint texture);
   void SetState(bool blend, bool additive, bool depthWrite, bool cull, bool mirrored);
   bool Cull(const Bounds& b, const Vector3& camPos) const;
 
   GlShaderLibrary m_Shaders;
+  GlShadowMap m_ShadowMap;
   GlResourceCache m_Cache;
   GlDynamicBuffer m_Dynamic;
   FontAtlas m_Font;
@@ -202,6 +224,8 @@ class GlesRenderer final : public RenderBackend {
   std::vector<Camera*> m_Cameras;
   std::vector<const class ParticleSystem*> m_ParticleOrder;
   std::vector<std::pair<int, int>> m_ParticleRanges;  // first quad, quad count
+  std::vector<Batch> m_ShadowBatches;
+  std::vector<std::pair<float, const class Light*>> m_PointCandidates;
 
   // Camera state for the current pass.
   Vector4 m_Planes[6];
@@ -212,6 +236,15 @@ class GlesRenderer final : public RenderBackend {
   uint64_t m_PassStamp = 0;
   Vector3 m_LightDir{0, 1, 0}, m_LightColor{0};
   Vector3 m_Ambient{0.2f};
+  Vector3 m_AmbientSky{0.2f}, m_AmbientGround{0.2f};
+  // The sun's shadow: wanted this frame (a directional light with shadows), on this pass.
+  bool m_ShadowWanted = false, m_ShadowOn = false;
+  float m_ShadowDistance = 0, m_ShadowStrength = 0;
+  Vector3 m_LightTravel{0, -1, 0};
+  int m_PointCount = 0;
+  Vector4 m_PointPos[4];
+  Vector3 m_PointColor[4];
+  Vector2 m_ScreenSize{1, 1};
   Vector4 m_FogParams{0};
   Vector3 m_FogColor{0.5f};
 
@@ -225,6 +258,7 @@ class GlesRenderer final : public RenderBackend {
   // Warm-up: every state drawn so far (sorted), the scenes it last looked at, scratch.
   std::vector<DrawState> m_Drawn;
   uint64_t m_SceneSignature = 0;
+  bool m_WarmShadows = false;  // this warm-up draws the shadow passes' programs too
   std::vector<Renderer*> m_WarmRenderers;
   std::vector<ParticleSystem*> m_WarmParticles;
 };
