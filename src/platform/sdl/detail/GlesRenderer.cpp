@@ -170,7 +170,7 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
     break;
   }
 
-  WarmUpIfScenesChanged();
+  WarmUpIfScenesChanged(width, height);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   rs.CamerasByDepth(m_Cameras);
@@ -253,7 +253,7 @@ bool GlesRenderer::NoteFirstDraw(const DrawState& s) {
 
 // The scenes change when a scene is loaded or unloaded or templates are registered: a cheap
 // signature of the loaded scenes and the object counts of the kept scene and the templates.
-void GlesRenderer::WarmUpIfScenesChanged() {
+void GlesRenderer::WarmUpIfScenesChanged(int width, int height) {
   Engine* e = Engine::currentOrNull();
   if (!e) return;
   uint64_t sig = 1469598103934665603ull;
@@ -264,16 +264,17 @@ void GlesRenderer::WarmUpIfScenesChanged() {
   if (const Scene* store = e->templateStore()) mix(store->objectCount());
   if (sig == m_SceneSignature) return;
   m_SceneSignature = sig;
-  WarmUp(*e);
+  WarmUp(*e, width, height);
 }
 
 // Every material of every object there is, hidden ones, templates and those out of view
 // included, drawn once with the state it draws with, into the bottom-left pixel (cleared
 // again after): the driver builds the variants now. A state drawn before costs one draw.
-void GlesRenderer::WarmUp(Engine& e) {
+// The viewport is the screen's, as the cameras' passes have it, the scissor one pixel.
+void GlesRenderer::WarmUp(Engine& e, int width, int height) {
   ++m_PassStamp;
   m_ViewProj = Matrix4x4(1.0f);  // the quads below cover the whole clip space
-  glViewport(0, 0, 1, 1);
+  glViewport(0, 0, width, height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
@@ -398,23 +399,16 @@ void GlesRenderer::WarmUpDraw(const DrawState& s, const Material& m) {
   one.count = 1;
   BindInstances(one);
   const GlMesh::Range& r = quad->subMeshes[0];
-  // The outline pass draws without the colour stream, the casters into the shadow map: as
-  // DrawOutline and DrawShadowMap do.
+  // The casters draw into the shadow map, as DrawShadowMap does (the map is cleared before
+  // every use: the pixel drawn here never shows).
   GLint framebuffer = 0;
-  if (s.program == GlProgramKind::Outline) {
-    glDisableVertexAttribArray(kAttribColor);
-    glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
-  } else if (s.program == GlProgramKind::ShadowCaster) {
+  const bool caster = s.program == GlProgramKind::ShadowCaster;
+  if (caster) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
   }
   glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset), 1);
-  if (s.program == GlProgramKind::Outline) {
-    glEnableVertexAttribArray(kAttribColor);
-  } else if (s.program == GlProgramKind::ShadowCaster) {
-    // The map is cleared before every use: the pixel drawn here never shows.
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-  }
+  if (caster) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
 }
 
 // ---- camera pass ----
@@ -880,12 +874,8 @@ void GlesRenderer::DrawOutline(const Batch& b) {
   glUniform1f(p.outlineWidth, k.material->GetFloat(kOutlineId) * m_ScreenSize.y / kOutlineReferenceHeight);
   glBindVertexArray(k.mesh->vao);
   BindInstances(b);
-  // The ink is one colour: the mesh's own vertex colours must not tint it.
-  glDisableVertexAttribArray(kAttribColor);
-  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
   const GlMesh::Range& r = k.mesh->subMeshes[static_cast<size_t>(k.subMesh)];
   glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset), b.count);
-  glEnableVertexAttribArray(kAttribColor);  // every mesh has the stream (white where it had none)
   glCullFace(GL_BACK);
   ++m_Stats.drawCalls;
   m_Stats.triangles += r.count / 3 * b.count;

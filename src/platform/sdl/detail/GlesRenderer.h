@@ -152,8 +152,8 @@ class GlesRenderer final : public RenderBackend {
   // Counts a first draw of `s`; true when it had never been drawn.
   bool NoteFirstDraw(const DrawState& s);
   // Once per change of the scenes: the warm-up below, before the cameras.
-  void WarmUpIfScenesChanged();
-  void WarmUp(Engine& e);
+  void WarmUpIfScenesChanged(int width, int height);
+  void WarmUp(Engine& e, int width, int height);
   void WarmUpObject(const GameObject& go);
   void WarmUpMesh(const Renderer& r, const Material& m);
   void WarmUpDraw(const DrawState& s, const Material& m);
