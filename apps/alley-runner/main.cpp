@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "PageScriptHost.h"
 #include "character/CharacterInputController.h"
 #include "content/audio/GameAudio.h"
 #include "content/menus/TitleScene.h"
@@ -58,6 +59,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/web/WebPage.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
 
@@ -304,8 +306,12 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
               Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
   const std::string font = backend.fontPath();
   std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
+  // In a web page the page's test hooks run UI scripts (window.alley.script).
+  PageScriptHost scripts(backend);
+  WebPage::SetScriptHandler([&scripts](const std::string& text) { return scripts.Run(text); });
   const auto shown = std::chrono::steady_clock::now();
   const int status = backend.Run();
+  WebPage::SetScriptHandler(nullptr);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
   if (s > 0)
     std::printf("alley-runner: %d frames in %.1f s (%.1f per second)\n", Time::frameCount(), s, Time::frameCount() / s);

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/audio/detail/AudioSystem.h"
@@ -19,6 +23,7 @@
 #include "platform/sdl/detail/SdlGameControllers.h"
 #include "platform/sdl/detail/SdlInputRouter.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/WebPage.h"
 
 namespace engine {
 
@@ -174,14 +179,36 @@ int SdlBackend::Run() {
     return 1;
   }
   m_Pacer.Reset();
+#ifdef __EMSCRIPTEN__
+  // A page cannot loop: the browser calls PageFrame at each of its animation frames. The
+  // call never returns (the loop is simulated), so the caller's stack, with the engine and
+  // this backend on it, stays as it is while the page lives.
+  emscripten_set_main_loop_arg(&SdlBackend::PageFrame, this, 0, 1);
+#else
   while (Step()) {
   }
-  if (!m_QuitSent) {
-    m_QuitSent = true;
-    m_Engine.SendApplicationQuit();
-  }
+#endif
+  SendQuitOnce();
   return 0;
 }
+
+void SdlBackend::SendQuitOnce() {
+  if (m_QuitSent) return;
+  m_QuitSent = true;
+  m_Engine.SendApplicationQuit();
+}
+
+void SdlBackend::PageFrame(void* self) {
+  auto* backend = static_cast<SdlBackend*>(self);
+  if (backend->Step()) return;
+#ifdef __EMSCRIPTEN__
+  emscripten_cancel_main_loop();
+#endif
+  backend->SendQuitOnce();
+  WebPage::NotifyEnded();
+}
+
+void SdlBackend::RestartFrameClock() { m_Pacer.Reset(); }
 
 bool SdlBackend::Step() {
   if (!m_Ok) return false;
@@ -189,16 +216,23 @@ bool SdlBackend::Step() {
   if (m_Background) {
     // Nothing is drawn or simulated in the background (a phone may have taken the surface
     // away); wait for the event that brings the game back. (SDL_WaitEventTimeout with a null
-    // event left later events unseen by SDL_PollEvent here, so take the event.)
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    // event left later events unseen by SDL_PollEvent here, so take the event.) A page
+    // cannot wait: its next animation frame looks again (a hidden tab gets none).
+    if (!WebPage::inPage()) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    }
     return !m_Quit;
   }
   if (Screen::ResolutionRequest r; Screen::TakeResolutionRequest(r)) {
     m_Window.SetResolution(r.width, r.height, r.fullscreen);
     RefreshSize();
   }
-  const float dt = m_Pacer.NextFrame(Application::targetFrameRate());
+  const int fps = Application::targetFrameRate();
+  // A page's frames come from the browser, which cannot be waited for: a frame before its
+  // time under the cap is left out.
+  const float dt = WebPage::inPage() ? m_Pacer.NextFrameIfDue(fps) : m_Pacer.NextFrame(fps);
+  if (dt < 0) return !m_Quit;
   RunFrame(dt);
   Present();
   if (Application::quitRequested()) m_Quit = true;

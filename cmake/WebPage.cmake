@@ -1,0 +1,39 @@
+# The game's web page: <build>/site holds everything a static web server serves,
+#   index.html         the page (loading bar, the canvas, fullscreen button, sound notice)
+#   alley-runner.js    the game's loader and the page's bridge to it (window.alley)
+#   alley-runner.wasm  the game
+#   alley-runner.data  the game's own files (share/alley-runner: the font), preloaded
+#   icon.svg           the page's icon
+# and nothing else (docs/web.md: hosting it).
+#
+# One frame per animation frame of the browser (emscripten_set_main_loop); no threads, so
+# the page needs no cross-origin isolation and any static server will do. The data folder
+# lives in IndexedDB (IDBFS), read in before the game starts and written back after each
+# save (web/page-bridge.js).
+
+set(ALLEY_SITE ${CMAKE_BINARY_DIR}/site)
+set(ALLEY_PAGE_SRC ${CMAKE_CURRENT_SOURCE_DIR}/apps/alley-runner/web)
+
+set_target_properties(alley-runner PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALLEY_SITE} SUFFIX ".js")
+target_link_options(alley-runner PRIVATE
+  -sENVIRONMENT=web
+  # WebGL 2 is OpenGL ES 3.0, the renderer's API; no WebGL 1 fallback.
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # The data folder in IndexedDB.
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  --pre-js ${ALLEY_PAGE_SRC}/page-bridge.js
+  "--preload-file=${ALLEY_SHARE}@/share/alley-runner")
+set_property(TARGET alley-runner APPEND PROPERTY LINK_DEPENDS ${ALLEY_PAGE_SRC}/page-bridge.js
+             ${ALLEY_SHARE}/fonts/DejaVuSans.ttf)
+# Optimised for speed; the size budget (docs/web.md) leaves room.
+target_link_options(alley-runner PRIVATE -O2)
+
+# The page and its icon, written next to the game after every link: the page carries the
+# sizes of the game's two large files, the loading bar's total.
+add_custom_command(TARGET alley-runner POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ALLEY_SITE} -DPAGE=${ALLEY_PAGE_SRC}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WritePage.cmake
+  COMMENT "The web page")
+set_property(TARGET alley-runner APPEND PROPERTY LINK_DEPENDS ${ALLEY_PAGE_SRC}/index.html ${ALLEY_PAGE_SRC}/icon.svg)
