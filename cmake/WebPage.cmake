@@ -22,7 +22,10 @@ target_link_options(alley-runner PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   # The data folder in IndexedDB.
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+  # What SDL's emscripten audio calls from its JavaScript (the resume on the first input),
+  # listed in a file: the names start with a dollar sign, which no shell quoting keeps.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ALLEY_PAGE_SRC}/library-functions.txt
   --pre-js ${ALLEY_PAGE_SRC}/page-bridge.js
   "--preload-file=${ALLEY_SHARE}@/share/alley-runner")
 set_property(TARGET alley-runner APPEND PROPERTY LINK_DEPENDS ${ALLEY_PAGE_SRC}/page-bridge.js

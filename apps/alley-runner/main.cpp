@@ -260,8 +260,8 @@ class FirstFrameReport : public Behaviour {
     double rendering = 0;
     if (!soundsDone && GameAudio::SoundsReady(&rendering)) {
       soundsDone = true;
-      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on worker threads)\n", s,
-                  rendering * 1000.0);
+      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on %s)\n", s,
+                  rendering * 1000.0, Application::workerThreads() > 0 ? "worker threads" : "the frame thread");
     }
   }
 };
@@ -309,6 +309,9 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
   // In a web page the page's test hooks run UI scripts (window.alley.script).
   PageScriptHost scripts(backend);
   WebPage::SetScriptHandler([&scripts](const std::string& text) { return scripts.Run(text); });
+  std::vector<std::string> names;
+  for (const SceneEntry& e : GameScenes::BuildList()) names.push_back(e.name);
+  WebPage::SetSceneNames(std::move(names));
   const auto shown = std::chrono::steady_clock::now();
   const int status = backend.Run();
   WebPage::SetScriptHandler(nullptr);

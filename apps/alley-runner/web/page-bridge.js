@@ -114,6 +114,8 @@ Module['alleyEnded'] = function () {
 //                        its outcome {ok, line, message, dumps, notes}
 //   alley.dump()         resolves with what the script command `dump` prints: the scene,
 //                        the top screen state and every visible text
+//   alley.scenes()       the names of the build list's scenes (index.html?scene=NAME starts
+//                        the game on one)
 //   alley.writesDone()   resolves once no write-back is waiting or under way
 //   alley.writes()       the write-backs' counts {done, failed, running, lastError}
 //   alley.holdWrites(b)  holds write-backs back (true) or lets them go (false), to close a
@@ -135,6 +137,9 @@ var alleyHooks = {
         }
       }, 0);
     });
+  },
+  scenes: function () {
+    return JSON.parse(UTF8ToString(ccall('alley_scene_names', 'number', [], [])));
   },
   dump: function () {
     return alleyHooks.script('dump').then(function (outcome) {

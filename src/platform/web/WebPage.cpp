@@ -2,14 +2,21 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <nlohmann/json.hpp>
 #endif
 
 namespace engine {
 
 namespace {
-WebPage::ScriptHandler& Handler() {
-  static WebPage::ScriptHandler handler;
-  return handler;
+// What the page reaches through the exported functions: one page per process.
+struct PageHooks {
+  WebPage::ScriptHandler handler;
+  std::vector<std::string> scenes;
+};
+PageHooks& Hooks() {
+  static PageHooks hooks;
+  return hooks;
 }
 }  // namespace
 
@@ -21,12 +28,16 @@ bool WebPage::inPage() {
 #endif
 }
 
-void WebPage::SetScriptHandler(ScriptHandler handler) { Handler() = std::move(handler); }
+void WebPage::SetScriptHandler(ScriptHandler handler) { Hooks().handler = std::move(handler); }
 
 std::string WebPage::RunScript(const std::string& script) {
-  if (!Handler()) return R"({"ok":false,"line":0,"message":"the game takes no scripts yet","dumps":[],"notes":[]})";
-  return Handler()(script);
+  if (!Hooks().handler)
+    return R"({"ok":false,"line":0,"message":"the game takes no scripts yet","dumps":[],"notes":[]})";
+  return Hooks().handler(script);
 }
+
+void WebPage::SetSceneNames(std::vector<std::string> names) { Hooks().scenes = std::move(names); }
+const std::vector<std::string>& WebPage::sceneNames() { return Hooks().scenes; }
 
 void WebPage::PersistData() {
 #ifdef __EMSCRIPTEN__
@@ -52,5 +63,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* alley_run_script(const char* text) {
   static std::string outcome;
   outcome = engine::WebPage::RunScript(text ? text : "");
   return outcome.c_str();
+}
+
+// The build list's names as a JSON array.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* alley_scene_names() {
+  static std::string list;
+  list = nlohmann::json(engine::WebPage::sceneNames()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return list.c_str();
 }
 #endif

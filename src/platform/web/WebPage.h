@@ -6,12 +6,15 @@
 // The page (apps/alley-runner/web) reaches the game through exported C functions:
 //   alley_run_script(text)  runs a UI script through the handler the program set and
 //                           returns its outcome (window.alley.script, window.alley.dump)
+//   alley_scene_names()     the names of the build list's scenes, a JSON array
+//                           (window.alley.scenes; the page starts on one with ?scene=NAME)
 // and the game reaches the page through functions the page's bridge defines on Module:
 //   Module.alleyPersist()   write the data folder back to IndexedDB (after a save)
 //   Module.alleyEnded()     the game has quit: the page offers to start it again
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +30,10 @@ class WebPage {
   static void SetScriptHandler(ScriptHandler handler);
   // What the page's script call returns (the handler's answer, or the error object).
   static std::string RunScript(const std::string& script);
+
+  // The scene names the page may start on (alley_scene_names), in build-list order.
+  static void SetSceneNames(std::vector<std::string> names);
+  static const std::vector<std::string>& sceneNames();
 
   // Asks the page to write the persistent data folder back to the browser's storage. The
   // write starts once the game's current work is done (so a save that renames several files
