@@ -64,6 +64,7 @@
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 #include "track/TrackSegment.h"
 
 using namespace engine;
@@ -118,6 +119,7 @@ struct Runner {
       CharacterRig::Parts rig = CharacterRig::Build();
       GameObject* trackObj = GameObject::Create("TrackManager");
       track = trackObj->AddComponent<TrackManager>();
+      trackObj->AddComponent<TrackSpawner>();
       track->characterController = rig.controller;
       track->minSpeed = 6.0f;
       track->maxSpeed = 12.0f;
@@ -170,6 +172,7 @@ struct Runner {
 
     GameObject* trackObj = GameObject::Create("TrackManager");
     track = trackObj->AddComponent<TrackManager>();
+    trackObj->AddComponent<TrackSpawner>();
     track->characterController = controller;
     track->parallaxRoot = GameObject::Create("Clouds")->transform();
     trackObj->SetActive(false);
@@ -200,7 +203,7 @@ void RunningFrames(benchmark::State& state, bool gameContent) {
   int64_t frames = 0, quietFrames = 0, spawnFrames = 0, saveFrames = 0;
   for (auto _ : state) {
     const size_t objectsBefore = ObjectRegistry::liveCount();
-    const int32_t requestedBefore = runner.track->spawnedSegments();
+    const int32_t requestedBefore = runner.track->spawner()->spawnedSegments();
     const size_t pendingBefore = Addressables::pendingCount();
     const int32_t rankBefore = PlayerData::instance()->rank;
     const uint64_t before = AllocationCounter::count();
@@ -217,7 +220,7 @@ void RunningFrames(benchmark::State& state, bool gameContent) {
     // cloud (which raises the live count): a frame with no request waiting before or after
     // it and no more objects made none.
     const bool spawned = ObjectRegistry::liveCount() > objectsBefore ||
-                         runner.track->spawnedSegments() != requestedBefore || pendingBefore != 0 ||
+                         runner.track->spawner()->spawnedSegments() != requestedBefore || pendingBefore != 0 ||
                          Addressables::pendingCount() != 0;
     if (spawned) {
       ++spawnFrames;

@@ -2,7 +2,7 @@
 #   index.html         the page (loading bar, the canvas, fullscreen button, sound notice)
 #   alley-runner.js    the game's loader and the page's bridge to it (window.alley)
 #   alley-runner.wasm  the game
-#   alley-runner.data  the game's own files (share/alley-runner: the font), preloaded
+#   alley-runner.data  the game's own files (the font and its licence), preloaded
 #   icon.svg           the page's icon
 # and nothing else (docs/web.md: hosting it).
 #
@@ -13,6 +13,16 @@
 
 set(ALLEY_SITE ${CMAKE_BINARY_DIR}/site)
 set(ALLEY_PAGE_SRC ${CMAKE_CURRENT_SOURCE_DIR}/apps/alley-runner/web)
+
+# The game's files, where the game looks for them from its program folder ("/" in a page):
+# /share/games/alley-runner. The page carries a copy of the font, so the font's licence
+# notice goes with it.
+set(ALLEY_WEB_FILES ${CMAKE_BINARY_DIR}/web-files)
+find_file(ALLEY_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(ALLEY_FONT_COPYRIGHT copyright PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+          REQUIRED)
+configure_file(${ALLEY_FONT} ${ALLEY_WEB_FILES}/fonts/DejaVuSans.ttf COPYONLY)
+configure_file(${ALLEY_FONT_COPYRIGHT} ${ALLEY_WEB_FILES}/fonts/DejaVuSans.copyright COPYONLY)
 
 set_target_properties(alley-runner PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALLEY_SITE} SUFFIX ".js")
 target_link_options(alley-runner PRIVATE
@@ -27,9 +37,9 @@ target_link_options(alley-runner PRIVATE
   # listed in a file: the names start with a dollar sign, which no shell quoting keeps.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ALLEY_PAGE_SRC}/library-functions.txt
   --pre-js ${ALLEY_PAGE_SRC}/page-bridge.js
-  "--preload-file=${ALLEY_SHARE}@/share/alley-runner")
+  "--preload-file=${ALLEY_WEB_FILES}@/share/games/alley-runner")
 set_property(TARGET alley-runner APPEND PROPERTY LINK_DEPENDS ${ALLEY_PAGE_SRC}/page-bridge.js
-             ${ALLEY_SHARE}/fonts/DejaVuSans.ttf)
+             ${ALLEY_WEB_FILES}/fonts/DejaVuSans.ttf)
 # Optimised for speed; the size budget (docs/web.md) leaves room.
 target_link_options(alley-runner PRIVATE -O2)
 

@@ -37,6 +37,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace engine;
 
@@ -188,13 +189,14 @@ void GameState::StartGame() {
 
     // The callbacks hold a handle, so a destroyed state is never called back.
     Handle<GameState> self(this);
-    tm->newSegmentCreated = [self](TrackSegment* segment) {
-      GameState* s = self.get();
-      TrackManager* t = s ? s->trackManager.get() : nullptr;
-      if (!t) return;
-      if (t->currentZone() != 0 && !s->m_Run->countObstacles && !s->m_Run->nextValidSegment)
-        s->m_Run->nextValidSegment = segment;
-    };
+    if (TrackSpawner* spawner = tm->spawner())
+      spawner->newSegmentCreated = [self](TrackSegment* segment) {
+        GameState* s = self.get();
+        TrackManager* t = s ? s->trackManager.get() : nullptr;
+        if (!t) return;
+        if (t->currentZone() != 0 && !s->m_Run->countObstacles && !s->m_Run->nextValidSegment)
+          s->m_Run->nextValidSegment = segment;
+      };
     tm->currentSegementChanged = [self](TrackSegment* segment) {
       (void)segment;
       GameState* s = self.get();
@@ -238,7 +240,7 @@ void GameState::Tick() {
   CharacterInputController* ctrl = ControllerOf(trackManager);
   if (!tm || !ctrl || !tm->isLoaded()) return;
 
-  if (tm->buildFailed()) {
+  if (const TrackSpawner* spawner = tm->spawner(); spawner && spawner->buildFailed()) {
     EndUnbuildableRun();
     return;
   }

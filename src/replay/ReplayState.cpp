@@ -18,6 +18,7 @@
 #include "replay/ReplayPlayer.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 
 using engine::Debug;
 
@@ -86,7 +87,8 @@ bool ReplayState::Prepare() {
   if (l.powerup != ConsumableType::NONE) pd->consumables[l.powerup] = 1;
   tm->setTrackSeed(clockSeed ? -1 : start.seed);
   tm->invincible = start.invincible;
-  if (!clockSeed) tm->setCarryOver({start.powerupTimer, start.premiumTimer, start.previousSegment});
+  if (TrackSpawner* spawner = tm->spawner(); spawner && !clockSeed)
+    spawner->setCarryOver({start.powerupTimer, start.premiumTimer, start.previousSegment});
   return true;
 }
 

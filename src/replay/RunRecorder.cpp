@@ -14,6 +14,7 @@
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 
 using engine::Debug;
 using engine::InputEvent;
@@ -209,7 +210,8 @@ void RunRecorder::Begin(float deltaTime) {
   Replay::Start& s = r.start;
   // The seed is chosen as the run is set up, later in this frame: it is taken at the end.
   s.invincible = tm->invincible;
-  const TrackManager::CarryOver carried = tm->carryOver();
+  const TrackSpawner* spawner = tm->spawner();
+  const TrackSpawner::CarryOver carried = spawner ? spawner->carryOver() : TrackSpawner::CarryOver{};
   s.powerupTimer = carried.timeSincePowerup;
   s.premiumTimer = carried.timeSinceLastPremium;
   s.previousSegment = carried.previousSegment;

@@ -1,8 +1,7 @@
 #include "track/TrackManager.h"
 
-// Sections: multiplier modifiers; construction and moments; run set-up, countdown,
-// moving; the per-frame step and its clouds and removals; teardown (End); zones and score;
-// segment spawning; obstacle and collectible spawning.
+// Sections: construction and moments; run set-up, countdown, moving; the per-frame step
+// and its clouds and removals; teardown (End); zones, score and segments.
 
 #include <algorithm>
 #include <chrono>
@@ -17,20 +16,16 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSettings.h"
 #include "progress/PlayerData.h"
 #include "track/Coin.h"
-#include "track/Obstacle.h"
-#include "track/PendingInstance.h"
-#include "track/PowerupCatalog.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackRunner.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -44,27 +39,6 @@ namespace {
 // Room for the segments of a run without growing: 10 ahead, a few behind.
 constexpr size_t kSegmentListCapacity = 32;
 }  // namespace
-
-// ---- multiplier modifiers ----
-
-void TrackManager::MultiplierModifierList::Add(const void* owner, MultiplierModifier f) {
-  if (!f) return;
-  m_Entries.push_back({owner, std::move(f)});
-}
-
-bool TrackManager::MultiplierModifierList::Remove(const void* owner) {
-  for (size_t i = m_Entries.size(); i-- > 0;) {
-    if (m_Entries[i].owner != owner) continue;
-    m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(i));
-    return true;
-  }
-  return false;
-}
-
-int32_t TrackManager::MultiplierModifierList::Apply(int32_t multiplier) const {
-  for (size_t i = 0; i < m_Entries.size(); ++i) multiplier = m_Entries[i].function(multiplier);
-  return multiplier;
-}
 
 // ---- construction and moments ----
 
@@ -87,6 +61,8 @@ void TrackManager::OnDestroy() {
 }
 
 ThemeData* TrackManager::currentTheme() const { return m_CurrentThemeData.get(); }
+
+TrackSpawner* TrackManager::spawner() const { return gameObject()->GetComponent<TrackSpawner>(); }
 
 TrackSegment* TrackManager::currentSegment() const {
   return m_Segments.empty() ? nullptr : m_Segments.front().get();
@@ -118,6 +94,11 @@ void TrackManager::StartFreshRun() {
 }
 
 bool TrackManager::SetUpTrack() {
+  TrackSpawner* spawning = spawner();
+  if (!spawning) {
+    engine::Debug::LogError("The track manager's object has no track spawner; the run cannot start.", this);
+    return false;
+  }
   PlayerData* player = PlayerData::instance();
   ThemeData* theme = nullptr;
   if (m_IsTutorial) {
@@ -142,8 +123,7 @@ bool TrackManager::SetUpTrack() {
   m_CurrentThemeData = theme;
   m_CurrentZone = 0;
   m_CurrentZoneDistance = 0.0f;
-  m_FailedTemplates.clear();
-  m_BuildFailed = false;
+  spawning->StartFreshRun(m_IsTutorial);
 
   if (engine::MeshFilter* sky = skyMeshFilter.get()) sky->sharedMesh = theme->skyMesh;
   engine::RenderSettings::setFogColor(theme->fogColor);
@@ -155,8 +135,6 @@ bool TrackManager::SetUpTrack() {
 
   m_Score = 0;
   m_ScoreAccum = 0.0f;
-
-  m_SafeSegementLeft = m_IsTutorial ? 0 : k_StartingSafeSegments;
 
   // The previous run's pool goes (with the copies it still holds).
   Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
@@ -184,7 +162,8 @@ engine::Task TrackManager::WaitToStart() {
   m_TimeToStart = -1.0f;
 
   TrackRunner* runner = characterController.get();
-  if (!runner || m_BuildFailed) co_return;  // nothing to run on
+  const TrackSpawner* s = spawner();
+  if (!runner || (s && s->buildFailed())) co_return;  // nothing to run on
   // After a second chance the runner is spared while the player finds the rhythm again.
   if (m_Rerun) runner->SetInvincible(2.0f);
   runner->StartRunning();
@@ -207,11 +186,8 @@ void TrackManager::Update() {
 
   // Keep the track requested ahead, also while it stands still, so it is built during the
   // countdown.
-  const int32_t desired = m_IsTutorial ? k_TutorialSegmentCount : k_DesiredSegmentCount;
-  while (!m_BuildFailed && _spawnedSegments < desired) {
-    StartCoroutine(SpawnNewSegment());
-    ++_spawnedSegments;
-  }
+  TrackSpawner* spawning = spawner();
+  if (spawning) spawning->TopUp();
 
   // The cloud layer is topped up to the theme's number of clouds.
   TopUpClouds();
@@ -245,7 +221,7 @@ void TrackManager::Update() {
     m_CurrentSegmentDistance -= current->worldLength();
     m_PastSegments.push_back(m_Segments.front());
     m_Segments.erase(m_Segments.begin());
-    --_spawnedSegments;
+    if (spawning) spawning->SegmentPassed();
     current = m_Segments.front().get();
     if (currentSegementChanged) currentSegementChanged(current);
   }
@@ -286,7 +262,7 @@ void TrackManager::Update() {
   RemovePassedSegments(p);
 
   // The spawner's clocks since the last power-up and premium item.
-  PowerupSpawnUpdate();
+  if (spawning) spawning->PowerupSpawnUpdate();
 
   // The run speeds up to maxSpeed (the last increase may pass it slightly; the next frame
   // sets it back). A tutorial run keeps its speed.
@@ -415,17 +391,15 @@ void TrackManager::RemovePassedSegments(const Vector3& trackPoint) {
 // ---- teardown ----
 
 void TrackManager::End() {
-  for (const auto& seg : m_Segments) {
+  for (const auto& seg : m_Segments)
     if (TrackSegment* s = seg.get()) engine::Addressables::ReleaseInstance(s->gameObject());
-    --_spawnedSegments;
-  }
   for (const auto& seg : m_PastSegments)
     if (TrackSegment* s = seg.get()) engine::Addressables::ReleaseInstance(s->gameObject());
   m_Segments.clear();
   m_PastSegments.clear();
   // Requests still loading now die with this object's tasks and never arrive (their
   // instances are released on delivery), so they no longer count for the next run.
-  _spawnedSegments = 0;
+  if (TrackSpawner* s = spawner()) s->End();
 
   TrackRunner* runner = characterController.get();
   if (runner) runner->End();
@@ -452,7 +426,7 @@ void TrackManager::End() {
   }
 }
 
-// ---- zones and score ----
+// ---- zones, score and segments ----
 
 void TrackManager::ChangeZone() {
   m_CurrentZone += 1;
@@ -463,311 +437,7 @@ void TrackManager::ChangeZone() {
 
 void TrackManager::AddScore(int32_t amount) { m_Score += amount * m_Multiplier; }
 
-void TrackManager::PowerupSpawnUpdate() {
-  const float dt = engine::Time::deltaTime();
-  m_TimeSincePowerup += dt;
-  m_TimeSinceLastPremium += dt;
-}
-
-// ---- segment spawning ----
-
-engine::Task TrackManager::SpawnNewSegment() {
-  // The request was counted when this task was started; a request that ends without a
-  // segment gives its count back, so the next frame's top-up asks again.
-  ThemeData* theme = m_CurrentThemeData.get();
-  if (!theme || theme->zones.empty()) {
-    --_spawnedSegments;
-    co_return;
-  }
-
-  // Zones change when a segment is requested, so a change shows at the far end of the track.
-  if (!m_IsTutorial &&
-      static_cast<float>(theme->zones[static_cast<size_t>(m_CurrentZone)].length) < m_CurrentZoneDistance)
-    ChangeZone();
-
-  // The template: a random one of the zone, never the same index twice in a row (so the road
-  // varies), and never one that has already failed to load in this run.
-  const auto& list = theme->zones[static_cast<size_t>(m_CurrentZone)].prefabList;
-  const auto count = static_cast<int32_t>(list.size());
-  int32_t i = -1;
-  if (count > 0) {
-    i = engine::Random::Range(0, count);
-    if (i == m_PreviousSegment) i = (i + 1) % count;
-    for (int32_t tried = 0; tried < count && KnownToFail(list[static_cast<size_t>(i)]); ++tried) i = (i + 1) % count;
-    if (KnownToFail(list[static_cast<size_t>(i)])) i = -1;
-  }
-  if (i < 0) {
-    --_spawnedSegments;
-    GiveUpBuilding(count == 0 ? "Zone " + std::to_string(m_CurrentZone) + " of theme " + theme->themeName +
-                                    " has no segments; the run cannot go on."
-                              : "No segment of zone " + std::to_string(m_CurrentZone) + " of theme " +
-                                    theme->themeName + " can be loaded; the run cannot go on.");
-    co_return;
-  }
-  m_PreviousSegment = i;
-  const engine::AssetReference reference = list[static_cast<size_t>(i)];
-
-  // Made off screen; it is moved into place once it has loaded.
-  auto op = engine::Addressables::InstantiateAsync(reference, _offScreenSpawnPos, engine::math::Identity());
-  PendingInstance pending(op);
-  GameObject* obj = co_await op;
-  pending.Take();
-
-  // A load that gives nothing usable is given back; the next request picks again.
-  TrackSegment* seg = obj ? obj->GetComponent<TrackSegment>() : nullptr;
-  if (!seg) {
-    engine::Debug::LogWarning("Unable to load segment " + reference.displayName() + ".");
-    engine::Addressables::ReleaseInstance(obj);
-    --_spawnedSegments;
-    if (!KnownToFail(reference)) m_FailedTemplates.push_back(reference.key);
-    co_return;
-  }
-
-  // The exit point: the manager's own placement for the first segment, else the end of
-  // whatever segment is last now (segments join in the order their loads complete).
+void TrackManager::AddSegment(TrackSegment* segment) {
   while (!m_Segments.empty() && !m_Segments.back()) m_Segments.pop_back();
-  Vector3 exitPos = transform()->position();
-  Quaternion exitRot = transform()->rotation();
-  if (!m_Segments.empty()) m_Segments.back()->GetPointAt(1.0f, exitPos, exitRot);
-
-  // Join: the new path starts where the previous one ends, facing the same way.
-  Transform* st = seg->transform();
-  st->setRotation(exitRot);
-  Vector3 entry = st->position();
-  Quaternion entryRot;
-  seg->GetPointAt(0.0f, entry, entryRot);
-  st->setPosition(exitPos + (st->position() - entry));
-
-  // Obstacles placed on the segment read the lane offset through its manager.
-  seg->manager = this;
-
-  // Half the segments are mirrored sideways, about the segment's origin, for variety;
-  // objectRoot cancels the mirror for what hangs below it, so obstacles keep their handedness.
-  const float mirror = engine::Random::value();
-  st->setLocalScale(mirror > 0.5f ? Vector3(-1.0f, 1.0f, 1.0f) : Vector3(1.0f, 1.0f, 1.0f));
-  if (Transform* root = seg->objectRoot.get()) root->setLocalScale(Vector3(1.0f / st->localScale().x, 1.0f, 1.0f));
-
-  // The first segments of a normal run stay empty, to give the player a start.
-  if (m_SafeSegementLeft <= 0)
-    SpawnObstacle(seg);
-  else
-    --m_SafeSegementLeft;
-
-  // The segment joins the track, and the tutorial hears of it.
-  m_Segments.emplace_back(seg);
-  if (newSegmentCreated) newSegmentCreated(seg);
-}
-
-bool TrackManager::KnownToFail(const engine::AssetReference& reference) const {
-  return std::find(m_FailedTemplates.begin(), m_FailedTemplates.end(), reference.key) != m_FailedTemplates.end();
-}
-
-void TrackManager::GiveUpBuilding(const std::string& why) {
-  if (m_BuildFailed) return;
-  m_BuildFailed = true;
-  m_IsMoving = false;
-  engine::Debug::LogError(why, this);
-}
-
-// ---- obstacle and collectible spawning ----
-
-void TrackManager::SpawnObstacle(TrackSegment* segment) {
-  if (!segment) return;
-  if (!segment->possibleObstacles.empty()) {
-    const auto candidates = static_cast<int32_t>(segment->possibleObstacles.size());
-    for (size_t p = 0; p < segment->obstaclePositions.size(); ++p) {
-      const int32_t pick = engine::Random::Range(0, candidates);
-      StartCoroutine(SpawnFromAssetReference(segment->possibleObstacles[static_cast<size_t>(pick)], segment,
-                                             static_cast<int32_t>(p)));
-    }
-  }
-  StartCoroutine(SpawnCoinAndPowerup(segment));
-}
-
-engine::Task TrackManager::SpawnFromAssetReference(engine::AssetReference reference,
-                                                   engine::Handle<TrackSegment> segment, int32_t posIndex) {
-  auto op = engine::Addressables::LoadAssetAsync<GameObject>(reference);
-  GameObject* tmpl = co_await op;
-  if (!tmpl) co_return;
-  Obstacle* obstacle = tmpl->GetComponent<Obstacle>();
-  TrackSegment* seg = segment.get();
-  if (!obstacle || !seg || posIndex < 0 || posIndex >= static_cast<int32_t>(seg->obstaclePositions.size()))
-    co_return;
-  co_await obstacle->Spawn(segment, seg->obstaclePositions[static_cast<size_t>(posIndex)]);
-}
-
-engine::Task TrackManager::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segment) {
-  // Tutorial segments carry no collectibles.
-  if (m_IsTutorial) co_return;
-  TrackSegment* seg = segment.get();
-  if (!seg) co_return;
-  const float length = seg->worldLength();
-
-  // The start lane and both chances are fixed for the segment (a placement sets its own
-  // chance to 0, so there is at most one power-up and one premium item per segment).
-  int32_t lane = engine::Random::Range(0, 3);
-  float powerupChance =
-      std::clamp(std::floor(m_TimeSincePowerup) * k_PowerupChancePerSecond, 0.0f, 1.0f);
-  float premiumChance =
-      std::clamp(std::floor(m_TimeSinceLastPremium) * k_PremiumChancePerSecond, 0.0f, 1.0f);
-
-  std::vector<LineItem> items;
-  items.reserve(static_cast<size_t>(std::ceil(length / k_CollectibleSpacing)) + 1);
-
-  for (float d = 0.0f; d < length; d += k_CollectibleSpacing) {
-    seg = segment.get();
-    if (!seg) co_return;  // released while an instance loaded
-
-    // The first free lane from the line's own, to the right, wrapping; all three blocked:
-    // nothing here and the line keeps its lane.
-    Vector3 point(0.0f);
-    Quaternion rot = engine::math::Identity();
-    int32_t freeLane = -1;
-    for (int32_t k = 0; k < 3 && freeLane < 0; ++k) {
-      const int32_t candidate = (lane + k) % 3;
-      LanePoint(seg, d, candidate, point, rot);
-      if (LaneIsFree(point)) freeLane = candidate;
-    }
-    if (freeLane < 0) continue;
-    lane = freeLane;
-
-    if (engine::Random::value() < powerupChance) {
-      PowerupCatalog* catalog = consumableDatabase.get();
-      const int32_t count = catalog ? catalog->PowerupCount() : 0;
-      if (count <= 0) {
-        if (!*m_ReportedNoPowerups) {
-          engine::Debug::LogWarning("The track manager has no power-ups to place; the power-up places on the track stay empty.",
-                                    this);
-          *m_ReportedNoPowerups = true;
-        }
-        continue;
-      }
-      const int32_t index = engine::Random::Range(0, count);
-      // A kind that may not be placed loses its turn: the place stays empty and the chance
-      // is not used up.
-      if (!catalog->PowerupCanBeSpawned(index)) continue;
-      GameObject* tmpl = catalog->PowerupTemplate(index);
-      m_TimeSincePowerup = 0.0f;
-      powerupChance = 0.0f;
-      const std::string key = tmpl->name();
-      auto op = engine::Addressables::InstantiateAsync(key, point, rot);
-      PendingInstance pending(op);
-      GameObject* obj = co_await op;
-      pending.Take();
-      if (!obj) {
-        engine::Debug::LogWarning("Unable to load consumable " + key + ".");
-        break;
-      }
-      seg = segment.get();
-      if (!seg) {
-        engine::Addressables::ReleaseInstance(obj);
-        co_return;
-      }
-      // On the segment itself, not among the pooled fishbones: it goes with the segment.
-      obj->transform()->SetParent(seg->transform(), true);
-      items.push_back({d, lane, obj, false});
-    } else if (engine::Random::value() < premiumChance) {
-      m_TimeSinceLastPremium = 0.0f;
-      premiumChance = 0.0f;
-      ThemeData* theme = m_CurrentThemeData.get();
-      GameObject* tmpl = theme ? theme->premiumCollectible.get() : nullptr;
-      const std::string key = tmpl ? tmpl->name() : std::string("(none)");
-      GameObject* obj = nullptr;
-      if (tmpl) {
-        auto op = engine::Addressables::InstantiateAsync(key, point, rot);
-        PendingInstance pending(op);
-        obj = co_await op;
-        pending.Take();
-      }
-      if (!obj) {
-        engine::Debug::LogWarning("Unable to load collectable " + key + ".");
-        break;
-      }
-      seg = segment.get();
-      if (!seg) {
-        engine::Addressables::ReleaseInstance(obj);
-        co_return;
-      }
-      obj->transform()->SetParent(seg->transform(), true);
-      items.push_back({d, lane, obj, false});
-    } else if (Coin::coinPool) {
-      GameObject* fishbone = Coin::coinPool->Get(point, rot);
-      if (!fishbone) continue;
-      if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
-      items.push_back({d, lane, fishbone, true});
-    }
-  }
-
-  // The segment's slot obstacles are loaded after the line was laid, so the line may run
-  // through them: a fishbone inside a barricade cannot be taken without a hit. Once every
-  // request made so far has arrived (or, should the loader never rest, once the segment is
-  // about to come close) the line's lanes are chosen again with the obstacles in place.
-  for (;;) {
-    co_await engine::EndOfFrame();
-    seg = segment.get();
-    if (!seg) co_return;
-    if (engine::Addressables::pendingCount() == 0) break;
-    float ahead = -m_CurrentSegmentDistance;
-    bool found = false;
-    for (const auto& h : m_Segments) {
-      if (h.get() == seg) {
-        found = true;
-        break;
-      }
-      if (const TrackSegment* s = h.get()) ahead += s->worldLength();
-    }
-    if (found && ahead < k_RerouteDistance) break;
-  }
-  RerouteLine(seg, items);
-}
-
-void TrackManager::LanePoint(const TrackSegment* segment, float distance, int32_t lane, Vector3& point,
-                             Quaternion& rotation) const {
-  const float length = segment->worldLength();
-  Vector3 p(0.0f);
-  Quaternion r = engine::math::Identity();
-  segment->GetPointAt(length > 0.0f ? distance / length : 0.0f, p, r);
-  point = p + (r * engine::math::Right()) * (laneOffset * static_cast<float>(lane - 1));
-  rotation = r;
-}
-
-bool TrackManager::LaneIsFree(const Vector3& point) {
-  engine::Collider* hit[1] = {nullptr};
-  // Every volume of the obstacle layer counts, trigger or not.
-  return engine::Physics::OverlapSphereNonAlloc(point, k_LaneTestRadius, hit, k_LaneTestMask,
-                                                engine::QueryTriggerInteraction::Collide) == 0;
-}
-
-void TrackManager::RerouteLine(const TrackSegment* segment, std::vector<LineItem>& items) const {
-  if (items.empty()) return;
-  int32_t lane = items.front().lane;
-  for (LineItem& item : items) {
-    GameObject* obj = item.object.get();
-    // Taken already, pulled in by the magnet, or a pooled fishbone that went back to the
-    // pool (and may be out again elsewhere): not this line's any more.
-    const Transform* owner = item.pooled ? segment->collectibleTransform.get() : segment->transform();
-    if (!obj || !obj->activeSelf() || obj->transform()->parent() != owner) continue;
-    Vector3 point(0.0f);
-    Quaternion rot = engine::math::Identity();
-    int32_t freeLane = -1;
-    for (int32_t k = 0; k < 3 && freeLane < 0; ++k) {
-      const int32_t candidate = (lane + k) % 3;
-      LanePoint(segment, item.distance, candidate, point, rot);
-      if (LaneIsFree(point)) freeLane = candidate;
-    }
-    if (freeLane < 0) {
-      // Every lane is blocked here now: the item goes.
-      if (item.pooled && Coin::coinPool)
-        Coin::coinPool->Free(obj);
-      else
-        engine::Addressables::ReleaseInstance(obj);
-      item.object.reset();
-      continue;
-    }
-    lane = freeLane;
-    if (freeLane != item.lane) {
-      obj->transform()->setPosition(point);
-      item.lane = freeLane;
-    }
-  }
+  m_Segments.emplace_back(segment);
 }

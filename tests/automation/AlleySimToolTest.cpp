@@ -1,10 +1,11 @@
-// The alley-sim tool as people run it: a wrong command line or input file is refused with
-// the reason and status 2 before anything runs (folders, FIFOs and bad script lines
-// included, without waiting on a FIFO); a failing script line gives status 1 with the line;
-// a trace or standard output that cannot be written gives status 1; a script's dumps and
-// the summary are JSON lines; --window runs a script in a real window and writes its shots;
-// a run recorded with --record (headless or in a window) replays with --replay to the same
-// summary, and a replay that ends otherwise, or cannot be read, is said.
+// The alley-sim tool as people run it: an option's value follows as the next word or after
+// "="; --help and --version print and end at once; a wrong command line or input file is
+// refused with the reason and status 2 before anything runs (folders, FIFOs and bad script
+// lines included, without waiting on a FIFO); a failing script line gives status 1 with
+// the line; a trace or standard output that cannot be written gives status 1; a script's
+// dumps and the summary are JSON lines; --window runs a script in a real window and writes
+// its shots; a run recorded with --record (headless or in a window) replays with --replay
+// to the same summary, and a replay that ends otherwise, or cannot be read, is said.
 // It runs the binary built beside this test program (CTest runs tests in the build folder),
 // writing only into a scratch folder.
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,12 +92,43 @@ TEST_F(AlleySimTool, WrongCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns)
       {"--trace fifo", "cannot write the trace file fifo: a FIFO with no reader"},
       {"--size 10x10", "--size takes WIDTHxHEIGHT"},
       {"--frames 10 --seconds 1", "give --seconds or --frames, not both"},
+      {"--seed", "--seed needs a value"},
+      {"--seed=abc", "--seed takes a 32-bit integer, not abc"},
+      {"--frames=", "--frames takes a whole number from 0 to 1e8, not \n"},
+      {"--log=yes", "--log takes no value"},
+      {"--flying", "unknown argument --flying"},
+      {"--frames 5 stray", "unknown argument stray"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.args << ": " << Err();
     EXPECT_NE(Err().find(c.reason), std::string::npos) << c.args << " gave: " << Err();
     EXPECT_EQ(Out(), "") << c.args << ": nothing ran";
   }
+}
+
+TEST_F(AlleySimTool, AnOptionTakesItsValueAsTheNextWordOrAfterAnEqualsSign) {
+  for (const char* args : {"--scene Title --frames 12 --seed -3", "--scene=Title --frames=12 --seed=-3"}) {
+    ASSERT_EQ(Run(args), 0) << args << ": " << Err();
+    const auto lines = OutLines();
+    ASSERT_EQ(lines.size(), 1u) << args << ": " << Out();
+    EXPECT_EQ(lines[0]["scene"], "Title") << args;
+    EXPECT_EQ(lines[0]["frames"], 12) << args;
+  }
+}
+
+TEST_F(AlleySimTool, HelpAndVersionPrintAndEndWithStatusZeroBeforeAnythingRuns) {
+  ASSERT_EQ(Run("--frames 5 --help --flying"), 0) << Err();
+  EXPECT_EQ(Out().rfind("Usage: alley-sim [OPTION]...\n", 0), 0u) << Out();
+  EXPECT_NE(Out().find("  --version "), std::string::npos);
+  ASSERT_EQ(Run("--version --flying"), 0) << Err();
+  const std::string version = Out();
+  ASSERT_EQ(version.rfind("alley-sim ", 0), 0u) << version;
+  // "alley-sim MAJOR.MINOR.PATCH" and the line's end, nothing else.
+  int major = -1, minor = -1, patch = -1;
+  char end = 0;
+  EXPECT_EQ(std::sscanf(version.c_str(), "alley-sim %d.%d.%d%c", &major, &minor, &patch, &end), 4) << version;
+  EXPECT_EQ(end, '\n');
+  EXPECT_EQ(version.find('\n'), version.size() - 1) << version;
 }
 
 TEST_F(AlleySimTool, EveryBuiltSceneRunsHeadlessWithItsTraceAndSummary) {

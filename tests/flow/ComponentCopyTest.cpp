@@ -59,6 +59,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ void StateStack(Fixture& t) {
 void Track(Fixture& t) {
   GameObject* root = GameObject::CreateTemplate("TrackManager");
   auto* tm = root->AddComponent<TrackManager>();
+  auto* spawner = root->AddComponent<TrackSpawner>();
   auto* runner = t.Outside<CharacterInputController>("Rig");
   auto* sky = t.Outside<engine::MeshFilter>("Sky");
   ConsumableDatabase db("Consumables");
@@ -311,7 +313,11 @@ void Track(Fixture& t) {
   tm->speedStep = 3;
   tm->laneOffset = 1.5f;
   tm->invincible = true;
-  tm->consumableDatabase = &db;
+  spawner->consumableDatabase = &db;
+  int heard = 0;
+  spawner->newSegmentCreated = [&heard](TrackSegment*) { ++heard; };
+  // Timers and a last template from runs gone by.
+  spawner->setCarryOver({120.0f, 300.0f, 1});
   tm->skyMeshFilter = sky;
   tm->parallaxRoot = t.elsewhere->transform();
   tm->parallaxRatio = 0.25f;
@@ -324,11 +330,25 @@ void Track(Fixture& t) {
   EXPECT_EQ(copy->speedStep, 3);
   EXPECT_EQ(copy->laneOffset, 1.5f);
   EXPECT_TRUE(copy->invincible);
-  EXPECT_EQ(copy->consumableDatabase.get(), &db);
   EXPECT_EQ(copy->skyMeshFilter.get(), sky);
   EXPECT_EQ(copy->parallaxRoot.get(), t.elsewhere->transform());
   EXPECT_EQ(copy->parallaxRatio, 0.25f);
   EXPECT_EQ(copy->tutorialThemeData.get(), &tutorial);
+
+  // The copy's spawner is its own, and works for the copy.
+  TrackSpawner* spawnerCopy = copy->spawner();
+  ASSERT_NE(spawnerCopy, nullptr);
+  EXPECT_NE(spawnerCopy, spawner);
+  EXPECT_EQ(spawnerCopy->consumableDatabase.get(), &db);
+  ASSERT_TRUE(spawnerCopy->newSegmentCreated);
+  spawnerCopy->newSegmentCreated(nullptr);
+  EXPECT_EQ(heard, 1);
+  const TrackSpawner::CarryOver fresh = spawnerCopy->carryOver();
+  EXPECT_EQ(fresh.timeSincePowerup, 0.0f);
+  EXPECT_EQ(fresh.timeSinceLastPremium, 0.0f);
+  EXPECT_EQ(fresh.previousSegment, -1);
+  EXPECT_EQ(spawnerCopy->spawnedSegments(), 0);
+  EXPECT_FALSE(spawnerCopy->buildFailed());
 }
 
 void TrackPiece(Fixture&) {
@@ -606,7 +626,7 @@ const Kind kKinds[] = {
     {"CharacterCollider", &CharacterBody},
     {"GameState", &RunState},
     {"GameManager", &StateStack},
-    {"TrackManager", &Track},
+    {"TrackManagerAndSpawner", &Track},
     {"TrackSegment", &TrackPiece},
     {"MissilePatrollingObstacleCoin", &Obstacles},
     {"CharacterAndAccessories", &Characters},

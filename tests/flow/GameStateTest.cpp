@@ -33,6 +33,7 @@
 #include "support/FakeState.h"
 #include "support/RunnerFixture.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 
 using namespace runner_test;
 using engine::Time;
@@ -448,7 +449,7 @@ TEST_P(UnbuildableRoadTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits)
     engine::Addressables::SetFailing(name);
   Build(tutorialDone);
   ASSERT_TRUE(RunUntil([&] { return Shown(game->trackFailedPopup.get()); }, 10));
-  EXPECT_TRUE(track->buildFailed());
+  EXPECT_TRUE(track->spawner()->buildFailed());
   EXPECT_TRUE(game->isFinished());
   EXPECT_FALSE(Shown(game->pauseButton.get()));
   EXPECT_FALSE(Shown(game->wholeUI.get()));

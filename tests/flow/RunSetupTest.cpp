@@ -1,6 +1,7 @@
 // Putting a run together and taking it apart: the selected character's model under the
 // body and the camera under the rig, the controller made ready, a character that cannot be
-// loaded, and the teardown that releases the model and gives an unused power-up back.
+// loaded, a track manager without its spawner, and the teardown that releases the model
+// and gives an unused power-up back.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "support/TrackFixture.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace track_test;
 
@@ -75,6 +77,18 @@ TEST_F(RunSetupTest, ACharacterThatCannotBeLoadedLeavesTheRunUnloaded) {
   engine::Addressables::ClearControls();
 }
 
+TEST_F(RunSetupTest, ATrackManagerWithoutItsSpawnerLeavesTheRunUnloaded) {
+  Build();
+  engine::Object::Destroy(spawner);
+  e.Frame(kFrame);
+  ASSERT_EQ(track->spawner(), nullptr);
+  host->StartCoroutine(RunSetup::Begin(track));
+  Frames(5);
+  EXPECT_FALSE(track->isLoaded());
+  EXPECT_FALSE(track->gameObject()->activeSelf());
+  EXPECT_TRUE(track->segments().empty());
+}
+
 TEST_F(RunSetupTest, EndTearsTheRunDownAndGivesAnUnusedPowerUpBack) {
   Build();
   StartRun();
@@ -91,7 +105,7 @@ TEST_F(RunSetupTest, EndTearsTheRunDownAndGivesAnUnusedPowerUpBack) {
 
   RunSetup::End(track);
   EXPECT_TRUE(track->segments().empty());
-  EXPECT_EQ(track->spawnedSegments(), 0);
+  EXPECT_EQ(spawner->spawnedSegments(), 0);
   EXPECT_FALSE(track->gameObject()->activeSelf());
   EXPECT_FALSE(rig->activeSelf());
   EXPECT_EQ(cameraObject->transform()->parent(), nullptr);

@@ -18,6 +18,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 namespace track_test {
 
@@ -119,6 +120,7 @@ void RunFixture::Build() {
 
   GameObject* trackObj = GameObject::Create("TrackManager");
   track = trackObj->AddComponent<TrackManager>();
+  spawner = trackObj->AddComponent<TrackSpawner>();
   track->characterController = controller;
   track->tutorialThemeData = tutorial;
   trackObj->SetActive(false);

@@ -2,8 +2,8 @@
 // A small runner for the track and run set-up tests, built from code: segment and obstacle
 // templates in the catalog, a theme "Day" registered under the label "themeData", the
 // character "Alley Tom", the rig (controller object, body with its collision behaviour), a
-// track manager that starts inactive, a fresh save in a scratch folder, and a host for the
-// run's set-up task.
+// track manager with its spawner that starts inactive, a fresh save in a scratch folder,
+// and a host for the run's set-up task.
 //
 // Sections: templates (segments, obstacles, fishbone, character); the fixture; small
 // helpers.
@@ -28,6 +28,7 @@ class CharacterInputController;
 class ThemeData;
 class TrackManager;
 class TrackSegment;
+class TrackSpawner;
 
 namespace track_test {
 
@@ -106,6 +107,7 @@ class RunFixture : public ::testing::Test {
   CharacterInputController* controller = nullptr;
   CharacterCollider* body = nullptr;
   TrackManager* track = nullptr;
+  TrackSpawner* spawner = nullptr;  // on the track manager's object
   Host* host = nullptr;
   GameObject* cameraObject = nullptr;
   static inline const Vector3 kCameraStart{0.0f, 2.5f, -3.0f};

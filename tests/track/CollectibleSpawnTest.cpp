@@ -28,6 +28,7 @@
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace track_test;
 
@@ -105,9 +106,12 @@ class CollectibleLineTest : public ::testing::Test {
     engine::Debug::ClearLines();
     fishbone = MakeFishboneTemplate();
     Coin::coinPool = std::make_unique<Pooler>(fishbone, 64);
-    // Active but without a run: its per-frame step does nothing; it only places lines.
-    track = GameObject::Create("TrackManager")->AddComponent<TrackManager>();
-    track->consumableDatabase = &catalog;
+    // Active but without a run: the manager's per-frame step does nothing; its spawner only
+    // places lines.
+    GameObject* trackObj = GameObject::Create("TrackManager");
+    trackObj->AddComponent<TrackManager>();
+    spawner = trackObj->AddComponent<TrackSpawner>();
+    spawner->consumableDatabase = &catalog;
     host = GameObject::Create("Host")->AddComponent<Host>();
     e.Frame(kFrame);
   }
@@ -122,18 +126,18 @@ class CollectibleLineTest : public ::testing::Test {
   // Lays the line of `seg` with the generator seeded: the part before the first wait runs now.
   void Lay(TrackSegment* seg, int32_t seed) {
     engine::Random::InitState(seed);
-    host->StartCoroutine(track->SpawnCoinAndPowerup(seg));
+    host->StartCoroutine(spawner->SpawnCoinAndPowerup(seg));
   }
   // The power-up clock: `seconds` (a multiple of 0.25) added to it.
   void PowerupTime(float seconds) {
     e.Frame(0.25f);
-    for (int i = 0; i < static_cast<int>(seconds / 0.25f); ++i) track->PowerupSpawnUpdate();
+    for (int i = 0; i < static_cast<int>(seconds / 0.25f); ++i) spawner->PowerupSpawnUpdate();
   }
 
   engine::Engine e;
   GameObject* fishbone = nullptr;
   TestCatalog catalog;
-  TrackManager* track = nullptr;
+  TrackSpawner* spawner = nullptr;
   Host* host = nullptr;
   int m_Templates = 0;
 };
@@ -226,8 +230,8 @@ TEST_F(CollectibleLineTest, ThePowerupChanceIsHalfAThousandthPerWholeSecond) {
                         {100.0f, 0.045f, 0.0499f, true},  {2000.0f, 0.99f, 1.01f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s, r in [" << c.rLo << ", " << c.rHi << ")");
-    PowerupTime(c.seconds - track->timeSincePowerup());
-    ASSERT_FLOAT_EQ(track->timeSincePowerup(), c.seconds);
+    PowerupTime(c.seconds - spawner->timeSincePowerup());
+    ASSERT_FLOAT_EQ(spawner->timeSincePowerup(), c.seconds);
     TrackSegment* seg = Segment(6.0f, 5);
     seg->transform()->setPosition({0.0f, 0.0f, 100.0f * static_cast<float>(m_Templates)});
     const int32_t seed = SeedWith(-1, c.rLo, c.rHi);
@@ -239,7 +243,7 @@ TEST_F(CollectibleLineTest, ThePowerupChanceIsHalfAThousandthPerWholeSecond) {
     EXPECT_EQ(line.at(0).kind, c.powerup ? 'P' : 'F');
     // At most one power-up on a segment: the chance is used up by the first.
     for (int place = 1; place < 4; ++place) EXPECT_EQ(line.at(place).kind, 'F') << place;
-    EXPECT_EQ(track->timeSincePowerup(), c.powerup ? 0.0f : c.seconds);  // placing one starts it again
+    EXPECT_EQ(spawner->timeSincePowerup(), c.powerup ? 0.0f : c.seconds);  // placing one starts it again
   }
 }
 
@@ -250,7 +254,7 @@ TEST_F(CollectibleLineTest, AKindThatMayNotBePlacedLosesItsTurn) {
   Lay(seg, 3);
   e.Frame(kFrame);
   EXPECT_TRUE(LineOf(seg).empty());  // every place drew a power-up it could not place
-  EXPECT_EQ(track->timeSincePowerup(), 2000.0f);
+  EXPECT_EQ(spawner->timeSincePowerup(), 2000.0f);
 }
 
 TEST_F(CollectibleLineTest, AMissingTemplateOrNoPowerupsAtAllIsLoggedAndNothingElseChanges) {
@@ -266,7 +270,7 @@ TEST_F(CollectibleLineTest, AMissingTemplateOrNoPowerupsAtAllIsLoggedAndNothingE
     engine::Debug::ClearLines();
     catalog.entries.clear();
     if (c.withGhost) catalog.entries.push_back({GameObject::CreateTemplate("Ghost")});  // never registered
-    PowerupTime(2000.0f - track->timeSincePowerup());
+    PowerupTime(2000.0f - spawner->timeSincePowerup());
     TrackSegment* seg = Segment(6.0f, 5);
     seg->transform()->setPosition({0.0f, 0.0f, 100.0f * static_cast<float>(m_Templates)});
     Lay(seg, 3);
@@ -295,11 +299,11 @@ TEST_F(CollectibleRunTest, PowerupsAndPremiumTakeFishbonePlacesAndResetTheirCloc
   MakeSegmentTemplate("Long", StraightPath(12.0f, 9));
   day->zones.push_back({1000, {engine::AssetReference("Long")}});
   Build();
-  track->consumableDatabase = catalog.get();
+  spawner->consumableDatabase = catalog.get();
   // Both clocks: 2000 s for the power-up, 20000 s for the premium item (chance 1 each).
   e.Frame(0.25f);
-  for (int i = 0; i < 80000; ++i) track->PowerupSpawnUpdate();
-  ASSERT_FLOAT_EQ(track->timeSinceLastPremium(), 20000.0f);
+  for (int i = 0; i < 80000; ++i) spawner->PowerupSpawnUpdate();
+  ASSERT_FLOAT_EQ(spawner->timeSinceLastPremium(), 20000.0f);
   StartRun(false, 11);
   Frames(4);
   const auto& segs = track->segments();
@@ -322,8 +326,8 @@ TEST_F(CollectibleRunTest, PowerupsAndPremiumTakeFishbonePlacesAndResetTheirCloc
   EXPECT_EQ(LineOf(segs[3].get()).at(0).kind, 'G');
   EXPECT_EQ(powerups, 1);
   EXPECT_EQ(premium, 2);
-  EXPECT_EQ(track->timeSincePowerup(), 0.0f);
-  EXPECT_EQ(track->timeSinceLastPremium(), 0.0f);
+  EXPECT_EQ(spawner->timeSincePowerup(), 0.0f);
+  EXPECT_EQ(spawner->timeSinceLastPremium(), 0.0f);
 }
 
 TEST_F(CollectibleRunTest, NoFishboneIsLeftInsideAnObstacleOnceTheSlotsHaveArrived) {
@@ -348,7 +352,7 @@ TEST_F(CollectibleRunTest, NoFishboneIsLeftInsideAnObstacleOnceTheSlotsHaveArriv
     for (int i = 0; i < s->collectibleTransform->childCount(); ++i) {
       const Vector3 p = s->collectibleTransform->GetChild(i)->position();
       ++fishbones;
-      EXPECT_EQ(engine::Physics::OverlapSphereNonAlloc(p, TrackManager::k_LaneTestRadius, hit, 1 << 9), 0)
+      EXPECT_EQ(engine::Physics::OverlapSphereNonAlloc(p, TrackSpawner::k_LaneTestRadius, hit, 1 << 9), 0)
           << "a fishbone at " << p.x << ", " << p.z;
     }
   }
@@ -358,7 +362,7 @@ TEST_F(CollectibleRunTest, NoFishboneIsLeftInsideAnObstacleOnceTheSlotsHaveArriv
 
 TEST_F(CollectibleRunTest, TutorialSegmentsGetNoCollectibles) {
   Build();
-  track->consumableDatabase = catalog.get();
+  spawner->consumableDatabase = catalog.get();
   StartRun(true);
   Frames(5);
   for (const auto& s : track->segments()) EXPECT_TRUE(LineOf(s.get()).empty());

@@ -18,6 +18,7 @@
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace track_test;
 
@@ -97,7 +98,7 @@ TEST_F(SegmentSpawnTest, TwoRequestsInARowNeverUseTheSameTemplate) {
   day->zones.push_back({1000, {engine::AssetReference("A"), engine::AssetReference("B"), engine::AssetReference("C")}});
   Build();
   std::vector<std::string> created;
-  track->newSegmentCreated = [&](TrackSegment* s) { created.push_back(s->gameObject()->name()); };
+  spawner->newSegmentCreated = [&](TrackSegment* s) { created.push_back(s->gameObject()->name()); };
   StartRun();
   RunUntilMoving();
   Frames(30 * 20);
@@ -125,7 +126,7 @@ TEST_F(SegmentSpawnTest, ZonesChangeWhenASegmentIsRequestedPastTheZoneLength) {
   day->zones.push_back({60, {engine::AssetReference("B1"), engine::AssetReference("B2")}});
   Build();
   std::vector<char> created;
-  track->newSegmentCreated = [&](TrackSegment* s) { created.push_back(s->gameObject()->name()[0]); };
+  spawner->newSegmentCreated = [&](TrackSegment* s) { created.push_back(s->gameObject()->name()[0]); };
   StartRun();
   RunUntilMoving();
 
@@ -252,9 +253,9 @@ TEST_P(SegmentLoadFailureTest, AFailedLoadGivesItsRequestBack) {
     for (const std::string& t : *names)
       EXPECT_TRUE(engine::Debug::Logged(engine::LogLevel::Warning, "Unable to load segment " + t + "."));
   if (c.buildable) {
-    EXPECT_FALSE(track->buildFailed());
+    EXPECT_FALSE(spawner->buildFailed());
     EXPECT_EQ(track->segments().size(), 10u);
-    EXPECT_EQ(track->spawnedSegments(), 10);
+    EXPECT_EQ(spawner->spawnedSegments(), 10);
     for (const std::string& name : SegmentNames()) EXPECT_EQ(name.rfind("Good", 0), 0u) << name;
     EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 0);
     // The run goes on over the good templates.
@@ -263,9 +264,9 @@ TEST_P(SegmentLoadFailureTest, AFailedLoadGivesItsRequestBack) {
     EXPECT_GT(track->worldDistance(), 20.0f);
     EXPECT_EQ(track->segments().size(), 10u);
   } else {
-    EXPECT_TRUE(track->buildFailed());
+    EXPECT_TRUE(spawner->buildFailed());
     EXPECT_TRUE(track->segments().empty());
-    EXPECT_EQ(track->spawnedSegments(), 0);
+    EXPECT_EQ(spawner->spawnedSegments(), 0);
     EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 1);
     // It stops asking: no request, no line, and the countdown never sets it moving.
     const uint64_t requests = engine::Addressables::requestCount();
@@ -291,13 +292,13 @@ TEST_F(SegmentSpawnTest, LoadsStillInFlightAtTheEndOfARunAreReleasedWhenTheyArri
   engine::Addressables::SetDelay("StraightB", 4);
   StartRun();
   e.Frame(kFrame);  // the first step requests the segments
-  ASSERT_EQ(track->spawnedSegments(), 10);
+  ASSERT_EQ(spawner->spawnedSegments(), 10);
   ASSERT_TRUE(track->segments().empty());
   RunSetup::End(track);
   Frames(6);
   EXPECT_EQ(GameObject::Find("StraightA"), nullptr);
   EXPECT_EQ(GameObject::Find("StraightB"), nullptr);
-  EXPECT_EQ(track->spawnedSegments(), 0);
+  EXPECT_EQ(spawner->spawnedSegments(), 0);
 }
 
 }  // namespace

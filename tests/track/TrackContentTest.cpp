@@ -43,6 +43,7 @@
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace track_test;
 using engine::Engine;
@@ -217,8 +218,9 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   CharacterRig::Parts rig = CharacterRig::Build();
   GameObject* trackObj = GameObject::Create("TrackManager");
   auto* track = trackObj->AddComponent<TrackManager>();
+  auto* spawner = trackObj->AddComponent<TrackSpawner>();
   track->characterController = rig.controller;
-  track->consumableDatabase =
+  spawner->consumableDatabase =
       dynamic_cast<ConsumableDatabase*>(engine::Addressables::Peek(RunnerScene::kConsumableDatabaseKey));
   track->tutorialThemeData = Theme(TrackContent::kTutorialThemeKey);
   track->parallaxRoot = GameObject::Create("Clouds")->transform();
@@ -231,7 +233,7 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   host->StartCoroutine(RunSetup::Begin(track));
 
   std::set<std::string> templates, kinds;
-  track->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };
+  spawner->newSegmentCreated = [&](TrackSegment* s) { templates.insert(s->gameObject()->name()); };
   for (int i = 0; i < 30 * 75; ++i) {
     e.Frame(kFrame);
     for (const auto& s : track->segments())
@@ -241,7 +243,7 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   EXPECT_TRUE(track->isMoving());
   EXPECT_GT(track->worldDistance(), 500.0f);
   EXPECT_GE(track->segments().size(), 9u);
-  EXPECT_EQ(track->spawnedSegments(), TrackManager::k_DesiredSegmentCount);
+  EXPECT_EQ(spawner->spawnedSegments(), TrackSpawner::k_DesiredSegmentCount);
   EXPECT_TRUE(templates.count("AlleyStraight20") || templates.count("AlleyStraight30"));
   EXPECT_TRUE(templates.count("MarketStraight20") || templates.count("MarketStraight30"));
   EXPECT_EQ(kinds.size(), 4u);

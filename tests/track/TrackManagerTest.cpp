@@ -22,6 +22,7 @@
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
+#include "track/TrackSpawner.h"
 
 using namespace track_test;
 
@@ -261,7 +262,7 @@ TEST_P(PassedSegmentTest, PassedSegmentsGoOnceThirtyUnitsBehindAndOutOfTheCamera
   }
   EXPECT_GT(removed, 3);
   // 10 are kept requested: the ones passed and waiting behind are the rest.
-  EXPECT_EQ(track->spawnedSegments(), 10);
+  EXPECT_EQ(spawner->spawnedSegments(), 10);
   EXPECT_LE(track->pastSegmentCount(), 4u);
 }
 
@@ -304,7 +305,7 @@ TEST_F(TrackManagerTest, TutorialRunKeepsItsSpeedFourSegmentsAndNoRank) {
   EXPECT_FLOAT_EQ(track->speed(), 40.0f);
   EXPECT_GT(track->worldDistance(), 300.0f);
   EXPECT_EQ(PlayerData::instance()->rank, 0);
-  EXPECT_LE(track->spawnedSegments(), 4);
+  EXPECT_LE(spawner->spawnedSegments(), 4);
   // Tutorial zones change only when the tutorial asks.
   EXPECT_EQ(track->currentZone(), 0);
   track->ChangeZone();

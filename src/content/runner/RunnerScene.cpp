@@ -30,6 +30,7 @@
 #include "track/CurvedWorld.h"
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
+#include "track/TrackSpawner.h"
 
 using namespace engine;
 
@@ -73,6 +74,7 @@ RunnerScene::Parts RunnerScene::Build() {
 
   GameObject* trackObj = GameObject::Create("TrackManager");
   TrackManager* track = trackObj->AddComponent<TrackManager>();
+  TrackSpawner* spawner = trackObj->AddComponent<TrackSpawner>();
   track->characterController = rig.controller;
   track->minSpeed = kMinSpeed;
   track->maxSpeed = kMaxSpeed;
@@ -90,7 +92,7 @@ RunnerScene::Parts RunnerScene::Build() {
   if (!db)
     db = Addressables::Register<ConsumableDatabase>(
         kConsumableDatabaseKey, std::make_unique<ConsumableDatabase>(kConsumableDatabaseKey));
-  track->consumableDatabase = db;
+  spawner->consumableDatabase = db;
 
   GameObject* states = GameObject::Create("GameManager");
   GameState* game = GameObject::Create("Game", states->transform())->AddComponent<GameState>();
