@@ -5,28 +5,21 @@
 
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const web = require('./support.cjs');
 
-let server;
-const scratch = web.scratchFolder('page');
-before(async () => { server = await web.startServer(); });
-after(() => {
-  if (server) server.stop();
-  scratch.remove();
-});
+const file = web.setUpFile('page');
 
 test('every scene of the build list starts and draws in the page', async () => {
-  const browser = await web.launch(path.join(scratch.dir, 'scenes'));
-  try {
-    const first = await web.openGame(browser, server.url);
+  await web.withBrowser(path.join(file.dir, 'scenes'), async (browser) => {
+    const first = await web.openGame(browser, file.server.url);
     const scenes = await first.evaluate(() => window.alley.scenes());
     assert.ok(scenes.length > 10 && scenes.includes('Title'), `the build list: ${scenes}`);
     await first.close();
     for (const name of scenes) {
-      const page = await web.openGame(browser, server.url, web.desktop, `?scene=${encodeURIComponent(name)}`);
+      const page = await web.openGame(browser, file.server.url, web.desktop, `?scene=${encodeURIComponent(name)}`);
       const warnings = [];
       page.on('console', (m) => { if (m.text().startsWith('WebGL')) warnings.push(m.text()); });
       // A second of the scene's frames; then it still answers, and drew no GL error.
@@ -37,15 +30,12 @@ test('every scene of the build list starts and draws in the page', async () => {
       assert.deepEqual(warnings, [], name);
       await page.close();
     }
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('a run pauses while the tab is hidden', async () => {
-  const browser = await web.launch(path.join(scratch.dir, 'hidden'));
-  try {
-    const page = await web.openGame(browser, server.url, web.desktop, '?scene=main');
+  await web.withBrowser(path.join(file.dir, 'hidden'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url, web.desktop, '?scene=main');
     await web.script(page, 'wait-for state Loadout 10\nwait-for text "Run!" 5\ntap "Run!"\nwait-for state Game 5\nwait 1');
     const hidden = (state) => page.evaluate((s) => {
       Object.defineProperty(document, 'visibilityState', {value: s, configurable: true});
@@ -56,30 +46,24 @@ test('a run pauses while the tab is hidden', async () => {
     await new Promise((r) => setTimeout(r, 300));
     await hidden('visible');
     await web.script(page, 'wait 0.2\nexpect text "Paused"\nexpect text "Resume"\ntap "Resume"\nwait 0.3\nexpect no text "Paused"');
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('quitting leaves the page with a way to start again', async () => {
-  const browser = await web.launch(path.join(scratch.dir, 'quit'));
-  try {
-    const page = await web.openGame(browser, server.url);
+  await web.withBrowser(path.join(file.dir, 'quit'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url);
     await web.script(page, 'wait-for scene Title 10\nwait 0.1\ntap "Accept"\nwait 0.2\ntap "Quit"\nwait 0.1');
     await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display === 'flex',
                                {timeout: 5000});
     await Promise.all([page.waitForNavigation(), page.click('#again')]);
     await page.waitForFunction(() => window.Module && window.Module.calledRun, {timeout: 30000});
     await web.script(page, 'wait-for scene Title 10\nwait 0.1\nexpect text "Play"');
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('the game fills the window and follows a resize', async () => {
-  const browser = await web.launch(path.join(scratch.dir, 'resize'));
-  try {
-    const page = await web.openGame(browser, server.url, web.desktop);
+  await web.withBrowser(path.join(file.dir, 'resize'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url, web.desktop);
     const sizes = [];
     for (const v of [web.desktop, {width: 600, height: 900, deviceScaleFactor: 1}]) {
       await page.setViewport(v);
@@ -93,15 +77,12 @@ test('the game fills the window and follows a resize', async () => {
                 `${JSON.stringify(play)} inside ${v.width}x${v.height}`);
     }
     assert.deepEqual(sizes, [[1280, 720], [600, 900]]);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('the page says that sound waits for the first tap or key, until it starts', async () => {
-  const browser = await web.launch(path.join(scratch.dir, 'sound'));
-  try {
-    const page = await web.openGame(browser, server.url);
+  await web.withBrowser(path.join(file.dir, 'sound'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url);
     const notice = () => page.evaluate(() => getComputedStyle(document.getElementById('sound')).display);
     // Headless chromium lets any page play sound; a player's browser holds the page's sound
     // back until the first tap or key, as this does.
@@ -114,7 +95,5 @@ test('the page says that sound waits for the first tap or key, until it starts',
                                {timeout: 5000});
     assert.equal(await notice(), 'none');
     assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'running');
-  } finally {
-    await browser.close();
-  }
+  });
 });

@@ -10,25 +10,18 @@
 
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const web = require('./support.cjs');
 
-let server;
-const scratch = web.scratchFolder('progress');
-const base = path.join(scratch.dir, 'base');
-
-before(async () => { server = await web.startServer(); });
-after(() => {
-  if (server) server.stop();
-  scratch.remove();
-});
+const file = web.setUpFile('progress');
+const base = path.join(file.dir, 'base');
 
 // A copy of the base profile for one test.
 function profileFromBase(name) {
-  const dir = path.join(scratch.dir, name);
+  const dir = path.join(file.dir, name);
   fs.cpSync(base, dir, {recursive: true});
   return dir;
 }
@@ -63,9 +56,8 @@ async function leaderboardNames(page) {
 }
 
 test('the page loads to the title, and the first-start loop plays through as on the desktop', async () => {
-  const browser = await web.launch(base);
-  try {
-    const page = await web.openGame(browser, server.url);
+  await web.withBrowser(base, async (browser) => {
+    const page = await web.openGame(browser, file.server.url);
     await web.script(page, 'wait-for scene Title 10\nwait 0.1\nexpect text "BEFORE YOU PLAY"\nexpect text "Accept"');
     const shown = await page.evaluate(() => ({
       loading: getComputedStyle(document.getElementById('loading')).display,
@@ -78,24 +70,19 @@ test('the page loads to the title, and the first-start loop plays through as on 
     await web.script(page, 'tap "Settings"\nwait 0.2\ntap "-" near "Music"\nexpect text "90%"\ntap "Close"\nwait 0.2');
     await web.writesDone(page);
     assert.deepEqual(page.alleyErrors, []);
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('the save survives a reload', async () => {
-  const browser = await web.launch(profileFromBase('reload'));
-  try {
-    const page = await web.openGame(browser, server.url);
+  await web.withBrowser(profileFromBase('reload'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url);
     await web.script(page, toLoadout);
     await page.reload();
     await page.waitForFunction(() => window.Module && window.Module.calledRun, {timeout: 30000});
     await web.script(page, toLoadout);
     assert.ok((await leaderboardNames(page)).includes('Zoe'));
     assert.equal(await musicVolume(page), '90%');
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // The steps of a save in the page: the game writes the data folder in memory (the save, its
@@ -140,7 +127,7 @@ test('a browser killed at each step of a save loses nothing', async (t) => {
       const profile = profileFromBase(`kill-${steps.indexOf(step)}`);
       let browser = await web.launch(profile);
       try {
-        const page = await web.openGame(browser, server.url);
+        const page = await web.openGame(browser, file.server.url);
         let reachedPut;
         const putReached = new Promise((resolve) => { reachedPut = resolve; });
         await page.exposeFunction('alleyReachedPut', () => reachedPut());
@@ -156,7 +143,7 @@ test('a browser killed at each step of a save loses nothing', async (t) => {
         }
         await web.kill(browser);
         browser = await web.launch(profile);
-        const again = await web.openGame(browser, server.url);
+        const again = await web.openGame(browser, file.server.url);
         await web.script(again, toLoadout);
         assert.ok((await leaderboardNames(again)).includes('Zoe'), 'the leaderboard kept its name');
         assert.equal(await musicVolume(again), step.expect);
@@ -171,9 +158,8 @@ test('a browser killed at each step of a save loses nothing', async (t) => {
 });
 
 test('a damaged save falls back to its backup', async () => {
-  const browser = await web.launch(profileFromBase('damaged'));
-  try {
-    let page = await web.openGame(browser, server.url);
+  await web.withBrowser(profileFromBase('damaged'), async (browser) => {
+    let page = await web.openGame(browser, file.server.url);
     await web.script(page, toLoadout);
     // The save's last bytes (its checksum) changed, as a disk might; written back as the
     // game's own writes are.
@@ -195,7 +181,5 @@ test('a damaged save falls back to its backup', async () => {
     assert.equal(await musicVolume(page), '100%');
     const files = await page.evaluate(() => window.Module.FS.readdir('/libsdl/AlleyRunner/AlleyRunner'));
     assert.ok(files.some((f) => f.startsWith('save.bin.damaged-')), `the damaged save is kept: ${files}`);
-  } finally {
-    await browser.close();
-  }
+  });
 });

@@ -138,7 +138,34 @@ function desktopScript(name) {
   return fs.readFileSync(path.join(root, 'tests', 'scripts', name), 'utf8');
 }
 
+// ---- a test file's set-up ----
+
+// Serves the page for the tests of one file and gives them a scratch folder, both ended
+// after the last test: {server (set once the tests start), dir}.
+function setUpFile(name) {
+  const {before, after} = require('node:test');
+  const scratch = scratchFolder(name);
+  const file = {server: null, dir: scratch.dir};
+  before(async () => { file.server = await startServer(); });
+  after(() => {
+    if (file.server) file.server.stop();
+    scratch.remove();
+  });
+  return file;
+}
+
+// Runs `body(browser)` on a browser of the profile folder `profile`, closed after it.
+async function withBrowser(profile, body, extraFlags = []) {
+  const browser = await launch(profile, extraFlags);
+  try {
+    return await body(browser);
+  } finally {
+    await browser.close().catch(() => {});
+  }
+}
+
 module.exports = {
+  setUpFile, withBrowser,
   root, site, scratchFolder, startServer, launch, kill, browserFlags, chromiumPath, openGame, script, dump, texts,
   writesDone, desktopScript, phone, desktop,
 };

@@ -4,18 +4,12 @@
 
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const web = require('./support.cjs');
 
-let server;
-const scratch = web.scratchFolder('touch');
-before(async () => { server = await web.startServer(); });
-after(() => {
-  if (server) server.stop();
-  scratch.remove();
-});
+const file = web.setUpFile('touch');
 
 // Waits (on the page's own frames) until a visible text contains `text` (and, with
 // `button`, is a button that takes a tap); its entry.
@@ -58,9 +52,8 @@ async function swipe(page, dx, dy) {
 }
 
 test('taps and swipes on a phone steer the runner', async () => {
-  const browser = await web.launch(path.join(scratch.dir, 'phone'));
-  try {
-    const page = await web.openGame(browser, server.url, web.phone);
+  await web.withBrowser(path.join(file.dir, 'phone'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url, web.phone);
     const ratio = web.phone.deviceScaleFactor;
     const canvas = await page.evaluate(() => [window.Module.canvas.width, window.Module.canvas.height]);
     assert.deepEqual(canvas, [web.phone.width * ratio, web.phone.height * ratio]);
@@ -75,7 +68,5 @@ test('taps and swipes on a phone steer the runner', async () => {
     await swipe(page, 0, -120);
     await waitForText(page, '1/3', 10);
     assert.deepEqual(page.alleyErrors, []);
-  } finally {
-    await browser.close();
-  }
+  });
 });
