@@ -111,8 +111,13 @@ void SoundBank::PrepareInBackground(std::span<SoundRecipe* const> recipes, int t
 bool SoundBank::RenderOneOnFrameThread() {
   FrameThreadQueue& q = Queue();
   // Recipes a Clip call rendered already are passed over: one render a call at most.
-  while (q.next < q.recipes.size())
-    if (TryRender(*q.recipes[q.next++])) break;
+  const auto skipRendered = [&q] {
+    while (q.next < q.recipes.size() && q.recipes[q.next]->state.load(std::memory_order_acquire) != SoundRecipe::kPending)
+      ++q.next;
+  };
+  skipRendered();
+  if (q.next < q.recipes.size()) TryRender(*q.recipes[q.next++]);
+  skipRendered();
   return q.next < q.recipes.size();
 }
 
