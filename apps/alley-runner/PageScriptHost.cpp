@@ -24,6 +24,7 @@ std::string PageScriptHost::Run(const std::string& text) {
     return outcome.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   m_Stop.clear();
+  m_FramesRun = 0;
   automation::ScriptRunner runner(*this);
   runner.onDump = [&](const std::string& line) {
     outcome["dumps"].push_back(Json::parse(line, nullptr, false));
@@ -35,8 +36,10 @@ std::string PageScriptHost::Run(const std::string& text) {
   outcome["ok"] = r.ok;
   outcome["line"] = r.line;
   outcome["message"] = r.message;
-  // The page's next frame is measured from now, not from before the script.
-  m_Backend.RestartFrameClock();
+  // The page's next frame is measured from now, not from before the script's frames. (A
+  // script without frames, such as a dump, leaves the clock alone: polled often, it would
+  // otherwise keep the next frame from ever being due.)
+  if (m_FramesRun > 0) m_Backend.RestartFrameClock();
   return outcome.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -52,6 +55,7 @@ bool PageScriptHost::Frame() {
   }
   m_Backend.RunFrame(static_cast<float>(kFrameSeconds));
   m_Backend.Present();
+  ++m_FramesRun;
   return true;
 }
 

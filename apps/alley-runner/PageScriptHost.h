@@ -35,4 +35,5 @@ class PageScriptHost final : public automation::ScriptHost {
  private:
   engine::SdlBackend& m_Backend;
   std::string m_Stop;
+  int m_FramesRun = 0;  // by the script running now
 };

@@ -1,4 +1,5 @@
-// The page around the game: every scene of the build list starts and draws in it; a run
+// The page around the game: every scene of the build list starts and draws in it; the test
+// hooks leave the page's frames running; a run
 // pauses when the tab is hidden and shows its pause menu when the tab comes back; the game's
 // quit leaves the page with a way to start again; the page fills the window and follows a
 // resize; the sound notice shows until the browser lets the page play sound.
@@ -30,6 +31,19 @@ test('every scene of the build list starts and draws in the page', async () => {
       assert.deepEqual(warnings, [], name);
       await page.close();
     }
+  });
+});
+
+test('dumps polled without a pause leave the page\'s own frames running', async () => {
+  await web.withBrowser(path.join(file.dir, 'polled'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url);
+    // Nothing is drawn before the first frame; the page's frames must come between dumps.
+    const until = Date.now() + 10000;
+    let d;
+    do {
+      d = await web.dump(page);
+    } while (d.texts.length === 0 && Date.now() < until);
+    assert.ok(d.texts.length > 0, 'no frame ran between the dumps');
   });
 });
 
