@@ -1,5 +1,5 @@
 // The page around the game: every scene of the build list starts and draws in it; the test
-// hooks leave the page's frames running; a run
+// hooks leave the page's frames running; the fullscreen button works; a run
 // pauses when the tab is hidden and shows its pause menu when the tab comes back; the game's
 // quit leaves the page with a way to start again; the page fills the window and follows a
 // resize; the sound notice shows until the browser lets the page play sound.
@@ -91,6 +91,17 @@ test('the game fills the window and follows a resize', async () => {
                 `${JSON.stringify(play)} inside ${v.width}x${v.height}`);
     }
     assert.deepEqual(sizes, [[1280, 720], [600, 900]]);
+  });
+});
+
+test('the fullscreen button puts the game in fullscreen', async () => {
+  await web.withBrowser(path.join(file.dir, 'fullscreen'), async (browser) => {
+    const page = await web.openGame(browser, file.server.url);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, {timeout: 5000});
+    await web.script(page, 'wait-for scene Title 10\nwait 0.2\nexpect text "Accept"');
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: 5000});
   });
 });
 

@@ -73,6 +73,17 @@ void SkipUnreachableWayland() {
 
 }  // namespace
 
+namespace {
+// SDL learns of a page's touch screen only at its first touch; the browser knows before.
+bool PageHasTouch() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window ? 1 : 0; }) != 0;
+#else
+  return false;
+#endif
+}
+}  // namespace
+
 void SdlBackend::LocateDataFolder() {
   if (!FileSystem::dataFolder().empty()) return;
   // Null where SDL cannot tell (Android): the names are then read from the package.
@@ -197,7 +208,7 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   SDL_StopTextInput();  // desktop SDL starts with text input on; only a focused field wants it
   // Screens name the controls by the device last used; before any input, by whether there is
   // a touch screen at all.
-  Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+  Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0 || PageHasTouch());
   RefreshSize();
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();
