@@ -8,18 +8,30 @@
 // The file is the record of Serialize followed by an integrity trailer (SaveTrailer):
 // version 12 is written; versions 6 to 12 are read (newer ones up to 255 as 12), each field
 // only from the version that introduced it, and fields a file does not carry keep their
-// in-memory values. Files without a trailer read as they always did; a file whose trailer
-// does not match is damaged. A save replaces the file atomically and keeps the previous
-// one as "save.bin.bak" (SaveFile); a link at "save.bin" is followed and its target
-// replaced. A file that cannot be used is never lost: it is kept aside as
-// "save.bin.damaged-N" (or "save.bin.old-N" when older than version 6).
+// in-memory values. A file whose trailer does not match is damaged, and so is one with
+// bytes after its record that are not one whole, matching trailer (a trailer cut short).
+// A file that ends with its record (no trailer) reads as an older game's file did, with one
+// rule: when a record with a trailer lies beside it (the backup, or a complete temporary
+// file), it is suspect and that record is used instead. A file cut exactly where its
+// trailer began looks like an older game's file, and only this rule catches it; an older
+// game's file restored by hand beside the game's own backup is taken for one (it is kept
+// as "save.bin.unverified-N", and alley-save resave gives it a trailer).
+//
+// A save replaces the file atomically and keeps the previous one as "save.bin.bak"
+// (SaveFile); a link at "save.bin" to a file in the data folder is followed and its target
+// replaced. Any other link (a loop, a link to a folder, a FIFO or a device, a link out of
+// the folder) is never followed: start-up renames the link itself to "save.bin.link-N" and
+// goes on as for a missing save. A file that cannot be used is never lost: it is kept
+// aside as "save.bin.damaged-N" (or "save.bin.old-N" when older than version 6).
 //
 // Start-up (Read) looks for the newest good record: "save.bin"; when that is missing or
 // unusable, a complete "save.bin.tmp" left by a save that was cut short (only with an
 // intact trailer), then "save.bin.bak", then a complete "save.bin.bak.tmp". The record
 // found is written back to "save.bin" without touching the file it came from, so at every
 // moment of a recovery "save.bin" or the file it came from holds that record, whenever the
-// process dies. Only when nothing is usable does a new save start. Leftover temporary files
+// process dies. When none of them is usable, a record that reads whole but whose trailer
+// is missing or cut (of "save.bin", else of the backup) is taken as it stands rather than
+// nothing; only when there is none either does a new save start. Leftover temporary files
 // are removed once the record has been chosen.
 
 #include <cstdint>
@@ -51,8 +63,9 @@ class PlayerData {
   static constexpr size_t k_MinMissions = 2;
   static constexpr float k_UnsetVolume = std::numeric_limits<float>::lowest();
 
-  // The singleton; null before the first Create.
-  static PlayerData* instance() { return m_Instance.get(); }
+  // The singleton of the current engine; null before the first Create (and without an
+  // engine: tools and tests may read and save a record of their own without one).
+  static PlayerData* instance();
   // Creates the singleton on the first call, then reads "save.bin" or writes a new one, and
   // tops the missions up to two. Later calls re-read the file into the same object. (The
   // runner brings the record up through RegistryLoader, which also loads the registries.)
@@ -73,7 +86,7 @@ class PlayerData {
   // nothing.
   static void BeginStandIn();
   static void EndStandIn();
-  static bool standIn() { return s_StandIn; }
+  static bool standIn();
 
   // A record with the defaults of a new player (not the singleton: tools and tests make
   // their own).
@@ -158,7 +171,8 @@ class PlayerData {
   // a selected index outside its list becomes 0.
   SaveReadResult Deserialize(SaveReader& reader);
   // Deserialize for a whole file's bytes: checks the integrity trailer (a mismatch is
-  // damage), then reads the record in front of it.
+  // damage), then reads the record in front of it. Without a trailer, bytes after the
+  // record are damage (recordRead then tells that the record itself read whole).
   SaveReadResult DeserializeFile(std::span<const uint8_t> file);
 
  private:
@@ -166,19 +180,31 @@ class PlayerData {
   void StartNewSave();   // ResetProgress, then Save
   bool SaveRecord(SaveFile::Backup backup);
   void SaveFailed(std::string message, std::string reason);
-  // Read when "save.bin" is missing or cannot be used (`found` says what was wrong with it).
-  void Recover(const std::string& path, bool present, bool special, const SaveReadResult& found);
+  // What start-up found at the place of "save.bin" when it cannot simply be loaded.
+  enum class Trouble {
+    Missing,
+    NotAFile,    // a folder, a FIFO, a device at the save's place
+    Link,        // a link Resolve refuses (`path` is the link itself)
+    TooOld,      // a version from 1 to 5
+    Damaged,
+    Unverified,  // a record without a trailer beside a record with one
+  };
+  // Read when "save.bin" cannot be loaded (`found` says why). `readable`, when not null,
+  // holds the record of "save.bin" read whole (only its trailer was missing or cut), taken
+  // when nothing else can be used.
+  void Recover(const std::string& path, Trouble trouble, const SaveReadResult& found, PlayerData* readable);
+  // Whether one of the files start-up falls back on holds a record with an intact trailer.
+  bool VerifiedRecordBeside(const std::string& path) const;
   void TidyTemporaryFiles(const std::string& path, const std::string& spare);
   void CopySettingsFrom(const PlayerData& other);  // the fields older files do not carry
   void TakeRecordFrom(PlayerData& other);          // every saved field
   // Reads the file at `path` into a scratch record; the result says what happened.
   SaveReadResult ReadFileInto(const std::string& path, PlayerData& scratch) const;
 
-  static std::unique_ptr<PlayerData> m_Instance;
-  static bool s_StandIn;
-  static bool s_StandInMadeInstance;
-  static std::vector<uint8_t> s_StandInRecord;  // the record as Begin found it (no trailer)
-  static int32_t s_StandInAccessory;            // usedAccessory, which the record does not hold
+  // The singleton and the stand-in's keeping, owned by the engine.
+  struct Singleton;
+  static Singleton& Held();
+  static const Singleton* FindHeld();  // null without an engine or before the first use
   SaveWriter m_Writer;    // reused by every Save
   std::string m_SavePath;  // saveFile with its links followed; reused by every Save
   // Skip while the file at saveFile is not a good save (damaged, or too old), so that it

@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/io/FileSystem.h"
 #include "progress/AtomicFile.h"
 
@@ -20,16 +22,24 @@ namespace {
 
 // ---- helpers ----
 
-std::function<bool(SaveFile::Stage)>& Hook() {
-  static std::function<bool(SaveFile::Stage)> hook;
-  return hook;
+// The stage hook of one engine (an engine system: a new engine has none).
+struct StageHook final : engine::EngineSystem {
+  std::function<bool(SaveFile::Stage)> hook;
+};
+
+// The current engine's hook; null when there is none (or no engine: a tool's own save).
+const std::function<bool(SaveFile::Stage)>* Hook() {
+  const engine::Engine* e = engine::Engine::currentOrNull();
+  const StageHook* h = e ? e->FindSystem<StageHook>() : nullptr;
+  return h && h->hook ? &h->hook : nullptr;
 }
 
 // False when a test asked this stage to fail; errno then holds the error it plays.
 bool StageAllowed(SaveFile::Stage stage) {
-  if (!Hook()) return true;
+  const std::function<bool(SaveFile::Stage)>* hook = Hook();
+  if (!hook) return true;
   errno = 0;
-  if (Hook()(stage)) return true;
+  if ((*hook)(stage)) return true;
   if (errno == 0) errno = EIO;
   return false;
 }
@@ -169,11 +179,31 @@ bool Keep(const std::string& path, const std::string& tag, std::string& keptPath
 
 // ---- Resolve and the queries ----
 
+namespace {
+
+// The folder `path` is in with every link followed; false when it cannot be reached.
+bool RealFolderOf(const std::string& path, std::string& out) {
+  char buf[PATH_MAX];
+  if (!::realpath(AtomicFile::FolderOf(path).c_str(), buf)) return false;
+  out.assign(buf);
+  return true;
+}
+
+// Whether `inner` is `outer` or a folder below it (both real paths).
+bool Within(const std::string& inner, const std::string& outer) {
+  if (outer == "/") return true;
+  return inner.compare(0, outer.size(), outer) == 0 && (inner.size() == outer.size() || inner[outer.size()] == '/');
+}
+
+}  // namespace
+
 bool SaveFile::Resolve(const std::string& path, std::string& target, std::string& error) {
   target.assign(path);
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;  // the common case
+  int hop = 0;
+  for (; hop < 40; ++hop) {
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     char buf[PATH_MAX];
     const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
     if (n < 0 || static_cast<size_t>(n) >= sizeof buf) {
@@ -188,9 +218,25 @@ bool SaveFile::Resolve(const std::string& path, std::string& target, std::string
     }
     target = std::move(next);
   }
-  errno = ELOOP;
-  error = Reason("cannot follow the links of", path);
-  return false;
+  if (hop == 40) {
+    error = path + " is a loop of links";
+    return false;
+  }
+  const bool exists = ::lstat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    error = path + " is a link to " + engine::FileSystem::KindOf(st.st_mode) + ", " + target;
+    return false;
+  }
+  std::string home, there;
+  if (!RealFolderOf(path, home) || !RealFolderOf(target, there)) {
+    error = Reason("cannot follow the link " + path + " to", target);
+    return false;
+  }
+  if (!Within(there, home)) {
+    error = path + " is a link out of its folder, to " + target;
+    return false;
+  }
+  return true;
 }
 
 bool SaveFile::Exists(const std::string& path) {
@@ -303,4 +349,6 @@ bool SaveFile::Tidy(const std::string& path, std::string& error) {
   return true;
 }
 
-void SaveFile::SetStageHook(std::function<bool(Stage)> hook) { Hook() = std::move(hook); }
+void SaveFile::SetStageHook(std::function<bool(Stage)> hook) {
+  engine::Engine::current().System<StageHook>().hook = std::move(hook);
+}

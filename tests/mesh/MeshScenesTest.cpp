@@ -40,7 +40,6 @@ namespace {
 class MeshScenes : public testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     Screen::SetSize(1280, 720);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
@@ -109,7 +108,6 @@ TEST(MeshScenesSwings, AimedSwingsCutWhatTheyMeet) {
                  " frames a second");
     Engine engine;
     HeadlessBackend backend{engine, c.frameTime};
-    Input::Reset();
     Screen::SetSize(1280, 720);
     Random::InitState(7);
     GameScenes::RegisterContent();

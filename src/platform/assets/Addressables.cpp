@@ -7,6 +7,7 @@
 
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -37,7 +38,9 @@ struct Request {
   std::shared_ptr<AssetOperation> op;
 };
 
-struct Catalog {
+// The catalog, its requests and the test controls of one engine (an engine system: a new
+// engine starts with an empty catalog).
+struct Catalog final : EngineSystem {
   std::unordered_map<std::string, Entry> entries;
   size_t nextOrder = 0;
   std::unordered_map<std::string, int> delays;
@@ -55,10 +58,7 @@ Request MakeRequest(Request::Kind kind, const std::string& key, const std::strin
   return r;
 }
 
-Catalog& C() {
-  static Catalog c;
-  return c;
-}
+Catalog& C() { return Engine::current().System<Catalog>(); }
 
 int DelayFor(const std::string& key) {
   auto it = C().delays.find(key);
@@ -119,6 +119,17 @@ bool Addressables::Contains(std::string_view key) {
 Object* Addressables::Peek(std::string_view key) {
   auto it = C().entries.find(std::string(key));
   return it == C().entries.end() ? nullptr : it->second.object();
+}
+
+std::vector<Object*> Addressables::PeekLabel(std::string_view label) {
+  std::vector<const Entry*> found;
+  for (const auto& [key, e] : C().entries)
+    if (std::find(e.labels.begin(), e.labels.end(), label) != e.labels.end()) found.push_back(&e);
+  std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  std::vector<Object*> objects;
+  for (const Entry* e : found)
+    if (Object* o = e->object()) objects.push_back(o);
+  return objects;
 }
 
 // ---- requests ----
@@ -249,7 +260,10 @@ size_t Addressables::pendingCount() { return C().pending.size(); }
 uint64_t Addressables::requestCount() { return g_Requests; }
 
 void Addressables::Clear() {
-  Catalog& c = C();
+  Engine* engine = Engine::currentOrNull();
+  Catalog* found = engine ? engine->FindSystem<Catalog>() : nullptr;
+  if (!found) return;  // nothing was ever registered or asked for
+  Catalog& c = *found;
   c.pending.clear();
   c.due.clear();
   c.entries.clear();
