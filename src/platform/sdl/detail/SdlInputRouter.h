@@ -46,8 +46,6 @@ class SdlInputRouter {
   Vector2 PointToPixels(float x, float y) const;
   Vector2 NormalisedToPixels(float x, float y) const;
 
-  int heldFingers() const;
-
  private:
   int SlotFor(SDL_FingerID id, bool allocate);
   struct Finger {
