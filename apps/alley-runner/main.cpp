@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "PageScriptHost.h"
 #include "character/CharacterInputController.h"
 #include "content/audio/GameAudio.h"
 #include "content/menus/AppIcon.h"
@@ -57,6 +58,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/web/WebPage.h"
 #include "progress/DataFolderLock.h"
 #include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
@@ -321,8 +323,8 @@ class FirstFrameReport : public Behaviour {
     double rendering = 0;
     if (!soundsDone && GameAudio::SoundsReady(&rendering)) {
       soundsDone = true;
-      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on worker threads)\n", s,
-                  rendering * 1000.0);
+      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on %s)\n", s,
+                  rendering * 1000.0, Application::workerThreads() > 0 ? "worker threads" : "the frame thread");
     }
   }
 };
@@ -420,8 +422,15 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
               Application::configPath().c_str());
   const std::string font = backend.fontPath();
   std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
+  // In a web page the page's test hooks run UI scripts (window.alley.script).
+  PageScriptHost scripts(backend);
+  WebPage::SetScriptHandler([&scripts](const std::string& text) { return scripts.Run(text); });
+  std::vector<std::string> names;
+  for (const SceneEntry& e : GameScenes::BuildList()) names.push_back(e.name);
+  WebPage::SetSceneNames(std::move(names));
   const auto shown = std::chrono::steady_clock::now();
   const int status = backend.Run();
+  WebPage::SetScriptHandler(nullptr);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
   if (s > 0)
     std::printf("alley-runner: %d frames in %.1f s (%.1f per second)\n", Time::frameCount(), s, Time::frameCount() / s);

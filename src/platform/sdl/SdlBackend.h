@@ -25,6 +25,10 @@
 //   [x] the window's class / app id from kDesktopId; its icon (SdlWindow::SetIcon); its size,
 //       place, maximized and full screen state remembered (rememberWindow)
 //   [x] the shared mixer on SDL's audio callback; no device = silence and a log line
+//   [x] in a web page (emscripten): the browser's animation frames drive Step, a frame due
+//       early under the target frame rate is skipped, a hidden tab is the background
+//       (SDL's visibility events), the page hears of a quit; the data and settings folder
+//       is SDL_GetPrefPath's (in IndexedDB, the page's bridge), no window placement
 //
 // One loop iteration (Step): events, Engine::Frame(dt), draw (after the frame, so the UI's
 // layout and OnGUI are complete), a pending screenshot, swap. Tests drive the parts
@@ -99,10 +103,15 @@ class SdlBackend {
   const std::string& error() const { return m_Error; }
 
   // Runs until the window is closed or Application::Quit is called: sends the quit moment,
-  // then returns 0 (1 when the backend never came up).
+  // then returns 0 (1 when the backend never came up). In a web page it never returns: the
+  // browser runs the frames, and the page hears when the game quit (WebPage::NotifyEnded).
   int Run();
   // One measured iteration; false once quitting.
   bool Step();
+
+  // The next frame's time is measured from now (after frames run outside the loop, such as
+  // a page's script).
+  void RestartFrameClock();
 
   // ---- the parts of a step ----
   // Handles pending events; false once a quit arrived.
@@ -138,6 +147,8 @@ class SdlBackend {
   double lastDrawSeconds() const { return m_LastDrawSeconds; }
 
  private:
+  static void PageFrame(void* self);
+  void SendQuitOnce();
   void RecallPlacement();
   void KeepPlacement();
   void SetFocus(bool focused);
