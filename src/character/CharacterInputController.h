@@ -105,6 +105,9 @@ class CharacterInputController final : public TrackRunner, public RunView {
   static CharacterInputController* Of(const TrackManager* track);
 
   // ---- run lifecycle, driven by the run set-up and the track manager ----
+  // A fresh run's start: the run state as a new controller's (a slide or jump left by the
+  // last run ended, the body standing), at k_StartingPosition in the centre lane with
+  // maxLife lives.
   void Init();
   void Begin();
   void End() override;
@@ -149,8 +152,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
   void HorizontalGesture(int32_t direction);
   engine::Transform* body() const;  // the body object's transform; null without collider
 
-  // What the controller builds up over a run; a copy starts as a new controller: no
-  // counters, not running, in the centre lane.
+  // What the controller builds up over a run; a copy, and every fresh run (Init), starts
+  // as a new controller: no counters, not running, in the centre lane, no move under way.
   struct RunState {
     RunState() { activeConsumables.reserve(8); }
     int32_t coins = 0;

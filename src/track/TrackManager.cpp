@@ -89,8 +89,12 @@ void TrackManager::StartFreshRun() {
 
   m_CurrentSegmentDistance = k_StartingSegmentDistance;
   m_TotalWorldDistance = 0.0f;
-  // A run torn down while moving must not move again before its countdown ends.
+  // A run torn down while moving must not move again before its countdown ends, and
+  // nothing of its pace carries over: the first moving frame's points would be counted at
+  // the last run's multiplier (and the countdown would show it).
   m_IsMoving = false;
+  m_Speed = 0.0f;
+  m_Multiplier = 1;
 }
 
 bool TrackManager::SetUpTrack() {

@@ -295,6 +295,26 @@ INSTANTIATE_TEST_SUITE_P(
                 tap "Quit the run"
                 wait-for state Loadout 2)",
              true, 0, ConsumableType::NONE, false, false, false, false, true, 7},
+        // The first run is quit in the middle of a slide: the second starts standing, as its
+        // replay in a new scene does (it used to begin still low, sliding until the first
+        // run's distance, and its obstacles passed over it).
+        Case{"TheRunAfterOneQuitInTheMiddleOfASlide",
+             R"(wait-for text "Run!" 5
+                tap "Run!"
+                wait-for state Game 1
+                wait-for text "60m" 30
+                key DownArrow
+                key Escape
+                wait-for text "Quit the run" 1
+                tap "Quit the run"
+                wait-for state Loadout 2
+                wait-for text "Run!" 5
+                tap "Run!"
+                wait-for state Game 2
+                wait-for text "Second chance?" 90
+                tap "Give up"
+                wait-for state GameOver 3)",
+             true, 0, ConsumableType::NONE, false, false, true, false, true, 7},
         Case{"AOneLifeChallengeEndingInTheLoadout",
              R"(wait-for text "Run!" 5
                 tap "Challenges"
