@@ -17,8 +17,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev
   # real-window tests on a machine without a display
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
-  # installing and packaging: the desktop entry's check, the .deb's library dependencies
-  desktop-file-utils dpkg-dev
+  # installing and packaging: the desktop entry's check, the .deb's library dependencies,
+  # the manual pages (made from each program's --help), the metainfo's and the packages' checks
+  desktop-file-utils dpkg-dev help2man appstream lintian
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // alley-mesh: the blade's cut, run on a Wavefront OBJ mesh with the game's own cutting code.
 //
 //   alley-mesh slice IN.obj --plane NX NY NZ D [--out-a A.obj] [--out-b B.obj]
+//   alley-mesh --help | --version
 //
 // The plane is the points p with dot(n, p) + D = 0 (n is scaled to unit length, D with it);
 // side A is the positive side. Prints one JSON object: the mesh's size, the plane, the
@@ -11,6 +12,8 @@
 // Exit status: 0 done (whatever the outcome); 1 the input cannot be read or a piece cannot
 // be written (a one-line reason on stderr, with the line number for bad OBJ text); 2 wrong
 // arguments.
+
+#include <getopt.h>
 
 #include <chrono>
 #include <cmath>
@@ -23,25 +26,40 @@
 
 #include "mesh/MeshCut.h"
 #include "mesh/WavefrontObj.h"
+#include "AppVersion.h"
 
 namespace {
 
-const char* const kUsage = "usage: alley-mesh slice IN.obj --plane NX NY NZ D [--out-a A.obj] [--out-b B.obj]\n";
+// The help is also the manual page: the build turns `alley-mesh --help` into alley-mesh(1)
+// with help2man.
+const char* const kSynopsis = "alley-mesh slice IN.obj --plane NX NY NZ D [--out-a A.obj] [--out-b B.obj]\n";
 
 const char* const kHelp =
-    "alley-mesh: cut a Wavefront OBJ mesh by a plane with the game's blade cut.\n"
+    "Cut a Wavefront OBJ mesh by a plane with the game's blade cut.\n"
     "\n"
-    "  alley-mesh slice IN.obj --plane NX NY NZ D [--out-a A.obj] [--out-b B.obj]\n"
-    "      cut IN.obj (vertex positions and faces; faces with more corners are fanned) by\n"
-    "      the plane dot(n, p) + D = 0; side A is where dot(n, p) + D > 0. Prints a JSON\n"
-    "      summary; after a cut, writes side A and side B as OBJ files when asked.\n"
-    "  alley-mesh --help\n"
+    "IN.obj gives vertex positions and faces (faces with more corners are fanned). The\n"
+    "plane is the points p with dot(n, p) + D = 0 (n is scaled to unit length, D with it);\n"
+    "side A is where dot(n, p) + D > 0. Prints one JSON object: the mesh's size, the plane,\n"
+    "the outcome (\"cut\", \"missed\", or \"abandoned\" with the reason), the triangles and\n"
+    "cap triangles of each side, the cut points and the milliseconds the cut took.\n"
     "\n"
-    "Exit status: 0 done (cut, missed or abandoned); 1 the input cannot be read or an\n"
-    "output cannot be written; 2 wrong arguments.\n";
+    "Options:\n"
+    "      --plane NX NY NZ D\n"
+    "                     the cutting plane: four numbers, or one argument\n"
+    "                     --plane=NX,NY,NZ,D\n"
+    "      --out-a=A.obj  after a cut, write side A as an OBJ file\n"
+    "      --out-b=B.obj  after a cut, write side B as an OBJ file\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0                  done (cut, missed or abandoned)\n"
+    "  1                  the input cannot be read or an output cannot be written (the\n"
+    "                     reason on standard error, with the line for bad OBJ text)\n"
+    "  2                  wrong arguments\n";
 
 int BadArguments(const std::string& why) {
-  std::fprintf(stderr, "alley-mesh: %s\n%s", why.c_str(), kUsage);
+  std::fprintf(stderr, "alley-mesh: %s\nusage: %s", why.c_str(), kSynopsis);
   return 2;
 }
 
@@ -60,35 +78,74 @@ const char* OutcomeName(MeshCut::Outcome o) {
   return "abandoned";
 }
 
+// The four numbers of --plane: "NX,NY,NZ,D" in the option's own argument, or its argument
+// and the next three on the command line. False with the reason.
+bool ReadPlane(const char* first, int argc, char** argv, float (&plane)[4], std::string& why) {
+  std::vector<std::string> parts;
+  const std::string given = first;
+  if (given.find(',') != std::string::npos) {
+    size_t from = 0;
+    for (size_t comma; (comma = given.find(',', from)) != std::string::npos; from = comma + 1)
+      parts.push_back(given.substr(from, comma - from));
+    parts.push_back(given.substr(from));
+  } else {
+    parts.push_back(given);
+    // getopt_long has taken the first number; the other three follow it.
+    for (int k = 0; k < 3 && optind < argc; ++k) parts.emplace_back(argv[optind++]);
+  }
+  if (parts.size() != 4) {
+    why = "--plane needs four numbers";
+    return false;
+  }
+  for (int k = 0; k < 4; ++k)
+    if (!Number(parts[static_cast<size_t>(k)].c_str(), plane[k])) {
+      why = "'" + parts[static_cast<size_t>(k)] + "' is not a finite number";
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
-  if (argc < 2 || std::strcmp(argv[1], "slice") != 0) return BadArguments(argc < 2 ? "no command" : "unknown command");
+  enum : int { kPlane = 256, kOutA, kOutB, kVersion };
+  const option longOptions[] = {
+      {"plane", required_argument, nullptr, kPlane}, {"out-a", required_argument, nullptr, kOutA},
+      {"out-b", required_argument, nullptr, kOutB},  {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+  };
   std::string input, outA, outB;
   bool havePlane = false;
   float plane[4] = {0, 0, 0, 0};
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--plane") {
-      if (i + 4 >= argc) return BadArguments("--plane needs four numbers");
-      for (float& p : plane)
-        if (!Number(argv[++i], p)) return BadArguments(std::string("'") + argv[i] + "' is not a finite number");
-      havePlane = true;
-    } else if (arg == "--out-a" || arg == "--out-b") {
-      if (i + 1 >= argc) return BadArguments(arg + " needs a file name");
-      (arg == "--out-a" ? outA : outB) = argv[++i];
-    } else if (!arg.empty() && arg[0] == '-') {
-      return BadArguments("unknown option " + arg);
-    } else if (input.empty()) {
-      input = arg;
-    } else {
-      return BadArguments("more than one input mesh");
+  opterr = 0;  // the reasons below, with the usage, instead of getopt's own lines
+  int c = 0;
+  std::string why;
+  while ((c = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'h':
+        std::printf("Usage: %s\n%s", kSynopsis, kHelp);
+        return 0;
+      case kVersion:
+        std::printf("alley-mesh %s\n", kAppVersion);
+        return 0;
+      case kPlane:
+        if (!ReadPlane(optarg, argc, argv, plane, why)) return BadArguments(why);
+        havePlane = true;
+        break;
+      case kOutA: outA = optarg; break;
+      case kOutB: outB = optarg; break;
+      case ':':
+        return BadArguments(std::string(argv[optind - 1]) +
+                            (std::string(argv[optind - 1]) == "--plane" ? " needs four numbers" : " needs a file name"));
+      default: return BadArguments("unknown option " + std::string(argv[optind - 1]));
     }
   }
+  // The command and the mesh, wherever they stood among the options (getopt_long moves them
+  // to the end).
+  if (optind >= argc) return BadArguments("no command");
+  if (std::strcmp(argv[optind], "slice") != 0) return BadArguments("unknown command");
+  if (optind + 1 < argc) input = argv[optind + 1];
+  if (optind + 2 < argc) return BadArguments("more than one input mesh");
   if (input.empty()) return BadArguments("no input mesh");
   if (!havePlane) return BadArguments("no --plane");
   const engine::Vector3 n(plane[0], plane[1], plane[2]);

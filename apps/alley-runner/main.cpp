@@ -3,23 +3,16 @@
 // few seconds of frames and reports what ran.
 //
 //   alley-runner [--scene NAME] [--list-scenes] [--headless] [--seconds S] [--screenshot]
-//                [--size WxH]
-//     --scene NAME   start on that scene of the build list instead of the title
-//     --list-scenes  print the build list, one scene name per line, and exit
-//     --headless     no window: run frames at the game's frame rate and report
-//     --seconds S    windowed: quit after S seconds (0: run until the window closes);
-//                    headless: seconds of frames to run (3 by default)
-//     --screenshot   windowed: write a screenshot (as F12 does) just before quitting
-//     --size WxH     windowed: the window's size in points (540x960, a phone's shape, unless set)
-//     --fail-saves   every save fails as on a full disk, to see what the player is told
-//                    (the save file itself is never touched)
+//                [--size WxH] [--fail-saves] [--help] [--version]
+// Each option is described in kHelp below, which is also the manual page alley-runner(6).
 //
 // Exit status: 0 done, 1 the window or the data folder could not be had, 2 wrong arguments
 // (the usage on standard error).
 //
-// The game's own files (the font) come from share/alley-runner beside the program's bin
-// folder when installed, or from share/alley-runner in the build folder; the game can be
-// started from any folder.
+// The game's own files (the font) come from share/games/alley-runner beside the program's
+// games folder when installed, or from share/games/alley-runner in the build folder; the
+// game can be started from any folder. The player's files are in the desktop's folders
+// (DesktopFolders, set by the window backend); an earlier version's are moved there first.
 //
 // The entry point is main as SDL wants it: SDL_main.h turns it into SDL_main where SDL's own
 // start-up calls the game (Android's activity), and leaves it main on the desktop.
@@ -30,6 +23,7 @@
 
 #include <SDL.h>
 #include <SDL_main.h>
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,11 +37,14 @@
 
 #include "character/CharacterInputController.h"
 #include "content/audio/GameAudio.h"
+#include "content/menus/AppIcon.h"
 #include "content/menus/TitleScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
+#include "menus/DisplaySettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/DesktopFolders.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -58,8 +55,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
+#include "AppVersion.h"
 
 using namespace engine;
 
@@ -67,23 +66,61 @@ namespace {
 
 // ---- options ----
 
-const char* const kUsage =
-    "usage: alley-runner [--scene NAME] [--list-scenes] [--headless] [--seconds S] [--screenshot]\n"
-    "                    [--size WxH] [--fail-saves] [--help]\n";
+// The help is also the manual page: the build turns `alley-runner --help` into
+// alley-runner(6) with help2man, so its layout follows help2man's reading (a "Usage:" line,
+// option lines that start with a dash, "Heading:" lines).
+const char* const kSynopsis = "alley-runner [OPTION]...\n";
 
 const char* const kHelp =
+    "Alley Runner: an endless lane runner, a snake game and small interactive scenes.\n"
     "Starts the game in a window on the title screen.\n"
     "\n"
-    "  --scene NAME    start on that scene instead (--list-scenes shows the names)\n"
-    "  --list-scenes   print the build list, one scene name per line\n"
-    "  --headless      run without a window and print what ran\n"
-    "  --seconds S     windowed: quit after S seconds (0, the default: when the window closes);\n"
-    "                  headless: seconds of frames to run (default 3)\n"
-    "  --screenshot    windowed: write a screenshot into the data folder before quitting\n"
-    "  --size WxH      windowed: the window's size in points, e.g. 1280x720 (default 540x960)\n"
-    "  --fail-saves    every save fails as on a full disk, to see what the player is told\n"
-    "                  (the save file itself is never touched)\n"
-    "  --help          show this help\n";
+    "Options:\n"
+    "      --scene=NAME   start on that scene instead (--list-scenes shows the names)\n"
+    "      --list-scenes  print the scenes, one name per line, and exit\n"
+    "      --headless     run without a window and print what ran\n"
+    "      --seconds=S    windowed: quit after S seconds (0, the default: when the\n"
+    "                     window closes); headless: seconds of frames to run (default 3)\n"
+    "      --screenshot   windowed: write a screenshot into the data folder before\n"
+    "                     quitting\n"
+    "      --size=WxH     windowed: the window's size in points, e.g. 1280x720 (default:\n"
+    "                     the size and place the window had when the game last closed,\n"
+    "                     else 540x960)\n"
+    "      --fail-saves   every save fails as on a full disk, to see what the player is\n"
+    "                     told (the save file itself is never touched)\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "Controls:\n"
+    "  Menus              the mouse, touches, or the arrow keys or a d-pad to choose and\n"
+    "                     Return or A to press; Escape or B goes back one screen (and\n"
+    "                     quits from the title)\n"
+    "  Runner             swipe or drag with the mouse, or the arrow keys or WASD: left\n"
+    "                     and right change lane, up or Space jumps, down slides; a\n"
+    "                     gamepad's stick or d-pad and A; Escape, P or Start pauses\n"
+    "  Snake              the left and right arrows or A and D, a stick or d-pad, or\n"
+    "                     holding the left or right half of the screen\n"
+    "  Anywhere           F11 or Alt+Return: full screen; F12: a screenshot into the\n"
+    "                     data folder\n"
+    "\n"
+    "Files:\n"
+    "  $XDG_DATA_HOME/alley-runner/\n"
+    "                     the progress (save.bin and its backup save.bin.bak), the\n"
+    "                     replays (replays/) and the screenshots; ~/.local/share/alley-runner/\n"
+    "                     when XDG_DATA_HOME is not set\n"
+    "  $XDG_CONFIG_HOME/alley-runner/settings.json\n"
+    "                     the settings (~/.config/alley-runner/ by default)\n"
+    "  $XDG_STATE_HOME/alley-runner/window.json\n"
+    "                     the window's size, place and full screen state\n"
+    "                     (~/.local/state/alley-runner/ by default)\n"
+    "\n"
+    "The first start of this version moves the files of an earlier version's folder,\n"
+    "~/.local/share/AlleyRunner/AlleyRunner/, into these folders.\n"
+    "\n"
+    "Exit status:\n"
+    "  0                  done\n"
+    "  1                  the window or the data folder could not be had\n"
+    "  2                  wrong arguments (the usage on standard error)\n";
 
 struct Options {
   std::string scene;  // empty: the title
@@ -95,7 +132,8 @@ struct Options {
 };
 
 [[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "alley-runner: %s\n%s", why.c_str(), kUsage);
+  std::fprintf(stderr, "alley-runner: %s\nusage: %s(alley-runner --help lists the options)\n", why.c_str(),
+               kSynopsis);
   std::exit(2);
 }
 
@@ -123,41 +161,59 @@ bool ParseSize(const char* s, int& w, int& h) {
   return true;
 }
 
+// Every option as "--name VALUE" and "--name=VALUE" (getopt_long); no plain arguments.
 Options ParseOptions(int argc, char** argv) {
-  Options o;
-  auto value = [&](int& i) -> const char* {
-    if (i + 1 >= argc) Fail(std::string(argv[i]) + " needs a value");
-    return argv[++i];
+  enum : int { kScene = 256, kListScenes, kHeadless, kSeconds, kScreenshot, kSize, kFailSaves, kVersion };
+  const option longOptions[] = {
+      {"scene", required_argument, nullptr, kScene},       {"list-scenes", no_argument, nullptr, kListScenes},
+      {"headless", no_argument, nullptr, kHeadless},       {"seconds", required_argument, nullptr, kSeconds},
+      {"screenshot", no_argument, nullptr, kScreenshot},   {"size", required_argument, nullptr, kSize},
+      {"fail-saves", no_argument, nullptr, kFailSaves},    {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},         {nullptr, 0, nullptr, 0},
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::printf("%s\n%s", kUsage, kHelp);
-      std::exit(0);
-    } else if (a == "--scene") {
-      o.scene = value(i);
-    } else if (a == "--list-scenes") {
-      o.listScenes = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--screenshot") {
-      o.screenshot = true;
-    } else if (a == "--fail-saves") {
-      SaveFile::SetStageHook([](SaveFile::Stage stage) {
-        if (stage != SaveFile::Stage::WriteTemp) return true;
-        errno = ENOSPC;  // what a full disk answers the write
-        return false;
-      });
-    } else if (a == "--seconds") {
-      const char* v = value(i);
-      if (!ParseSeconds(v, o.seconds)) Fail("--seconds takes a number of seconds from 0 to 1e6, not " + std::string(v));
-    } else if (a == "--size") {
-      const char* v = value(i);
-      if (!ParseSize(v, o.width, o.height)) Fail("--size takes WIDTHxHEIGHT in points (160 to 8192 each), not " + std::string(v));
-    } else {
-      Fail("unknown argument " + a);
+  Options o;
+  opterr = 0;  // the reasons below, with the usage, instead of getopt's own lines
+  int c = 0;
+  while ((c = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'h':
+        std::printf("Usage: %s\n%s", kSynopsis, kHelp);
+        std::exit(0);
+      case kVersion:
+        std::printf("alley-runner %s\n", kAppVersion);
+        std::exit(0);
+      case kScene:
+        o.scene = optarg;
+        if (o.scene.empty()) Fail("--scene needs a scene's name");
+        break;
+      case kListScenes: o.listScenes = true; break;
+      case kHeadless: o.headless = true; break;
+      case kScreenshot: o.screenshot = true; break;
+      case kFailSaves:
+        SaveFile::SetStageHook([](SaveFile::Stage stage) {
+          if (stage != SaveFile::Stage::WriteTemp) return true;
+          errno = ENOSPC;  // what a full disk answers the write
+          return false;
+        });
+        break;
+      case kSeconds:
+        if (!ParseSeconds(optarg, o.seconds))
+          Fail("--seconds takes a number of seconds from 0 to 1e6, not " + std::string(optarg));
+        break;
+      case kSize:
+        if (!ParseSize(optarg, o.width, o.height))
+          Fail("--size takes WIDTHxHEIGHT in points (160 to 8192 each), not " + std::string(optarg));
+        break;
+      case ':': Fail(std::string(argv[optind - 1]) + " needs a value");
+      default: {
+        const std::string a = argv[optind - 1];
+        if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos)
+          Fail(a.substr(0, a.find('=')) + " takes no value");
+        Fail("unknown argument " + a);
+      }
     }
   }
+  if (optind < argc) Fail("unknown argument " + std::string(argv[optind]));
   return o;
 }
 
@@ -264,6 +320,28 @@ class FirstFrameReport : public Behaviour {
   }
 };
 
+// The files an earlier version kept in SDL's folder (~/.local/share/AlleyRunner/AlleyRunner)
+// move into the desktop's folders the backend chose; the game then reads the folders the
+// move leaves its save and settings in (the earlier one while a failed move left them there).
+void MoveEarlierFolder() {
+  const std::string save = "save.bin";
+  const DataFolderMove::Names names{
+      {DisplaySettings::k_FileName},
+      {save, SaveFile::TempPath(save), SaveFile::BackupPath(save), SaveFile::BackupTempPath(save)}};
+  const std::string earlier = DesktopFolders::PrefPath("AlleyRunner", "AlleyRunner");
+  const DataFolderMove::Outcome moved =
+      DataFolderMove::Run(earlier, Application::persistentDataPath(), Application::configPath(), names);
+  if (!moved.found) return;
+  std::printf("alley-runner: moved %d files of the earlier folder %s%s\n", moved.moved, earlier.c_str(),
+              moved.dataMoved && moved.settingsMoved ? "" : " (not all of them: the next start tries again)");
+  Application::SetPersistentDataPath(moved.dataFolder);
+  Application::SetConfigPath(moved.settingsFolder);
+}
+
+// The window's icon, drawn as the installed icons are (64 points: what title bars and task
+// switchers show; the desktop takes larger ones from the icon theme).
+constexpr int kIconSize = 64;
+
 int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_clock::time_point start) {
   const double seconds = o.seconds < 0 ? 0.0 : o.seconds;
   const bool screenshot = o.screenshot;
@@ -273,6 +351,8 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
     options.window.width = o.width;
     options.window.height = o.height;
   }
+  // A size given on the command line is for this run only.
+  options.rememberWindow = o.width == 0;
   SdlBackend backend(engine, options);
   if (!backend.ok()) {
     std::fprintf(stderr, "alley-runner: the window could not open (%s); try --headless\n", backend.error().c_str());
@@ -290,6 +370,8 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
                  "  xvfb-run -a alley-runner\n");
     return 1;
   }
+  backend.window().SetIcon(kIconSize, AppIcon::Paint(kIconSize));
+  MoveEarlierFolder();
   LoadGame(scene);
   GameObject* keep = GameObject::Create("alley-runner");
   DontDestroyOnLoad(keep);
@@ -300,8 +382,9 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
     t->screenshot = screenshot;
     t->backend = &backend;
   }
-  std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s\n", Screen::width(),
-              Screen::height(), scene.c_str(), Application::persistentDataPath().c_str());
+  std::printf("alley-runner: window open (%dx%d pixels) on the scene %s; data folder %s, settings in %s\n",
+              Screen::width(), Screen::height(), scene.c_str(), Application::persistentDataPath().c_str(),
+              Application::configPath().c_str());
   const std::string font = backend.fontPath();
   std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
   const auto shown = std::chrono::steady_clock::now();
@@ -316,7 +399,7 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
 void ReportDataFolder() {
   const std::string& folder = FileSystem::dataFolder();
   if (folder.empty())
-    std::printf("alley-runner: no share/%s folder beside the program; the game's files are looked up by name\n",
+    std::printf("alley-runner: no share/games/%s folder beside the program; the game's files are looked up by name\n",
                 SdlBackend::kDataName);
   else
     std::printf("alley-runner: the game's files are in %s\n", folder.c_str());

@@ -4,12 +4,15 @@
 //   alley-save dump FILE        the record as the game reads it, as one JSON object
 //   alley-save new DIR          writes into DIR what a first start writes; prints its path
 //   alley-save resave IN OUT    reads IN as the game does and writes OUT as the game saves
+//   alley-save --help | --version
 //
 // Exit status: 0 done, 1 the file could not be read or written (a one-line reason on
 // stderr; dump and resave then write nothing), 2 wrong arguments. Files are read as the game
 // reads them: one over the game's size bound, or whose checksum does not match, is damaged.
 //
 // Sections: usage, JSON output, the commands, main.
+
+#include <getopt.h>
 
 #include <charconv>
 #include <cmath>
@@ -25,32 +28,50 @@
 #include "platform/core/Engine.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
+#include "AppVersion.h"
 
 namespace {
 
 // ---- usage ----
 
-const char* const kUsage =
-    "usage: alley-save dump FILE | alley-save new DIR | alley-save resave IN OUT | alley-save --help\n";
+// The help is also the manual page: the build turns `alley-save --help` into alley-save(1)
+// with help2man.
+const char* const kSynopsis =
+    "alley-save dump FILE | alley-save new DIR | alley-save resave IN OUT | alley-save --help\n";
 
 const char* const kHelp =
-    "alley-save: inspect and rewrite the runner's save file (save.bin) with the game's own\n"
-    "reader and writer.\n"
+    "Inspect and rewrite the runner's save file (save.bin) with the game's own reader and\n"
+    "writer.\n"
     "\n"
-    "  alley-save dump FILE       print the record as the game reads it, as one JSON object\n"
-    "                             (version rules and the character-name migration applied;\n"
-    "                             fields the file's version lacks show the game's defaults)\n"
-    "  alley-save new DIR         write into DIR the save.bin a first start writes, and print\n"
-    "                             its path (refused when DIR already holds one, or a backup\n"
-    "                             or temporary save a start would restore)\n"
-    "  alley-save resave IN OUT   read IN as the game does and write OUT as the game saves\n"
-    "                             (version 12 and its checksum; the previous OUT is kept as\n"
-    "                             OUT.bak; a link is followed and its target replaced; OUT\n"
-    "                             must be a regular file or missing, never a device or pipe)\n"
-    "  alley-save --help          this text\n"
+    "Commands:\n"
+    "  dump FILE          print the record as the game reads it, as one JSON object\n"
+    "                     (version rules and the character-name migration applied;\n"
+    "                     fields the file's version lacks show the game's defaults)\n"
+    "  new DIR            write into DIR the save.bin a first start writes, and print\n"
+    "                     its path (refused when DIR already holds one, or a backup or\n"
+    "                     temporary save a start would restore)\n"
+    "  resave IN OUT      read IN as the game does and write OUT as the game saves\n"
+    "                     (version 12 and its checksum; the previous OUT is kept as\n"
+    "                     OUT.bak; a link is followed and its target replaced; OUT must\n"
+    "                     be a regular file or missing, never a device or pipe)\n"
     "\n"
-    "Exit status: 0 done; 1 the file could not be read or written (the reason on stderr,\n"
-    "nothing written); 2 wrong arguments.\n";
+    "Options:\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "The game keeps its save in $XDG_DATA_HOME/alley-runner/save.bin\n"
+    "(~/.local/share/alley-runner/save.bin when XDG_DATA_HOME is not set).\n"
+    "\n"
+    "Exit status:\n"
+    "  0                  done\n"
+    "  1                  the file could not be read or written (the reason on standard\n"
+    "                     error, nothing written)\n"
+    "  2                  wrong arguments\n";
+
+int Usage() {
+  std::fprintf(stderr, "usage: %s", kSynopsis);
+  return 2;
+}
 
 int Fail(const std::string& reason) {
   std::fprintf(stderr, "alley-save: %s\n", reason.c_str());
@@ -204,17 +225,35 @@ int Resave(const std::string& in, const std::string& out) {
 // ---- main ----
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
   // The game's log would repeat our one-line reasons; warnings we print ourselves.
   engine::Debug::SetEchoToStderr(false);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    std::fputs(kHelp, stdout);
+  enum : int { kVersion = 256 };
+  const option longOptions[] = {
+      {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  int c = 0;
+  while ((c = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'h':
+        std::printf("Usage: %s\n%s", kSynopsis, kHelp);
+        return 0;
+      case kVersion:
+        std::printf("alley-save %s\n", kAppVersion);
+        return 0;
+      default:
+        std::fprintf(stderr, "alley-save: unknown option %s\n", argv[optind - 1]);
+        return Usage();
+    }
+  }
+  // The command and its files, after the options ("--" ends them, for a file named "-x").
+  std::vector<std::string_view> args(argv + optind, argv + argc);
+  if (args.size() == 1 && args[0] == "help") {
+    std::printf("Usage: %s\n%s", kSynopsis, kHelp);
     return 0;
   }
   if (args.size() == 2 && args[0] == "dump") return Dump(std::string(args[1]));
   if (args.size() == 2 && args[0] == "new") return New(std::string(args[1]));
   if (args.size() == 3 && args[0] == "resave")
     return Resave(std::string(args[1]), std::string(args[2]));
-  std::fputs(kUsage, stderr);
-  return 2;
+  return Usage();
 }

@@ -1,14 +1,11 @@
 #include "HelpText.h"
 
+#include "automation/ScriptRunner.h"
+
 namespace sim {
 
 const char kHelpText[] =
-    "usage: alley-sim [--scene NAME] [--seed N] [--seconds S | --frames F] [--fps R]\n"
-    "                 [--size WxH] [--data-dir DIR] [--tutorial-done] [--coins N] [--premium N]\n"
-    "                 [--theme NAME] [--invincible]\n"
-    "                 [--input FILE | --script FILE] [--window] [--trace FILE] [--log]\n"
-    "                 [--bot] [--track-log FILE] [--audio-out FILE] [--record FILE | --replay FILE]\n"
-    "                 [--help] [--version]\n"
+    "Usage: alley-sim [OPTION]...\n"
     "\n"
     "Runs one of the game's scenes (the runner, \"main\", by default) headless, frame by frame,\n"
     "and prints a JSON summary of the run. The runner opens on its loadout when a script\n"
@@ -16,6 +13,7 @@ const char kHelpText[] =
     "--input gestures and --bot runs. An option's value is the next word or follows an \"=\"\n"
     "(--seed 3 or --seed=3).\n"
     "\n"
+    "Options:\n"
     "  --scene NAME      the scene to start in, any of the build list (default main)\n"
     "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
     "                    random generator before anything else (a save's new missions, the\n"
@@ -68,18 +66,39 @@ const char kHelpText[] =
     "  --help            show this help\n"
     "  --version         print the program's name and version\n"
     "\n"
-    "Summary fields: scene (the active one at the end), frames, medianFrameMs, worstFrameMs,\n"
-    "and over the frames after the first 300: measuredFrames, allocationsPerFrame,\n"
-    "framesWithAllocations, and among those frames the quiet ones (that neither make an object\n"
-    "nor request one through the asset loader): quietFrames, quietFramesWithAllocations,\n"
-    "quietAllocations. Started in the runner scene also: score, distance, coins, premium,\n"
-    "livesLost, and what the character met: pickups (kind -> count: fishbone, premium, each\n"
-    "power-up), powerupsUsed (name -> count), hits (obstacle kind -> count) and death (the\n"
-    "record of the hit that took the last life, or null).\n"
+    "Summary fields:\n"
+    "  scene (the active one at the end), frames, medianFrameMs, worstFrameMs, and over the\n"
+    "  frames after the first 300: measuredFrames, allocationsPerFrame,\n"
+    "  framesWithAllocations, and among those frames the quiet ones (that neither make an\n"
+    "  object nor request one through the asset loader): quietFrames,\n"
+    "  quietFramesWithAllocations, quietAllocations. Started in the runner scene also: score,\n"
+    "  distance, coins, premium, livesLost, and what the character met: pickups (kind ->\n"
+    "  count: fishbone, premium, each power-up), powerupsUsed (name -> count), hits (obstacle\n"
+    "  kind -> count) and death (the record of the hit that took the last life, or null).\n"
     "\n"
-    "Exit status: 0 done, 1 the run failed (a script line, the window, writing output, a\n"
-    "replay that did not play the same run), 2 a wrong command line or input file (nothing\n"
-    "ran).\n";
+    "Exit status:\n"
+    "  0                 done\n"
+    "  1                 the run failed (a script line, the window, writing output, a replay\n"
+    "                    that did not play the same run)\n"
+    "  2                 a wrong command line or input file (nothing ran)\n"
+    "\n"
+    "Script language:\n";
+
+std::string FullHelp() {
+  // The script language's text goes under its heading: its lines that start at the margin
+  // move in by two spaces, so the manual page keeps them in that section.
+  std::string help = kHelpText;
+  const std::string language = automation::ScriptRunner::LanguageHelp();
+  size_t from = 0;
+  while (from < language.size()) {
+    size_t end = language.find('\n', from);
+    if (end == std::string::npos) end = language.size() - 1;
+    if (language[from] != ' ' && language[from] != '\n') help += "  ";
+    help.append(language, from, end + 1 - from);
+    from = end + 1;
+  }
+  return help;
+}
 
 std::string_view UsageLines() {
   const std::string_view text(kHelpText);

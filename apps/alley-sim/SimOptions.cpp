@@ -168,7 +168,8 @@ int64_t SimOptions::FrameLimit(bool scripted, int64_t replayFrames) const {
 
 void Fail(const std::string& why) {
   const std::string_view usage = UsageLines();
-  std::fprintf(stderr, "alley-sim: %s\n%.*s", why.c_str(), static_cast<int>(usage.size()), usage.data());
+  std::fprintf(stderr, "alley-sim: %s\n%.*s(alley-sim --help lists the options)\n", why.c_str(),
+               static_cast<int>(usage.size()), usage.data());
   std::exit(2);
 }
 
@@ -191,7 +192,7 @@ SimOptions ParseOptions(int argc, char** argv) {
     double d = 0;
     switch (code) {
       case kHelp:
-        std::printf("%s\n%s", kHelpText, automation::ScriptRunner::LanguageHelp().c_str());
+        std::fputs(FullHelp().c_str(), stdout);
         std::exit(0);
       case kVersion:
         std::printf("alley-sim %s\n", kAppVersion);

@@ -60,7 +60,7 @@ bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::st
 
 // ---- the file ----
 
-std::string DisplaySettings::Path() { return engine::Application::persistentDataPath() + "/" + k_FileName; }
+std::string DisplaySettings::Path() { return engine::Application::configPath() + "/" + k_FileName; }
 
 void DisplaySettings::Load() {
   s_Current = DisplaySettings();

@@ -118,7 +118,7 @@ TEST_F(AlleySimTool, AnOptionTakesItsValueAsTheNextWordOrAfterAnEqualsSign) {
 
 TEST_F(AlleySimTool, HelpAndVersionPrintAndEndWithStatusZeroBeforeAnythingRuns) {
   ASSERT_EQ(Run("--frames 5 --help --flying"), 0) << Err();
-  EXPECT_EQ(Out().rfind("usage: alley-sim [--scene NAME]", 0), 0u) << Out();
+  EXPECT_EQ(Out().rfind("Usage: alley-sim [OPTION]...\n", 0), 0u) << Out();
   EXPECT_NE(Out().find("  --version "), std::string::npos);
   ASSERT_EQ(Run("--version --flying"), 0) << Err();
   const std::string version = Out();

@@ -139,6 +139,21 @@ TEST_F(AlleyMeshTool, SlicesAndWritesBothPieces) {
   }
 }
 
+// The plane as one argument ("--plane=NX,NY,NZ,D") and the files after "=", options before
+// the command: the same cut as the spelled-out form.
+TEST_F(AlleyMeshTool, TakesTheOptionsInTheirOneArgumentFormsAndAnyOrder) {
+  ASSERT_EQ(Run("--plane=2,0,0,0 --out-a='" + Path("a.obj") + "' slice '" + Path("cube.obj") + "'"), 0) << Err();
+  const auto j = nlohmann::json::parse(Out());
+  EXPECT_EQ(j["outcome"], "cut");
+  EXPECT_EQ(j["plane"]["normal"], nlohmann::json::parse("[1.0, 0.0, 0.0]"));
+  EXPECT_EQ(j["written"], nlohmann::json::array({Path("a.obj")}));
+  for (const char* args : {"slice cube.obj --plane=1,0,0", "slice cube.obj --plane=1,0,0,0,0", "slice cube.obj --plane=1,,0,0"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_NE(Err().find("usage: alley-mesh"), std::string::npos);
+  }
+}
+
 // Outcomes that are no cut still exit 0 and say so; nothing is written.
 TEST_F(AlleyMeshTool, MissesAndAbandonedCutsAreReportedAndWriteNothing) {
   std::ofstream(Path("nan.obj")) << "v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n";

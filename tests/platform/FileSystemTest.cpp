@@ -148,17 +148,20 @@ TEST_F(FileSystemTest, FindsTheDataFolderOfAnInstalledProgramBeforeABuildFolderO
     std::string found;                 // under the scratch folder; "" for none
   };
   const Case cases[] = {
-      {"installed", {"usr/bin", "usr/share/alley-runner"}, "usr/bin", "usr/share/alley-runner"},
-      {"installed, given with a slash", {"usr/bin", "usr/share/alley-runner"}, "usr/bin/", "usr/share/alley-runner"},
-      {"build folder", {"build/share/alley-runner"}, "build", "build/share/alley-runner"},
-      {"both", {"p/bin/share/alley-runner", "p/share/alley-runner"}, "p/bin", "p/share/alley-runner"},
+      {"installed game", {"usr/games", "usr/share/games/alley-runner"}, "usr/games", "usr/share/games/alley-runner"},
+      {"installed tool", {"usr/bin", "usr/share/games/alley-runner"}, "usr/bin", "usr/share/games/alley-runner"},
+      {"installed, given with a slash", {"usr/bin", "usr/share/games/alley-runner"}, "usr/bin/",
+       "usr/share/games/alley-runner"},
+      {"build folder", {"build/share/games/alley-runner"}, "build", "build/share/games/alley-runner"},
+      {"both", {"p/bin/share/games/alley-runner", "p/share/games/alley-runner"}, "p/bin", "p/share/games/alley-runner"},
+      {"outside share/games", {"o/bin", "o/share/alley-runner"}, "o/bin", ""},
       {"another game's data", {"q/bin", "q/share/other-game"}, "q/bin", ""},
-      {"a file, not a folder", {"r/bin", "r/share"}, "r/bin", ""},
+      {"a file, not a folder", {"r/bin", "r/share/games"}, "r/bin", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::string& f : c.folders) fs::create_directories(root + "/" + f);
-    if (std::string(c.name) == "a file, not a folder") std::ofstream(root + "/r/share/alley-runner") << "x";
+    if (std::string(c.name) == "a file, not a folder") std::ofstream(root + "/r/share/games/alley-runner") << "x";
     const std::string found = FileSystem::FindDataFolder(root + "/" + c.program, "alley-runner");
     EXPECT_EQ(found, c.found.empty() ? std::string() : root + "/" + c.found);
   }

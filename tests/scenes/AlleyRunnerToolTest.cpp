@@ -14,6 +14,7 @@
 
 #include "content/scenes/GameScenes.h"
 #include "support/ScratchFolder.h"
+#include "AppVersion.h"
 
 namespace {
 
@@ -53,11 +54,32 @@ TEST_F(AlleyRunnerTool, ListsTheBuildListOneNamePerLine) {
 
 TEST_F(AlleyRunnerTool, RefusesWrongArgumentsWithTheUsage) {
   const char* bad[] = {"--seconds x", "--seconds", "--seconds 1e40", "--seconds -1", "--seconds nan",
-                       "--bogus", "--headless extra", "--scene", "--size 10x10", "--size 800"};
+                       "--bogus", "--headless extra", "--scene", "--size 10x10", "--size 800",
+                       "--scene=", "--headless=yes", "--size=10x10"};
   for (const char* args : bad) {
     EXPECT_EQ(Run(args), 2) << args;
     EXPECT_NE(Read("err.txt").find("usage: alley-runner"), std::string::npos) << args;
     EXPECT_EQ(Read("out.txt"), "") << args;
+  }
+}
+
+// getopt_long's forms: "--name=value" as well as "--name value", options in any order.
+TEST_F(AlleyRunnerTool, TakesTheValueAfterAnEqualsSignToo) {
+  ASSERT_EQ(Run("--seconds=0.5 --headless --scene=SnakeScene"), 0) << Read("err.txt");
+  EXPECT_NE(Read("out.txt").find("the scene SnakeScene for 0.5 s"), std::string::npos) << Read("out.txt");
+}
+
+// Every program says its version (the project's, from the build) and its help, exit 0.
+TEST_F(AlleyRunnerTool, EveryProgramPrintsItsVersionAndHelp) {
+  for (const char* program : {"alley-runner", "alley-save", "alley-mesh", "alley-sim"}) {
+    SCOPED_TRACE(program);
+    tool = std::filesystem::absolute(program).string();
+    ASSERT_TRUE(std::filesystem::exists(tool));
+    ASSERT_EQ(Run("--version"), 0);
+    EXPECT_EQ(Read("out.txt"), std::string(program) + " " + kAppVersion + "\n");
+    ASSERT_EQ(Run("--help"), 0);
+    EXPECT_EQ(Read("out.txt").rfind(std::string("Usage: ") + program + " ", 0), 0u) << Read("out.txt");
+    EXPECT_EQ(Read("err.txt"), "");
   }
 }
 

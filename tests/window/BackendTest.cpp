@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/detail/AudioSystem.h"
 #include "platform/sdl/detail/SdlAudioDevice.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 using namespace window_test;
@@ -74,7 +75,14 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
 }
 
-TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
+// The desktop's folders, under a scratch home: made when missing, named without a trailing
+// slash, the settings apart from the progress.
+TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing) {
+  testing_support::ScratchFolder home;
+  ASSERT_FALSE(home.path().empty());
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home.path() + "/data/").c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
   Engine engine;
   SdlBackendOptions o;
   o.window.width = 64;
@@ -84,10 +92,10 @@ TEST(BackendDataPathTest, DataFolderComesFromSdlWithoutATrailingSlash) {
   SdlBackend backend(engine, o);
   if (backend.displayUnavailable()) GTEST_SKIP() << backend.error();
   ASSERT_TRUE(backend.ok()) << backend.error();
-  const std::string& p = Application::persistentDataPath();
-  ASSERT_GT(p.size(), 11u);
-  EXPECT_EQ(p.substr(p.size() - 11), "AlleyRunner") << p;
-  EXPECT_TRUE(std::filesystem::is_directory(p));
+  EXPECT_EQ(Application::persistentDataPath(), home.path() + "/data/alley-runner");
+  EXPECT_EQ(Application::configPath(), home.path() + "/.config/alley-runner");
+  EXPECT_TRUE(std::filesystem::is_directory(Application::persistentDataPath()));
+  EXPECT_TRUE(std::filesystem::is_directory(Application::configPath()));
 }
 
 // A one-second 440 Hz tone.

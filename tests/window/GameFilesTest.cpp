@@ -75,7 +75,7 @@ TEST_F(GameFilesTest, TheFontComesFromTheDataFolderBeforeTheSystemsCopy) {
 // CTest runs the tests in the build folder, where the programs are.
 TEST_F(GameFilesTest, TheBuildFolderHoldsTheDataFolderWithTheFont) {
   const std::string folder = FileSystem::FindDataFolder(fs::current_path().string(), SdlBackend::kDataName);
-  ASSERT_EQ(folder, (fs::current_path() / "share" / SdlBackend::kDataName).string());
+  ASSERT_EQ(folder, (fs::current_path() / "share" / "games" / SdlBackend::kDataName).string());
   FileSystem::SetDataFolder(folder);
   FontAtlas font;
   ASSERT_TRUE(font.Load());
@@ -95,7 +95,7 @@ TEST_F(GameFilesTest, TheBackendFindsTheDataFolderAndReadsThroughSdlWhileItIsUp)
     SdlBackend backend(engine, o);
     if (backend.displayUnavailable()) GTEST_SKIP() << backend.error();
     ASSERT_TRUE(backend.ok()) << backend.error();
-    EXPECT_EQ(FileSystem::dataFolder(), (fs::current_path() / "share" / SdlBackend::kDataName).string());
+    EXPECT_EQ(FileSystem::dataFolder(), (fs::current_path() / "share" / "games" / SdlBackend::kDataName).string());
     EXPECT_TRUE(FileSystem::hasPackageReader());
     EXPECT_TRUE(backend.renderer().font().loaded());
   }

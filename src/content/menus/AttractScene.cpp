@@ -2,45 +2,28 @@
 
 #include "bot/RunnerBot.h"
 #include "character/CharacterInputController.h"
-#include "content/audio/GameAudio.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/TitleScene.h"
-#include "flow/GameManager.h"
+#include "content/replay/ReplayScene.h"
 #include "flow/GameState.h"
 #include "track/TrackManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "progress/PlayerData.h"
 #include "replay/AttractMode.h"
 #include "replay/ReplayState.h"
-#include "replay/StandInState.h"
 
 using namespace engine;
 using W = MenuWidgets;
 
-namespace {
-StandInState* StandIn(Transform* parent, const char* name) {
-  StandInState* s = GameObject::Create(name, parent)->AddComponent<StandInState>();
-  s->name = name;
-  return s;
-}
-}  // namespace
-
 AttractScene::Parts AttractScene::Build() {
-  GameAudio::BuildMusicPlayer();  // kept from the title when there is one
-  PlayerData::BeginStandIn();  // before anything wakes
-  Parts parts;
-  parts.runner = RunnerScene::Build();
-  RunnerScene::Parts& run = parts.runner;
-
   // A normal run (not the tutorial) on a track of its own, seeded from the clock, in the
   // character and theme the record holds; no premium, so no second chance.
-  Transform* statesRoot = run.manager->transform();
-  ReplayState* launcher = GameObject::Create("Demo", statesRoot)->AddComponent<ReplayState>();
-  launcher->trackManager = run.track;
-  launcher->clockSeed = true;
-  run.manager->states = {launcher, run.game, StandIn(statesRoot, "Loadout"), StandIn(statesRoot, "GameOver")};
+  ReplayScene::StandInRun built = ReplayScene::BuildStandInRun("Demo");
+  built.launcher->clockSeed = true;
+  Parts parts;
+  parts.runner = built.runner;
+  RunnerScene::Parts& run = parts.runner;
 
   // Nobody pauses a demo: any press ends it.
   if (Button* pause = run.game->pauseButton.get()) pause->gameObject()->SetActive(false);

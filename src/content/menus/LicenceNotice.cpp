@@ -10,16 +10,6 @@
 using namespace engine;
 using W = MenuWidgets;
 
-namespace {
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
-}  // namespace
-
 LicenceDisplayer* LicenceNotice::Build(std::vector<Handle<Behaviour>> blockWhileShown) {
   GameObject* host = GameObject::Create("Licence");
   LicenceDisplayer* licence = host->AddComponent<LicenceDisplayer>();
@@ -44,11 +34,11 @@ LicenceDisplayer* LicenceNotice::Build(std::vector<Handle<Behaviour>> blockWhile
   read->onClick.RemoveAllListeners();
   OpenURL* url = read->gameObject()->AddComponent<OpenURL>();
   url->websiteAddress = kTermsAddress;
-  read->onClick.AddListener(On<OpenURL>(url, [](OpenURL& u) { u.OpenURLOnClick(); }));
+  read->onClick.AddListener(W::On<OpenURL>(url, [](OpenURL& u) { u.OpenURLOnClick(); }));
   Button* accept = W::MakeButton("Accept", b, {0.5f, 0}, {-150, 40}, {270, 84}, "Accept",
-                                 On<LicenceDisplayer>(licence, [](LicenceDisplayer& l) { l.Accepted(); }));
+                                 W::On<LicenceDisplayer>(licence, [](LicenceDisplayer& l) { l.Accepted(); }));
   Button* refuse = W::MakeButton("Refuse", b, {0.5f, 0}, {150, 40}, {270, 84}, "Refuse and quit",
-                                 On<LicenceDisplayer>(licence, [](LicenceDisplayer& l) { l.Refuse(); }),
+                                 W::On<LicenceDisplayer>(licence, [](LicenceDisplayer& l) { l.Refuse(); }),
                                  W::Style::Secondary);
   W::CaptionOf(refuse)->fontSize = 26;
   // The arrows move between the three, Return presses the highlighted one (at first "Accept").

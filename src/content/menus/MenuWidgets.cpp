@@ -65,8 +65,9 @@ Button* MenuWidgets::MakeButton(const char* name, Transform* parent, Vector2 anc
   Button* b = r->gameObject()->AddComponent<Button>();
   b->targetGraphic = bg;
   b->onClick.AddListener(std::move(onClick));
-  Label(Fill("Caption", r->transform()), caption, 30, TextAnchor::MiddleCenter,
-        style == Style::Primary ? kInk : Color::white());
+  if (!caption.empty())
+    Label(Fill("Caption", r->transform()), caption, 30, TextAnchor::MiddleCenter,
+          style == Style::Primary ? kInk : Color::white());
   return b;
 }
 

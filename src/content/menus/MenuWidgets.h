@@ -1,7 +1,8 @@
 #pragma once
 // The look shared by the title, the scene menu, the loading screens and the snake scenes'
 // screens: a canvas that scales with the screen, rectangles, labels with a drop shadow,
-// buttons in two styles, the keyboard highlight and the loading screen.
+// buttons in two styles, the keyboard highlight and the loading screen; and the button
+// callback that reaches a behaviour through a handle.
 //
 // Canvas units: the canvas behaves as a 1280 x 720 screen matched half way between width
 // and height, so a portrait phone window is about 720 x 1280 units and a landscape desktop
@@ -9,8 +10,10 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/render/Color.h"
 #include "platform/ui/Button.h"
@@ -26,6 +29,8 @@ class MenuWidgets {
   static constexpr engine::Color kInk{0.10f, 0.08f, 0.06f, 1.0f};
   static constexpr engine::Color kQuiet{0.24f, 0.30f, 0.42f, 1.0f};
   static constexpr engine::Color kSoftText{0.75f, 0.80f, 0.90f, 1.0f};
+  // The outline of a label standing over a scene (sky, street, grass): readable over any of it.
+  static constexpr engine::Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
 
   enum class Style { Primary, Secondary };
 
@@ -42,6 +47,17 @@ class MenuWidgets {
   static engine::Text* ShadowLabel(engine::RectTransform* r, std::string text, int size, engine::TextAnchor align,
                                    engine::Color color = engine::Color::white());
   static engine::Image* Panel(engine::RectTransform* r, engine::Color color);
+  // A button callback that runs `op` on `behaviour` while it lives (through a handle: a
+  // press after the behaviour is gone does nothing).
+  template <class T>
+  static std::function<void()> On(T* behaviour, std::type_identity_t<void (*)(T&)> op) {
+    engine::Handle<T> h(behaviour);
+    return [h, op] {
+      if (T* b = h.get()) op(*b);
+    };
+  }
+
+  // A button with `caption` centred on it (none for an empty caption: a picture goes there).
   static engine::Button* MakeButton(const char* name, engine::Transform* parent, engine::Vector2 anchor,
                                     engine::Vector2 pos, engine::Vector2 size, const std::string& caption,
                                     std::function<void()> onClick, Style style = Style::Primary);

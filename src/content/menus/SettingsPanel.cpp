@@ -1,6 +1,6 @@
 #include "content/menus/SettingsPanel.h"
 
-// Sections: pieces; the popup; the confirmation.
+// Sections: pieces; the popup's rows; the confirmation; the popup.
 
 #include <string>
 #include <vector>
@@ -20,13 +20,6 @@ using W = MenuWidgets;
 
 namespace {
 
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
 
 // ---- pieces ----
 
@@ -49,24 +42,11 @@ Slider* VolumeSlider(Transform* parent, Vector2 pos, float width) {
   return s;
 }
 
-}  // namespace
+// ---- the popup's rows ----
 
-// ---- the popup ----
-
-SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
-  Transform* canvas = W::Canvas("SettingsCanvas", kSortingOrder);
-  RectTransform* whole = W::Fill("SettingsPopup", canvas);
-  W::Panel(whole, {0.0f, 0.0f, 0.0f, 0.6f});  // dims the loadout and takes every press
-  Transform* w = whole->transform();
-  SettingPopup* popup = whole->gameObject()->AddComponent<SettingPopup>();
-  popup->mixer = std::move(mixer);
-
-  RectTransform* box = W::Box("Panel", w, {0.5f, 0.5f}, {0, 0}, {690, 640});
-  W::Panel(box, W::kPanel);
-  Transform* b = box->transform();
-  W::ShadowLabel(W::Box("Title", b, {0.5f, 1}, {0, -18}, {600, 70}), "SETTINGS", 52, TextAnchor::MiddleCenter, W::kAccent);
-
-  std::vector<Handle<Button>> keys;  // in rows of two for the arrow keys
+// The three volumes, each a row of its name, "-", a slider, "+" and the value in per cent;
+// their "-" and "+" join `keys`. Returns the height under the last row.
+float BuildVolumes(SettingPopup* popup, Transform* b, float y, std::vector<Handle<Button>>& keys) {
   struct Volume {
     const char* name;
     const char* label;
@@ -82,7 +62,6 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
        [](SettingPopup& p, float v) { p.MasterSFXVolumeChangeValue(v); }},
   };
   Handle<SettingPopup> self(popup);
-  float y = -104;
   for (const Volume& v : volumes) {
     RectTransform* row = W::Box(v.name, b, {0.5f, 1}, {0, y}, {650, 64});
     Transform* r = row->transform();
@@ -110,53 +89,50 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
     keys.emplace_back(plus);
     y -= 70;
   }
+  return y;
+}
 
-  // The two switches side by side.
-  RectTransform* switches = W::Box("Switches", b, {0.5f, 1}, {0, y - 6}, {650, 64});
+// The two switches side by side; both join `keys`.
+void BuildSwitches(SettingPopup* popup, Transform* b, float y, std::vector<Handle<Button>>& keys) {
+  RectTransform* switches = W::Box("Switches", b, {0.5f, 1}, {0, y}, {650, 64});
   Transform* sw = switches->transform();
   W::Label(W::Box("MotionLabel", sw, {0, 0.5f}, {10, 0}, {210, 50}), "Reduced motion", 27, TextAnchor::MiddleLeft,
            Color::white())
       ->wrap = false;
   popup->reducedMotionButton = W::MakeButton("ReducedMotion", sw, {0, 0.5f}, {250, 0}, {96, 56}, "Off",
-                                             On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleReducedMotion(); }),
+                                             W::On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleReducedMotion(); }),
                                              W::Style::Secondary);
   W::Label(W::Box("TextLabel", sw, {0, 0.5f}, {372, 0}, {170, 50}), "Larger text", 27, TextAnchor::MiddleLeft,
            Color::white())
       ->wrap = false;
   popup->largeTextButton = W::MakeButton("LargeText", sw, {1, 0.5f}, {-10, 0}, {96, 56}, "Off",
-                                         On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleLargeText(); }),
+                                         W::On<SettingPopup>(popup, [](SettingPopup& p) { p.ToggleLargeText(); }),
                                          W::Style::Secondary);
   keys.emplace_back(popup->reducedMotionButton.get());
   keys.emplace_back(popup->largeTextButton.get());
-  y -= 80;
+}
 
-  Text* folder = W::Label(W::Box("DataFolder", b, {0.5f, 1}, {0, y}, {640, 100}), "", 21, TextAnchor::UpperLeft,
-                          W::kSoftText);
-  folder->wrap = true;
-  popup->dataFolderText = folder;
-
-  // Bottom row: delete, website, close.
+// The bottom row: delete, website, close; all three join `keys`.
+void BuildBottomRow(SettingPopup* popup, Transform* b, std::vector<Handle<Button>>& keys) {
   Button* del = W::MakeButton("Delete", b, {0.5f, 0}, {-215, 22}, {220, 70}, "Delete progress",
-                              On<SettingPopup>(popup, [](SettingPopup& p) { p.DeleteData(); }), W::Style::Secondary);
+                              W::On<SettingPopup>(popup, [](SettingPopup& p) { p.DeleteData(); }), W::Style::Secondary);
   W::CaptionOf(del)->fontSize = 25;
   Button* site = W::MakeButton("Website", b, {0.5f, 0}, {0, 22}, {190, 70}, "Website", [] {}, W::Style::Secondary);
   site->onClick.RemoveAllListeners();
   OpenURL* url = site->gameObject()->AddComponent<OpenURL>();
-  url->websiteAddress = kWebsite;
-  site->onClick.AddListener(On<OpenURL>(url, [](OpenURL& u) { u.OpenURLOnClick(); }));
+  url->websiteAddress = SettingsPanel::kWebsite;
+  site->onClick.AddListener(W::On<OpenURL>(url, [](OpenURL& u) { u.OpenURLOnClick(); }));
   Button* close = W::MakeButton("Close", b, {0.5f, 0}, {215, 22}, {200, 70}, "Close",
-                                On<SettingPopup>(popup, [](SettingPopup& p) { p.Close(); }));
+                                W::On<SettingPopup>(popup, [](SettingPopup& p) { p.Close(); }));
   keys.emplace_back(del);
   keys.emplace_back(site);
   keys.emplace_back(close);
+}
 
-  ButtonNavigator* nav = whole->gameObject()->AddComponent<ButtonNavigator>();
-  nav->columns = 2;
-  nav->buttons = keys;
-  nav->highlight = W::Highlight(b);
-  popup->navigator = nav;
+// ---- the confirmation ----
 
-  // ---- the confirmation ----
+// Over the popup, hidden until "Delete progress" asks.
+DataDeleteConfirmation* BuildConfirmation(Transform* w) {
   RectTransform* ask = W::Fill("DeleteConfirmation", w);
   W::Panel(ask, {0.0f, 0.0f, 0.0f, 0.55f});
   RectTransform* askBox = W::Box("Panel", ask->transform(), {0.5f, 0.5f}, {0, 0}, {620, 340});
@@ -168,10 +144,10 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
   question->wrap = true;
   confirm->message = question;
   Button* keep = W::MakeButton("Keep", a, {0.5f, 0}, {-140, 28}, {260, 76}, "Keep my progress",
-                               On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Deny(); }));
+                               W::On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Deny(); }));
   W::CaptionOf(keep)->fontSize = 26;
   Button* yes = W::MakeButton("Delete", a, {0.5f, 0}, {150, 28}, {220, 76}, "Delete",
-                              On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Confirm(); }),
+                              W::On<DataDeleteConfirmation>(confirm, [](DataDeleteConfirmation& c) { c.Confirm(); }),
                               W::Style::Secondary);
   if (Image* img = yes->image()) img->color = {0.72f, 0.18f, 0.16f, 1.0f};
   ButtonNavigator* askKeys = ask->gameObject()->AddComponent<ButtonNavigator>();
@@ -179,8 +155,43 @@ SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
   askKeys->buttons = {keep, yes};
   askKeys->highlight = W::Highlight(a);
   ask->gameObject()->SetActive(false);
-  popup->confirmationPopup = confirm;
+  return confirm;
+}
 
+}  // namespace
+
+// ---- the popup ----
+
+SettingPopup* SettingsPanel::Build(AudioMixerPtr mixer) {
+  Transform* canvas = W::Canvas("SettingsCanvas", kSortingOrder);
+  RectTransform* whole = W::Fill("SettingsPopup", canvas);
+  W::Panel(whole, {0.0f, 0.0f, 0.0f, 0.6f});  // dims the loadout and takes every press
+  Transform* w = whole->transform();
+  SettingPopup* popup = whole->gameObject()->AddComponent<SettingPopup>();
+  popup->mixer = std::move(mixer);
+
+  RectTransform* box = W::Box("Panel", w, {0.5f, 0.5f}, {0, 0}, {690, 640});
+  W::Panel(box, W::kPanel);
+  Transform* b = box->transform();
+  W::ShadowLabel(W::Box("Title", b, {0.5f, 1}, {0, -18}, {600, 70}), "SETTINGS", 52, TextAnchor::MiddleCenter, W::kAccent);
+
+  std::vector<Handle<Button>> keys;  // in rows of two for the arrow keys
+  float y = BuildVolumes(popup, b, -104, keys);
+  BuildSwitches(popup, b, y - 6, keys);
+  y -= 80;
+  Text* folder = W::Label(W::Box("DataFolder", b, {0.5f, 1}, {0, y}, {640, 100}), "", 21, TextAnchor::UpperLeft,
+                          W::kSoftText);
+  folder->wrap = true;
+  popup->dataFolderText = folder;
+  BuildBottomRow(popup, b, keys);
+
+  ButtonNavigator* nav = whole->gameObject()->AddComponent<ButtonNavigator>();
+  nav->columns = 2;
+  nav->buttons = keys;
+  nav->highlight = W::Highlight(b);
+  popup->navigator = nav;
+
+  popup->confirmationPopup = BuildConfirmation(w);
   whole->gameObject()->SetActive(false);
   return popup;
 }

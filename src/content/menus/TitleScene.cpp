@@ -21,16 +21,6 @@
 using namespace engine;
 using W = MenuWidgets;
 
-namespace {
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
-}  // namespace
-
 void TitleScene::Build() {
   // First, so that everything made after it can route its sound into its mixer.
   GameAudio::BuildMusicPlayer();
@@ -69,13 +59,13 @@ void TitleScene::Build() {
   column->pivot = {0.5f, 0.5f};
   Transform* col = column->transform();
   Button* play = W::MakeButton("Play", col, {0.5f, 1}, {0, 0}, {440, 84}, "Play",
-                               On<StartButton>(start, [](StartButton& s) { s.StartGame(); }));
+                               W::On<StartButton>(start, [](StartButton& s) { s.StartGame(); }));
   W::CaptionOf(play)->fontSize = 38;
   Button* snakeButton = W::MakeButton("Snake", col, {0.5f, 1}, {0, -98}, {440, 72}, "Snake",
-                                      On<LevelLoader>(loader, [](LevelLoader& l) { l.LoadLevel(LoadingScene::kSceneName); }),
+                                      W::On<LevelLoader>(loader, [](LevelLoader& l) { l.LoadLevel(LoadingScene::kSceneName); }),
                                       W::Style::Secondary);
   Button* scenes = W::MakeButton("Scenes", col, {0.5f, 1}, {0, -184}, {440, 72}, "All scenes",
-                                 On<MainMenu>(menu, [](MainMenu& m) { m.LoadScene(MenuScene::kSceneName); }),
+                                 W::On<MainMenu>(menu, [](MainMenu& m) { m.LoadScene(MenuScene::kSceneName); }),
                                  W::Style::Secondary);
   Button* quit = W::MakeButton("Quit", col, {0.5f, 1}, {0, -270}, {440, 72}, "Quit", [] { Application::Quit(); },
                                W::Style::Secondary);

@@ -1,6 +1,6 @@
 #pragma once
 // The screen over both mesh scenes: a one-line hint along the bottom, a status line at the
-// top (the scene keeps it up to date), a "Menu" button in the top-left corner when there is
+// top (the scene keeps it up to date), a "Menu" button in the top-right corner when there is
 // a menu scene to go back to, and the MenuReturn keys.
 
 #include <functional>

@@ -47,7 +47,7 @@ MiniSceneUi::Parts MiniSceneUi::Build(const std::string& hint, float topDrop) {
   statusRect->sizeDelta = {-2 * 176, 76};
   parts.status = W::Label(statusRect, "", 30, TextAnchor::MiddleCenter);
   parts.status->wrap = true;
-  parts.status->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
+  parts.status->outlineColor = W::kOutline;
   parts.status->outlineWidth = 3;
 
   GameObject* keys = GameObject::Create("BackKeys", c);

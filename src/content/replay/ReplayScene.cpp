@@ -85,22 +85,28 @@ void ReplayScene::WatchBest(const std::string& leaveTo) { Watch(BestPath(), leav
 
 // ---- the scene ----
 
-ReplayScene::Parts ReplayScene::Build() {
-  GameAudio::BuildMusicPlayer();  // kept from the title when there is one
-  // Before anything wakes: the run is played on a stand-in record.
+ReplayScene::StandInRun ReplayScene::BuildStandInRun(const char* launcherName) {
+  GameAudio::BuildMusicPlayer();
   PlayerData::BeginStandIn();
+  StandInRun out;
+  out.runner = RunnerScene::Build();
+  RunnerScene::Parts& run = out.runner;
+  Transform* statesRoot = run.manager->transform();
+  out.launcher = GameObject::Create(launcherName, statesRoot)->AddComponent<ReplayState>();
+  out.launcher->trackManager = run.track;
+  run.manager->states = {out.launcher, run.game, StandIn(statesRoot, "Loadout"), StandIn(statesRoot, "GameOver")};
+  return out;
+}
+
+ReplayScene::Parts ReplayScene::Build() {
   // A request is for one watching: the scene menu's entry plays the best run afresh.
   const Request request = Pending();
   Pending() = Request{};
+  StandInRun built = BuildStandInRun("Replay");
   Parts parts;
-  parts.runner = RunnerScene::Build();
+  parts.runner = built.runner;
   RunnerScene::Parts& run = parts.runner;
-
-  // ---- the states: the launcher first, the run, stand-ins for the screens around it ----
-  Transform* statesRoot = run.manager->transform();
-  ReplayState* launcher = GameObject::Create("Replay", statesRoot)->AddComponent<ReplayState>();
-  launcher->trackManager = run.track;
-  run.manager->states = {launcher, run.game, StandIn(statesRoot, "Loadout"), StandIn(statesRoot, "GameOver")};
+  ReplayState* launcher = built.launcher;
   parts.state = launcher;
 
   GameObject* watcher = GameObject::Create("ReplayPlayer");

@@ -42,6 +42,17 @@ class ReplayScene {
   // Watches the best run, leaving to `leaveTo`.
   static void WatchBest(const std::string& leaveTo);
 
+  // The runner scene for a run played on a stand-in record (as the watching and the title's
+  // demo run play theirs): the music player (kept from the title when there is one), the
+  // stand-in record (begun before anything wakes), the runner scene, and its states: a
+  // ReplayState named `launcherName` first, then the run and stand-ins for the loadout and
+  // the result screen.
+  struct StandInRun {
+    RunnerScene::Parts runner;
+    ReplayState* launcher = nullptr;
+  };
+  static StandInRun BuildStandInRun(const char* launcherName);
+
   struct Parts {
     RunnerScene::Parts runner;
     ReplayPlayer* player = nullptr;

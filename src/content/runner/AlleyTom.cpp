@@ -5,8 +5,8 @@
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
 #include "character/RandomAnimation.h"
-#include "character/RestartRunning.h"
 #include "content/audio/GameSounds.h"
+#include "content/runner/CharacterKit.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/animation/AnimationClip.h"
@@ -26,19 +26,13 @@ const Color kPink{0.95f, 0.55f, 0.62f};
 const Color kEye{0.98f, 0.92f, 0.35f};
 const Color kPupil{0.05f, 0.05f, 0.06f};
 
-// ---- the model ----
-
-GameObject* Limb(Transform* parent, const char* name, const Vector3& joint, float length,
-                 float thickness, const Color& color) {
-  GameObject* pivot = ShapeBuilder::Pivot(parent, name, joint);
-  ShapeBuilder::Part(pivot->transform(), "Shape", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit(color),
-                     {0, -length * 0.5f, 0}, {thickness, length, thickness});
-  ShapeBuilder::Part(pivot->transform(), "Paw", PrimitiveMeshes::Sphere(), ShapeBuilder::Lit(kBelly),
-                     {0, -length, 0.02f}, Vector3(thickness * 1.3f));
-  return pivot;
-}
+constexpr auto Clip = &CharacterKit::Clip;
+constexpr auto Key = &CharacterKit::Key;
+using P = AnimatedProperty;
 
 }  // namespace
+
+// ---- the model ----
 
 GameObject* AlleyTom::BuildTemplate() {
   GameObject* root = GameObject::CreateTemplate(kName);
@@ -63,10 +57,10 @@ GameObject* AlleyTom::BuildTemplate() {
   ShapeBuilder::Part(head, "EarL", cube, ShapeBuilder::Lit(kFurDark), {-0.15f, 0.22f, 0}, {0.12f, 0.12f, 0.05f}, {0, 0, 45});
   ShapeBuilder::Part(head, "EarR", cube, ShapeBuilder::Lit(kFurDark), {0.15f, 0.22f, 0}, {0.12f, 0.12f, 0.05f}, {0, 0, 45});
 
-  Limb(pivot, "ArmL", {-0.26f, 0.76f, 0}, 0.34f, 0.10f, kFur);
-  Limb(pivot, "ArmR", {0.26f, 0.76f, 0}, 0.34f, 0.10f, kFur);
-  Limb(pivot, "LegL", {-0.11f, 0.34f, 0}, 0.30f, 0.13f, kFurDark);
-  Limb(pivot, "LegR", {0.11f, 0.34f, 0}, 0.30f, 0.13f, kFurDark);
+  CharacterKit::Limb(pivot, "ArmL", {-0.26f, 0.76f, 0}, 0.34f, 0.10f, kFur, kBelly, 1.3f);
+  CharacterKit::Limb(pivot, "ArmR", {0.26f, 0.76f, 0}, 0.34f, 0.10f, kFur, kBelly, 1.3f);
+  CharacterKit::Limb(pivot, "LegL", {-0.11f, 0.34f, 0}, 0.30f, 0.13f, kFurDark, kBelly, 1.3f);
+  CharacterKit::Limb(pivot, "LegR", {0.11f, 0.34f, 0}, 0.30f, 0.13f, kFurDark, kBelly, 1.3f);
 
   Transform* tail = ShapeBuilder::Pivot(pivot, "Tail", {0, 0.40f, -0.15f})->transform();
   tail->setLocalEulerAngles({-40, 0, 0});
@@ -79,21 +73,13 @@ GameObject* AlleyTom::BuildTemplate() {
                      {0, 0.10f, 0}, {0.16f, 0.22f, 0.16f});
   ShapeBuilder::Part(hat->transform(), "Bobble", sphere, ShapeBuilder::Lit({1.0f, 0.85f, 0.2f}),
                      {0, 0.23f, 0}, Vector3(0.08f));
-  auto* hatAccessory = hat->AddComponent<CharacterAccessories>();
-  hatAccessory->accessoryName = "Party Hat";
-  hatAccessory->cost = 2000;
-  hatAccessory->premiumCost = 0;
+  CharacterAccessories* hatAccessory = CharacterKit::Accessory(hat, "Party Hat", 2000, 0);
   GameObject* scarf = ShapeBuilder::Pivot(pivot, "Red Scarf", {0, 0.78f, 0});
   ShapeBuilder::Part(scarf->transform(), "Wrap", cylinder, ShapeBuilder::Lit({0.85f, 0.12f, 0.15f}),
                      {0, 0, 0}, {0.46f, 0.07f, 0.36f});
   ShapeBuilder::Part(scarf->transform(), "End", cube, ShapeBuilder::Lit({0.85f, 0.12f, 0.15f}),
                      {0.10f, -0.10f, -0.17f}, {0.08f, 0.20f, 0.03f}, {0, 0, -10});
-  auto* scarfAccessory = scarf->AddComponent<CharacterAccessories>();
-  scarfAccessory->accessoryName = "Red Scarf";
-  scarfAccessory->cost = 1000;
-  scarfAccessory->premiumCost = 5;
-  hat->SetActive(false);
-  scarf->SetActive(false);
+  CharacterAccessories* scarfAccessory = CharacterKit::Accessory(scarf, "Red Scarf", 1000, 5);
 
   character->characterName = kName;
   character->cost = 0;
@@ -102,28 +88,13 @@ GameObject* AlleyTom::BuildTemplate() {
   character->jumpSound = GameSounds::Jump();
   character->hitSound = GameSounds::Hit();
   character->deathSound = GameSounds::Death();
-
-  Animator* animator = root->AddComponent<Animator>();
-  animator->setController(Controller());
-  character->animator = animator;
+  CharacterKit::Animate(root, character, Controller());
   return root;
 }
 
 namespace {
 
 // ---- the clips ----
-
-std::shared_ptr<AnimationClip> Clip(const char* name, bool loop) {
-  auto c = std::make_shared<AnimationClip>(name);
-  c->setLooping(loop);
-  return c;
-}
-
-void Key(AnimationClip& clip, const char* path, AnimatedProperty p, std::initializer_list<Keyframe> keys) {
-  clip.SetCurve(path, p, AnimationCurve(keys));
-}
-
-using P = AnimatedProperty;
 
 // Pose parts that every clip sets, so that a state never inherits another's pose.
 void Rest(AnimationClip& c, float pivotPitch = 0) {
@@ -242,51 +213,15 @@ std::shared_ptr<AnimationClip> DeathClip() {
 // ---- the controller ----
 
 std::shared_ptr<AnimatorController> BuildController() {
-  auto ctrl = std::make_shared<AnimatorController>("Alley Tom");
-  ctrl->AddBool("Dead");
-  ctrl->AddBool("Moving");
-  ctrl->AddBool("Jumping");
-  ctrl->AddBool("Sliding");
-  ctrl->AddFloat("JumpSpeed", 1.0f);
-  ctrl->AddTrigger("Hit");
-  ctrl->AddInteger("IdleVariant");
-
-  AnimatorState* start = ctrl->AddState("Start", IdleClip());
-  AnimatorState* wave = ctrl->AddState("Wave", WaveClip());
-  AnimatorState* runStart = ctrl->AddState("runStart", RunStartClip());
-  AnimatorState* run = ctrl->AddState("Run", RunClip());
-  AnimatorState* jump = ctrl->AddState("Jump", JumpClip());
-  AnimatorState* slide = ctrl->AddState("Slide", SlideClip());
-  AnimatorState* hit = ctrl->AddState("Hit", HitClip());
-  AnimatorState* death = ctrl->AddState("Death", DeathClip());
-  ctrl->SetDefaultState(start);
-
+  const CharacterKit::Graph g = CharacterKit::Controller(
+      AlleyTom::kName,
+      {IdleClip(), {{"Wave", WaveClip()}}, RunStartClip(), RunClip(), JumpClip(), SlideClip(), HitClip(), DeathClip()});
   // Waiting: every loop of the idle draws a variant; variant 1 waves once.
-  start->AddStateMachineBehaviour<RandomAnimation>("IdleVariant", 2);
-  start->AddTransition(wave, true)->AddCondition(AnimatorConditionMode::Equals, 1, "IdleVariant");
-  wave->AddTransition(start, true);
-
-  runStart->AddTransition(run, true);
-  for (AnimatorState* from : {runStart, run}) {
-    from->AddTransition(jump)->AddCondition(AnimatorConditionMode::If, 0, "Jumping");
-    from->AddTransition(slide)->AddCondition(AnimatorConditionMode::If, 0, "Sliding");
-  }
-  jump->AddTransition(slide)->AddCondition(AnimatorConditionMode::If, 0, "Sliding");
-  jump->AddTransition(run)->AddCondition(AnimatorConditionMode::IfNot, 0, "Jumping");
-  slide->AddTransition(jump)->AddCondition(AnimatorConditionMode::If, 0, "Jumping");
-  slide->AddTransition(run)->AddCondition(AnimatorConditionMode::IfNot, 0, "Sliding");
-  jump->SetSpeedParameter("JumpSpeed");
-  slide->SetSpeedParameter("JumpSpeed");
-
-  // A hit plays its reaction; leaving it restarts the track unless the run is over.
-  hit->AddStateMachineBehaviour<RestartRunning>();
-  hit->AddTransition(run, true);
-
-  // The hit first, so its trigger is always used up (a trigger left set would replay the hit
-  // at the start of a second chance); on the fatal hit "Death" takes over at the next step.
-  ctrl->AddAnyStateTransition(hit)->AddCondition(AnimatorConditionMode::If, 0, "Hit");
-  ctrl->AddAnyStateTransition(death)->AddCondition(AnimatorConditionMode::If, 0, "Dead");
-  return ctrl;
+  AnimatorState* wave = g.variants[0];
+  g.start->AddStateMachineBehaviour<RandomAnimation>("IdleVariant", 2);
+  g.start->AddTransition(wave, true)->AddCondition(AnimatorConditionMode::Equals, 1, "IdleVariant");
+  wave->AddTransition(g.start, true);
+  return g.controller;
 }
 
 }  // namespace

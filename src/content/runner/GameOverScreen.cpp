@@ -25,18 +25,6 @@ using namespace engine;
 using W = MenuWidgets;
 using P = OrientationLayout::Placement;
 
-namespace {
-
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
-
-}  // namespace
-
 void GameOverScreen::Build(GameOverState* state) {
   Transform* c = W::Canvas("GameOverCanvas", 10);
   GameObject* canvasObj = c->gameObject();
@@ -99,13 +87,13 @@ void GameOverScreen::Build(GameOverState* state) {
   };
   const Vector2 big{300, 84}, small{300, 70};
   const Action list[] = {
-      {"Run again", On<GameOverState>(state, [](GameOverState& s) { s.RunAgain(); }), W::Style::Primary,
+      {"Run again", W::On<GameOverState>(state, [](GameOverState& s) { s.RunAgain(); }), W::Style::Primary,
        P{{0.5f, 0}, {-160, 126}, big}, P{{1, 0}, {-354, 118}, {290, 84}}},
-      {"Loadout", On<GameOverState>(state, [](GameOverState& s) { s.GoToLoadout(); }), W::Style::Primary,
+      {"Loadout", W::On<GameOverState>(state, [](GameOverState& s) { s.GoToLoadout(); }), W::Style::Primary,
        P{{0.5f, 0}, {160, 126}, big}, P{{1, 0}, {-40, 118}, {290, 84}}},
-      {"Leaderboard", On<GameOverState>(state, [](GameOverState& s) { s.OpenLeaderboard(); }), W::Style::Secondary,
+      {"Leaderboard", W::On<GameOverState>(state, [](GameOverState& s) { s.OpenLeaderboard(); }), W::Style::Secondary,
        P{{0.5f, 0}, {-160, 40}, small}, P{{1, 0}, {-354, 36}, {290, 70}}},
-      {"Shop", On<GameOverState>(state, [](GameOverState& s) { s.GoToStore(); }), W::Style::Secondary,
+      {"Shop", W::On<GameOverState>(state, [](GameOverState& s) { s.GoToStore(); }), W::Style::Secondary,
        P{{0.5f, 0}, {160, 40}, small}, P{{1, 0}, {-40, 36}, {290, 70}}},
   };
   for (const Action& a : list) {
@@ -116,7 +104,7 @@ void GameOverScreen::Build(GameOverState* state) {
   // The best run kept as a replay, watched (shown when there is one).
   const P watchPortrait{{0.5f, 0}, {0, 222}, {620, 62}}, watchLandscape{{0, 0}, {40, 36}, {560, 70}};
   Button* watch = W::MakeButton("WatchBest", c, watchPortrait.anchor, watchPortrait.position, watchPortrait.size,
-                                "Watch the best run", On<GameOverState>(state, [](GameOverState& s) { s.WatchBest(); }),
+                                "Watch the best run", W::On<GameOverState>(state, [](GameOverState& s) { s.WatchBest(); }),
                                 W::Style::Secondary);
   layout->Add(watch->rectTransform(), watchPortrait, watchLandscape);
   state->screenButtons.emplace_back(watch);

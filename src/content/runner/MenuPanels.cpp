@@ -28,13 +28,6 @@ using W = MenuWidgets;
 
 namespace {
 
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
 
 // A column that stacks its children from the top, `spacing` apart.
 VerticalLayoutGroup* Column(RectTransform* r, float spacing) {
@@ -168,7 +161,7 @@ Leaderboard* MenuPanels::LeaderboardPanel(Transform* canvas) {
   note->wrap = true;
   note->gameObject()->SetActive(false);
   board->emptyNote = note->gameObject();
-  f.close->onClick.AddListener(On<Leaderboard>(board, [](Leaderboard& l) { l.Close(); }));
+  f.close->onClick.AddListener(W::On<Leaderboard>(board, [](Leaderboard& l) { l.Close(); }));
   return board;
 }
 
@@ -182,7 +175,7 @@ MissionUI* MenuPanels::MissionsPanel(Transform* canvas) {
   ui->missionPlace = place->transform();
   ui->missionEntryPrefab = AssetReference(kMissionEntryKey);
   ui->addMissionButtonPrefab = AssetReference(kAddMissionKey);
-  f.close->onClick.AddListener(On<MissionUI>(ui, [](MissionUI& m) { m.Close(); }));
+  f.close->onClick.AddListener(W::On<MissionUI>(ui, [](MissionUI& m) { m.Close(); }));
   return ui;
 }
 

@@ -5,8 +5,8 @@
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
 #include "character/RandomAnimation.h"
-#include "character/RestartRunning.h"
 #include "content/audio/GameSounds.h"
+#include "content/runner/CharacterKit.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "platform/animation/AnimationClip.h"
@@ -25,28 +25,13 @@ const Color kPale{0.90f, 0.89f, 0.86f};
 const Color kMask{0.08f, 0.08f, 0.09f};
 const Color kEye{0.98f, 0.98f, 0.96f};
 
-// ---- the model ----
-
-GameObject* Limb(Transform* parent, const char* name, const Vector3& joint, float length, float thickness,
-                 const Color& color) {
-  GameObject* pivot = ShapeBuilder::Pivot(parent, name, joint);
-  ShapeBuilder::Part(pivot->transform(), "Shape", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit(color),
-                     {0, -length * 0.5f, 0}, {thickness, length, thickness});
-  ShapeBuilder::Part(pivot->transform(), "Paw", PrimitiveMeshes::Sphere(), ShapeBuilder::Lit(kMask),
-                     {0, -length, 0.02f}, Vector3(thickness * 1.25f));
-  return pivot;
-}
-
-CharacterAccessories* Accessory(GameObject* obj, const char* name, int32_t cost, int32_t premiumCost) {
-  auto* a = obj->AddComponent<CharacterAccessories>();
-  a->accessoryName = name;
-  a->cost = cost;
-  a->premiumCost = premiumCost;
-  obj->SetActive(false);  // shown by SetupAccesory
-  return a;
-}
+constexpr auto Clip = &CharacterKit::Clip;
+constexpr auto Key = &CharacterKit::Key;
+using P = AnimatedProperty;
 
 }  // namespace
+
+// ---- the model ----
 
 GameObject* Raccoon::BuildTemplate() {
   GameObject* root = GameObject::CreateTemplate(kName);
@@ -74,10 +59,10 @@ GameObject* Raccoon::BuildTemplate() {
     ShapeBuilder::Part(head, "EarInside", sphere, ShapeBuilder::Lit(kPale), {x * 1.7f, 0.18f, 0.01f}, {0.07f, 0.09f, 0.02f});
   }
 
-  Limb(pivot, "ArmL", {-0.24f, 0.74f, 0}, 0.32f, 0.10f, kFurDark);
-  Limb(pivot, "ArmR", {0.24f, 0.74f, 0}, 0.32f, 0.10f, kFurDark);
-  Limb(pivot, "LegL", {-0.12f, 0.32f, 0}, 0.28f, 0.13f, kFurDark);
-  Limb(pivot, "LegR", {0.12f, 0.32f, 0}, 0.28f, 0.13f, kFurDark);
+  CharacterKit::Limb(pivot, "ArmL", {-0.24f, 0.74f, 0}, 0.32f, 0.10f, kFurDark, kMask, 1.25f);
+  CharacterKit::Limb(pivot, "ArmR", {0.24f, 0.74f, 0}, 0.32f, 0.10f, kFurDark, kMask, 1.25f);
+  CharacterKit::Limb(pivot, "LegL", {-0.12f, 0.32f, 0}, 0.28f, 0.13f, kFurDark, kMask, 1.25f);
+  CharacterKit::Limb(pivot, "LegR", {0.12f, 0.32f, 0}, 0.28f, 0.13f, kFurDark, kMask, 1.25f);
 
   // The ringed tail, rising behind it so the rings show from the camera: six bushy rings,
   // dark and pale, thinning to a dark tip.
@@ -125,33 +110,19 @@ GameObject* Raccoon::BuildTemplate() {
   character->characterName = kName;
   character->cost = kCost;
   character->premiumCost = kPremiumCost;
-  character->accessories = {Accessory(cap, "Baseball Cap", 1500, 0), Accessory(pack, "Backpack", 2500, 0),
-                            Accessory(shades, "Diamond Shades", 0, 10)};
+  character->accessories = {CharacterKit::Accessory(cap, "Baseball Cap", 1500, 0),
+                            CharacterKit::Accessory(pack, "Backpack", 2500, 0),
+                            CharacterKit::Accessory(shades, "Diamond Shades", 0, 10)};
   character->jumpSound = GameSounds::RaccoonJump();
   character->hitSound = GameSounds::RaccoonHit();
   character->deathSound = GameSounds::RaccoonDeath();
-
-  Animator* animator = root->AddComponent<Animator>();
-  animator->setController(Controller());
-  character->animator = animator;
+  CharacterKit::Animate(root, character, Controller());
   return root;
 }
 
 namespace {
 
 // ---- the clips ----
-
-std::shared_ptr<AnimationClip> Clip(const char* name, bool loop) {
-  auto c = std::make_shared<AnimationClip>(name);
-  c->setLooping(loop);
-  return c;
-}
-
-void Key(AnimationClip& clip, const char* path, AnimatedProperty p, std::initializer_list<Keyframe> keys) {
-  clip.SetCurve(path, p, AnimationCurve(keys));
-}
-
-using P = AnimatedProperty;
 
 // The parts every clip sets, so no state inherits another's pose.
 void Rest(AnimationClip& c) {
@@ -270,53 +241,26 @@ std::shared_ptr<AnimationClip> DeathClip() {
 // ---- the controller ----
 
 std::shared_ptr<AnimatorController> BuildController() {
-  auto ctrl = std::make_shared<AnimatorController>(Raccoon::kName);
-  ctrl->AddBool("Dead");
-  ctrl->AddBool("Moving");
-  ctrl->AddBool("Jumping");
-  ctrl->AddBool("Sliding");
-  ctrl->AddFloat("JumpSpeed", 1.0f);
-  ctrl->AddTrigger("Hit");
-  ctrl->AddInteger("IdleVariant");
-
-  AnimatorState* start = ctrl->AddState("Start", IdleClip());
-  AnimatorState* look = ctrl->AddState("LookAround", LookAroundClip());
-  AnimatorState* flick = ctrl->AddState("TailFlick", TailFlickClip());
-  AnimatorState* runStart = ctrl->AddState("runStart", RunStartClip());
-  AnimatorState* run = ctrl->AddState("Run", RunClip());
-  AnimatorState* jump = ctrl->AddState("Jump", JumpClip());
-  AnimatorState* slide = ctrl->AddState("Slide", SlideClip());
-  AnimatorState* hit = ctrl->AddState("Hit", HitClip());
-  AnimatorState* death = ctrl->AddState("Death", DeathClip());
-  ctrl->SetDefaultState(start);
-
+  const CharacterKit::Graph g = CharacterKit::Controller(
+      Raccoon::kName, {IdleClip(),
+                       {{"LookAround", LookAroundClip()}, {"TailFlick", TailFlickClip()}},
+                       RunStartClip(),
+                       RunClip(),
+                       JumpClip(),
+                       SlideClip(),
+                       HitClip(),
+                       DeathClip()});
   // Waiting: each loop of the idle ends in a fresh draw (entering "Start" again draws).
+  AnimatorState* start = g.start;
+  AnimatorState* look = g.variants[0];
+  AnimatorState* flick = g.variants[1];
   start->AddStateMachineBehaviour<RandomAnimation>("IdleVariant", 3);
   start->AddTransition(look, true)->AddCondition(AnimatorConditionMode::Equals, 1, "IdleVariant");
   start->AddTransition(flick, true)->AddCondition(AnimatorConditionMode::Equals, 2, "IdleVariant");
   start->AddTransition(start, true)->AddCondition(AnimatorConditionMode::Equals, 0, "IdleVariant");
   look->AddTransition(start, true);
   flick->AddTransition(start, true);
-
-  runStart->AddTransition(run, true);
-  for (AnimatorState* from : {runStart, run}) {
-    from->AddTransition(jump)->AddCondition(AnimatorConditionMode::If, 0, "Jumping");
-    from->AddTransition(slide)->AddCondition(AnimatorConditionMode::If, 0, "Sliding");
-  }
-  jump->AddTransition(slide)->AddCondition(AnimatorConditionMode::If, 0, "Sliding");
-  jump->AddTransition(run)->AddCondition(AnimatorConditionMode::IfNot, 0, "Jumping");
-  slide->AddTransition(jump)->AddCondition(AnimatorConditionMode::If, 0, "Jumping");
-  slide->AddTransition(run)->AddCondition(AnimatorConditionMode::IfNot, 0, "Sliding");
-  jump->SetSpeedParameter("JumpSpeed");
-  slide->SetSpeedParameter("JumpSpeed");
-
-  hit->AddStateMachineBehaviour<RestartRunning>();
-  hit->AddTransition(run, true);
-
-  // The hit first, so its trigger is always used up; on the fatal hit "Death" follows.
-  ctrl->AddAnyStateTransition(hit)->AddCondition(AnimatorConditionMode::If, 0, "Hit");
-  ctrl->AddAnyStateTransition(death)->AddCondition(AnimatorConditionMode::If, 0, "Dead");
-  return ctrl;
+  return g.controller;
 }
 
 }  // namespace

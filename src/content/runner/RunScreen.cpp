@@ -1,4 +1,5 @@
-// Sections: widget helpers; the in-run screen; the pause menu; the popup; the tutorial.
+// Sections: pieces; the in-run screen; the pause menu and the popups; the tutorial; the
+// builder.
 
 #include "content/runner/RunScreen.h"
 
@@ -18,60 +19,28 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
+using W = MenuWidgets;
 
 namespace {
 
-// ---- widget helpers ----
+// ---- pieces ----
 
 const Color kPanel{0.08f, 0.10f, 0.16f, 0.85f};
-const Color kButton{0.98f, 0.70f, 0.16f, 1.0f};
-const Color kInk{0.10f, 0.08f, 0.06f, 1.0f};
 // The in-run counters stand over the sky, clouds and street: a dark outline keeps them
 // readable over any of it.
-const Color kOutline{0.04f, 0.05f, 0.10f, 0.9f};
 constexpr float kOutlineWidth = 3.0f;
-
-// A rectangle anchored at `anchor` (a fraction of the parent) with its pivot there too.
-RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  RectTransform* r = RectTransform::Create(name, parent);
-  r->anchorMin = r->anchorMax = r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return r;
-}
-
-// A rectangle covering its parent.
-RectTransform* Fill(const char* name, Transform* parent) {
-  RectTransform* r = RectTransform::Create(name, parent);
-  r->anchorMin = {0, 0};
-  r->anchorMax = {1, 1};
-  r->sizeDelta = {0, 0};
-  return r;
-}
-
-Text* Label(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white()) {
-  Text* t = r->gameObject()->AddComponent<Text>();
-  t->text = std::move(text);
-  t->fontSize = size;
-  t->alignment = align;
-  t->color = color;
-  t->raycastTarget = false;
-  return t;
-}
 
 // A label of the in-run screen, outlined.
 Text* HudLabel(RectTransform* r, std::string text, int size, TextAnchor align, Color color = Color::white(),
                float outline = kOutlineWidth) {
-  Text* t = Label(r, std::move(text), size, align, color);
-  t->outlineColor = kOutline;
+  Text* t = W::Label(r, std::move(text), size, align, color);
+  t->outlineColor = W::kOutline;
   t->outlineWidth = outline;
   return t;
 }
@@ -82,19 +51,6 @@ Image* Picture(RectTransform* r, SpritePtr sprite, Color color = Color::white())
   img->color = color;
   img->preserveAspect = true;
   return img;
-}
-
-Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                   const std::string& caption, std::function<void()> onClick) {
-  RectTransform* r = Box(name, parent, anchor, pos, size);
-  Image* bg = r->gameObject()->AddComponent<Image>();
-  bg->color = kButton;
-  Button* b = r->gameObject()->AddComponent<Button>();
-  b->targetGraphic = bg;
-  b->onClick.AddListener(std::move(onClick));
-  if (!caption.empty())
-    Label(Fill("Caption", r->transform()), caption, 30, TextAnchor::MiddleCenter, kInk);
-  return b;
 }
 
 // A prompt stands over whatever the street shows behind it (bright awnings, lit windows,
@@ -118,26 +74,18 @@ struct PromptParts {
 
 // A panel with a centred message in the player's terms, hidden until the run state shows it.
 PromptParts Prompt(const char* name, Transform* parent, const Captions& c, float height = 150) {
-  RectTransform* r = Box(name, parent, {0.5f, 0.5f}, {0, 60}, {660, height});
-  r->gameObject()->AddComponent<Image>()->color = kPromptEdge;
-  RectTransform* panel = Fill("Panel", r->transform());
+  RectTransform* r = W::Box(name, parent, {0.5f, 0.5f}, {0, 60}, {660, height});
+  W::Panel(r, kPromptEdge);
+  RectTransform* panel = W::Fill("Panel", r->transform());
   panel->sizeDelta = {-8, -8};
-  panel->gameObject()->AddComponent<Image>()->color = kPromptPanel;
-  RectTransform* message = Fill("Message", panel->transform());
+  W::Panel(panel, kPromptPanel);
+  RectTransform* message = W::Fill("Message", panel->transform());
   message->sizeDelta = {-24, 0};
   InputPrompt* prompt = r->gameObject()->AddComponent<InputPrompt>();
   prompt->label = HudLabel(message, c.touch, 36, TextAnchor::MiddleCenter, Color::white(), 2.0f);
   prompt->captions = {c.touch, c.mouse, c.keyboard, c.gamepad};
   r->gameObject()->SetActive(false);
   return {r->gameObject(), panel, message};
-}
-
-// A button callback reaching the run state through a handle (null once it is gone).
-std::function<void()> On(GameState* state, void (*op)(GameState&)) {
-  Handle<GameState> h(state);
-  return [h, op] {
-    if (GameState* s = h.get()) op(*s);
-  };
 }
 
 // The template of one power-up timer icon: the picture over a slider of the time left.
@@ -147,12 +95,12 @@ GameObject* PowerupIconTemplate() {
   r->anchorMin = r->anchorMax = r->pivot = {0, 1};
   r->sizeDelta = {90, 110};
   PowerupIcon* icon = root->AddComponent<PowerupIcon>();
-  RectTransform* pic = Box("Icon", root->transform(), {0.5f, 1}, {0, 0}, {80, 80});
+  RectTransform* pic = W::Box("Icon", root->transform(), {0.5f, 1}, {0, 0}, {80, 80});
   icon->icon = Picture(pic, nullptr);
-  RectTransform* bar = Box("Timer", root->transform(), {0.5f, 0}, {0, 6}, {80, 14});
-  bar->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
-  RectTransform* fill = Fill("Fill", bar->transform());
-  fill->gameObject()->AddComponent<Image>()->color = {0.4f, 0.95f, 0.45f, 1};
+  RectTransform* bar = W::Box("Timer", root->transform(), {0.5f, 0}, {0, 6}, {80, 14});
+  W::Panel(bar, {0, 0, 0, 0.6f});
+  RectTransform* fill = W::Fill("Fill", bar->transform());
+  W::Panel(fill, {0.4f, 0.95f, 0.45f, 1});
   Slider* slider = bar->gameObject()->AddComponent<Slider>();
   slider->fillRect = fill;
   slider->setInteractable(false);
@@ -161,66 +109,58 @@ GameObject* PowerupIconTemplate() {
   return root;
 }
 
-}  // namespace
+// ---- the in-run screen ----
 
-void RunScreen::Build(GameState* state, CharacterInputController* controller) {
-  GameObject* canvasObj = GameObject::Create("RunCanvas");
-  RectTransform::GetOrAdd(canvasObj);
-  canvasObj->AddComponent<Canvas>()->sortingOrder = 10;
-  CanvasScaler* scaler = canvasObj->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1280, 720};
-  scaler->matchWidthOrHeight = 0.5f;
-  Transform* root = canvasObj->transform();
-  state->canvas = canvasObj;
+// The balances, the score, the multiplier, the distance, the lives and the zone of the
+// power-ups' timers.
+void BuildCounters(GameState* state, Transform* w) {
+  Picture(W::Box("FishboneIcon", w, {0, 1}, {24, -20}, {56, 56}), RunScreenArt::Fishbone());
+  state->coinText = HudLabel(W::Box("Fishbones", w, {0, 1}, {90, -20}, {220, 56}), "0", 40, TextAnchor::MiddleLeft);
+  Picture(W::Box("PremiumIcon", w, {0, 1}, {24, -82}, {48, 48}), RunScreenArt::Premium());
+  state->premiumText = HudLabel(W::Box("Premium", w, {0, 1}, {90, -78}, {220, 56}), "0", 34, TextAnchor::MiddleLeft);
 
-  // ---- the in-run screen ----
-  RectTransform* whole = Fill("WholeUI", root);
-  Transform* w = whole->transform();
-  state->wholeUI = whole;
-
-  Picture(Box("FishboneIcon", w, {0, 1}, {24, -20}, {56, 56}), RunScreenArt::Fishbone());
-  state->coinText = HudLabel(Box("Fishbones", w, {0, 1}, {90, -20}, {220, 56}), "0", 40, TextAnchor::MiddleLeft);
-  Picture(Box("PremiumIcon", w, {0, 1}, {24, -82}, {48, 48}), RunScreenArt::Premium());
-  state->premiumText = HudLabel(Box("Premium", w, {0, 1}, {90, -78}, {220, 56}), "0", 34, TextAnchor::MiddleLeft);
-
-  state->scoreText = HudLabel(Box("Score", w, {0.5f, 1}, {0, -14}, {420, 64}), "0", 52, TextAnchor::MiddleCenter);
-  state->multiplierText =
-      HudLabel(Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32, TextAnchor::MiddleCenter,
-            {1.0f, 0.85f, 0.3f, 1});
+  state->scoreText = HudLabel(W::Box("Score", w, {0.5f, 1}, {0, -14}, {420, 64}), "0", 52, TextAnchor::MiddleCenter);
+  state->multiplierText = HudLabel(W::Box("Multiplier", w, {0.5f, 1}, {0, -78}, {200, 44}), "x 1", 32,
+                                   TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.3f, 1});
   state->distanceText =
-      HudLabel(Box("Distance", w, {0.5f, 1}, {0, -122}, {260, 40}), "0m", 28, TextAnchor::MiddleCenter);
+      HudLabel(W::Box("Distance", w, {0.5f, 1}, {0, -122}, {260, 40}), "0m", 28, TextAnchor::MiddleCenter);
 
-  RectTransform* lives = Box("Lives", w, {1, 1}, {-24, -20}, {3 * 64 + 20, 60});
+  RectTransform* lives = W::Box("Lives", w, {1, 1}, {-24, -20}, {3 * 64 + 20, 60});
   for (int i = 0; i < GameState::k_MaxLives; ++i)
-    Picture(Box("Heart", lives->transform(), {0, 0.5f}, {static_cast<float>(i) * 70.0f, 0}, {60, 60}),
+    Picture(W::Box("Heart", lives->transform(), {0, 0.5f}, {static_cast<float>(i) * 70.0f, 0}, {60, 60}),
             RunScreenArt::Heart());
   state->lifeRectTransform = lives;
 
-  state->powerupZone = Box("PowerupZone", w, {0, 1}, {24, -150}, {100, 400});
+  state->powerupZone = W::Box("PowerupZone", w, {0, 1}, {24, -150}, {100, 400});
+}
 
-  // A mission completed during the run: a green banner under the counters for a moment.
-  RectTransform* banner = Box("MissionBanner", w, {0.5f, 1}, {0, -172}, {560, 96});
-  banner->gameObject()->AddComponent<Image>()->color = {0.10f, 0.45f, 0.22f, 0.92f};
-  RectTransform* bannerText = Fill("Text", banner->transform());
+// A mission completed during the run: a green banner under the counters for a moment.
+void BuildMissionBanner(GameState* state, Transform* w) {
+  RectTransform* banner = W::Box("MissionBanner", w, {0.5f, 1}, {0, -172}, {560, 96});
+  W::Panel(banner, {0.10f, 0.45f, 0.22f, 0.92f});
+  RectTransform* bannerText = W::Fill("Text", banner->transform());
   bannerText->sizeDelta = {-24, 0};
   state->missionBannerText = HudLabel(bannerText, "", 28, TextAnchor::MiddleCenter, Color::white(), 2.0f);
   state->missionBannerText->wrap = true;
   banner->gameObject()->SetActive(false);
   state->missionBanner = banner->gameObject();
+}
 
-  // The held power-up: pressing it uses the power-up.
+// The held power-up: pressing it uses the power-up.
+void BuildHeldPowerup(GameState* state, Transform* w, CharacterInputController* controller) {
   Handle<CharacterInputController> ctrl(controller);
-  Button* held = MakeButton("Inventory", w, {1, 0}, {-30, 30}, {120, 120}, "", [ctrl] {
+  Button* held = W::MakeButton("Inventory", w, {1, 0}, {-30, 30}, {120, 120}, "", [ctrl] {
     if (CharacterInputController* c = ctrl.get()) c->UseInventory();
   });
   held->GetComponent<Image>()->color = kPanel;
-  state->inventoryIcon = Picture(Box("InventoryIcon", held->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}), nullptr);
+  state->inventoryIcon = Picture(W::Box("InventoryIcon", held->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}), nullptr);
   held->gameObject()->SetActive(false);
+}
 
-  // The countdown digit, scaled by the run state; part of the in-run screen, so a pause
-  // hides it with the counters.
-  Text* countdown = HudLabel(Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220,
+// The countdown digit, scaled by the run state; part of the in-run screen, so a pause
+// hides it with the counters.
+void BuildCountdown(GameState* state, Transform* w) {
+  Text* countdown = HudLabel(W::Box("Countdown", w, {0.5f, 0.5f}, {0, 40}, {300, 260}), "", 220,
                              TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.4f, 1}, 6.0f);
   state->countdownText = countdown;
   // Its sound plays each time the run shows it (when a countdown begins); it hides itself
@@ -232,63 +172,68 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
   GameAudio::Route(countdownObj, GameAudio::kUiGroup);
   countdownObj->AddComponent<CountdownSound>();
   countdownObj->SetActive(false);
+}
 
-  Button* pause = MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
-                             On(state, [](GameState& s) { s.Pause(true); }));
+void BuildPauseButton(GameState* state, Transform* root) {
+  Button* pause = W::MakeButton("PauseButton", root, {1, 1}, {-24, -96}, {80, 80}, "",
+                                W::On(state, [](GameState& s) { s.Pause(true); }));
   pause->GetComponent<Image>()->color = kPanel;
-  Picture(Box("Sign", pause->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), RunScreenArt::PauseSign());
+  Picture(W::Box("Sign", pause->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}), RunScreenArt::PauseSign());
   state->pauseButton = pause;
+}
 
-  // ---- the pause menu ----
-  RectTransform* menu = Box("PauseMenu", root, {0.5f, 0.5f}, {0, 0}, {560, 400});
-  menu->gameObject()->AddComponent<Image>()->color = kPanel;
-  Label(Box("Title", menu->transform(), {0.5f, 1}, {0, -30}, {500, 80}), "Paused", 56, TextAnchor::MiddleCenter);
-  MakeButton("Resume", menu->transform(), {0.5f, 0.5f}, {0, -10}, {360, 84}, "Resume",
-             On(state, [](GameState& s) { s.Resume(); }));
-  MakeButton("Quit", menu->transform(), {0.5f, 0}, {0, 40}, {360, 84}, "Quit the run",
-             On(state, [](GameState& s) { s.QuitToLoadout(); }));
+// ---- the pause menu and the popups ----
+
+void BuildPauseMenu(GameState* state, Transform* root) {
+  RectTransform* menu = W::Box("PauseMenu", root, {0.5f, 0.5f}, {0, 0}, {560, 400});
+  W::Panel(menu, kPanel);
+  W::Label(W::Box("Title", menu->transform(), {0.5f, 1}, {0, -30}, {500, 80}), "Paused", 56, TextAnchor::MiddleCenter);
+  W::MakeButton("Resume", menu->transform(), {0.5f, 0.5f}, {0, -10}, {360, 84}, "Resume",
+                W::On(state, [](GameState& s) { s.Resume(); }));
+  W::MakeButton("Quit", menu->transform(), {0.5f, 0}, {0, 40}, {360, 84}, "Quit the run",
+                W::On(state, [](GameState& s) { s.QuitToLoadout(); }));
   menu->gameObject()->SetActive(false);
   state->pauseMenu = menu;
+}
 
-  // ---- the second-chance popup ----
-  RectTransform* popup = Box("GameOverPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 470});
-  popup->gameObject()->AddComponent<Image>()->color = kPanel;
+void BuildSecondChance(GameState* state, Transform* root) {
+  RectTransform* popup = W::Box("GameOverPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 470});
+  W::Panel(popup, kPanel);
   Transform* p = popup->transform();
-  Label(Box("Title", p, {0.5f, 1}, {0, -24}, {600, 70}), "Second chance?", 50, TextAnchor::MiddleCenter);
-  Picture(Box("PremiumIcon", p, {0.5f, 1}, {-60, -110}, {50, 50}), RunScreenArt::Premium());
+  W::Label(W::Box("Title", p, {0.5f, 1}, {0, -24}, {600, 70}), "Second chance?", 50, TextAnchor::MiddleCenter);
+  Picture(W::Box("PremiumIcon", p, {0.5f, 1}, {-60, -110}, {50, 50}), RunScreenArt::Premium());
   state->premiumCurrencyOwned =
-      Label(Box("PremiumOwned", p, {0.5f, 1}, {40, -106}, {160, 56}), "0", 40, TextAnchor::MiddleLeft);
+      W::Label(W::Box("PremiumOwned", p, {0.5f, 1}, {40, -106}, {160, 56}), "0", 40, TextAnchor::MiddleLeft);
   state->premiumForLifeButton =
-      MakeButton("PremiumForLife", p, {0.5f, 0.5f}, {0, -20}, {440, 80}, "Continue for 3 premium",
-                 On(state, [](GameState& s) { s.PremiumForLife(); }));
-  Button* ads = MakeButton("AdsForLife", p, {0.5f, 0}, {0, 116}, {440, 70}, "Watch a video",
-                           On(state, [](GameState& s) { s.ShowRewardedAd(); }));
+      W::MakeButton("PremiumForLife", p, {0.5f, 0.5f}, {0, -20}, {440, 80}, "Continue for 3 premium",
+                    W::On(state, [](GameState& s) { s.PremiumForLife(); }));
+  Button* ads = W::MakeButton("AdsForLife", p, {0.5f, 0}, {0, 116}, {440, 70}, "Watch a video",
+                              W::On(state, [](GameState& s) { s.ShowRewardedAd(); }));
   state->adsForLifeButton = ads->gameObject();
-  MakeButton("GiveUp", p, {0.5f, 0}, {0, 30}, {440, 70}, "Give up",
-             On(state, [](GameState& s) { s.GameOver(); }));
+  W::MakeButton("GiveUp", p, {0.5f, 0}, {0, 30}, {440, 70}, "Give up", W::On(state, [](GameState& s) { s.GameOver(); }));
   popup->gameObject()->SetActive(false);
   state->gameOverPopup = popup->gameObject();
+}
 
-  // The arrow keys and the d-pad over the pause menu's and the popup's buttons.
-  auto* nav = canvasObj->AddComponent<ButtonNavigator>();
-  nav->highlight = MenuWidgets::Highlight(root);
-  nav->setEnabled(false);  // driven by the run state
-  state->navigator = nav;
-
-  // ---- the popup of a track that cannot be built ----
-  RectTransform* failed = Box("TrackFailedPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 320});
-  failed->gameObject()->AddComponent<Image>()->color = kPanel;
-  Label(Box("Title", failed->transform(), {0.5f, 1}, {0, -24}, {600, 70}), "The road is closed", 50,
-        TextAnchor::MiddleCenter);
-  Label(Box("Message", failed->transform(), {0.5f, 1}, {0, -100}, {600, 80}), "This road could not be built.", 32,
-        TextAnchor::MiddleCenter);
-  MakeButton("QuitRun", failed->transform(), {0.5f, 0}, {0, 40}, {440, 80}, "Quit the run",
-             On(state, [](GameState& s) { s.QuitToLoadout(); }));
+// The popup of a track that cannot be built.
+void BuildTrackFailed(GameState* state, Transform* root) {
+  RectTransform* failed = W::Box("TrackFailedPopup", root, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  W::Panel(failed, kPanel);
+  W::Label(W::Box("Title", failed->transform(), {0.5f, 1}, {0, -24}, {600, 70}), "The road is closed", 50,
+           TextAnchor::MiddleCenter);
+  W::Label(W::Box("Message", failed->transform(), {0.5f, 1}, {0, -100}, {600, 80}), "This road could not be built.", 32,
+           TextAnchor::MiddleCenter);
+  W::MakeButton("QuitRun", failed->transform(), {0.5f, 0}, {0, 40}, {440, 80}, "Quit the run",
+                W::On(state, [](GameState& s) { s.QuitToLoadout(); }));
   failed->gameObject()->SetActive(false);
   state->trackFailedPopup = failed->gameObject();
+}
 
-  // ---- the tutorial ----
-  RectTransform* counter = Box("TutorialCounter", root, {0.5f, 1}, {0, -170}, {300, 60});
+// ---- the tutorial ----
+
+// The count of obstacles passed and a prompt for each lesson.
+void BuildTutorial(GameState* state, Transform* root) {
+  RectTransform* counter = W::Box("TutorialCounter", root, {0.5f, 1}, {0, -170}, {300, 60});
   state->tutorialValidatedObstacles = HudLabel(counter, "0/3", 44, TextAnchor::MiddleCenter, {0.5f, 1.0f, 0.6f, 1});
   counter->gameObject()->SetActive(false);
   state->sideSlideTuto = Prompt("SideSlideTuto", root,
@@ -311,11 +256,38 @@ void RunScreen::Build(GameState* state, CharacterInputController* controller) {
                                     280);
   finish.message->anchorMin = {0, 0.4f};
   finish.root->SetActive(true);
-  MakeButton("Go", finish.panel->transform(), {0.5f, 0}, {0, 24}, {300, 80}, "Let's go",
-             On(state, [](GameState& s) { s.FinishTutorial(); }));
+  W::MakeButton("Go", finish.panel->transform(), {0.5f, 0}, {0, 24}, {300, 80}, "Let's go",
+                W::On(state, [](GameState& s) { s.FinishTutorial(); }));
   finish.root->SetActive(false);
   state->finishTuto = finish.root;
+}
 
+}  // namespace
+
+void RunScreen::Build(GameState* state, CharacterInputController* controller) {
+  Transform* root = W::Canvas("RunCanvas", 10);
+  GameObject* canvasObj = root->gameObject();
+  state->canvas = canvasObj;
+
+  RectTransform* whole = W::Fill("WholeUI", root);
+  Transform* w = whole->transform();
+  state->wholeUI = whole;
+  BuildCounters(state, w);
+  BuildMissionBanner(state, w);
+  BuildHeldPowerup(state, w, controller);
+  BuildCountdown(state, w);
+  BuildPauseButton(state, root);
+
+  BuildPauseMenu(state, root);
+  BuildSecondChance(state, root);
+  // The arrow keys and the d-pad over the pause menu's and the popup's buttons.
+  auto* nav = canvasObj->AddComponent<ButtonNavigator>();
+  nav->highlight = W::Highlight(root);
+  nav->setEnabled(false);  // driven by the run state
+  state->navigator = nav;
+  BuildTrackFailed(state, root);
+
+  BuildTutorial(state, root);
   state->PowerupIconPrefab = PowerupIconTemplate();
   canvasObj->SetActive(false);
 }

@@ -1,69 +1,12 @@
 #include "content/runner/RunScreenArt.h"
 
 #include <cmath>
-#include <functional>
-#include <vector>
 
-#include "platform/render/Texture2D.h"
+#include "content/shapes/SpriteArt.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr int kSize = 64;
-
-// A picture from a coverage function over [-1, 1]²: the colour where it holds, clear
-// elsewhere, with a one-pixel soft edge from 4 samples per pixel.
-SpritePtr Draw(const char* name, const Color& color, const std::function<bool(float, float)>& inside) {
-  auto tex = Texture2D::Create(kSize, kSize, name);
-  tex->wrapMode = TextureWrapMode::Clamp;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      int hits = 0;
-      for (int s = 0; s < 4; ++s) {
-        const float fx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / kSize * 2.0f - 1.0f;
-        const float fy = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / kSize * 2.0f - 1.0f;
-        hits += inside(fx, fy) ? 1 : 0;
-      }
-      Color c = color;
-      c.a *= static_cast<float>(hits) / 4.0f;
-      tex->SetPixel(x, y, c);
-    }
-  tex->Apply();
-  return Sprite::Create(tex, Rect(0, 0, kSize, kSize));
-}
-
-// A picture in several colours: the first layer whose coverage holds paints the sample.
-struct Layer {
-  Color color;
-  std::function<bool(float, float)> inside;
-};
-SpritePtr DrawLayers(const char* name, const std::vector<Layer>& layers) {
-  auto tex = Texture2D::Create(kSize, kSize, name);
-  tex->wrapMode = TextureWrapMode::Clamp;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      Color sum{0, 0, 0, 0};
-      for (int s = 0; s < 4; ++s) {
-        const float fx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / kSize * 2.0f - 1.0f;
-        const float fy = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / kSize * 2.0f - 1.0f;
-        for (const Layer& l : layers)
-          if (l.inside(fx, fy)) {
-            sum.r += l.color.r * l.color.a;
-            sum.g += l.color.g * l.color.a;
-            sum.b += l.color.b * l.color.a;
-            sum.a += l.color.a;
-            break;
-          }
-      }
-      // Straight (not premultiplied) colour with the covered share as alpha.
-      Color c{0, 0, 0, sum.a / 4.0f};
-      if (sum.a > 0) c = {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / 4.0f};
-      tex->SetPixel(x, y, c);
-    }
-  tex->Apply();
-  return Sprite::Create(tex, Rect(0, 0, kSize, kSize));
-}
 
 bool InHeart(float x, float y, float scale, float dy) {
   const float X = x * scale, Y = y * scale + dy;
@@ -99,7 +42,7 @@ bool InStar(float x, float y, float r) {
 }  // namespace
 
 SpritePtr RunScreenArt::Heart() {
-  static const SpritePtr s = Draw("Heart", {0.92f, 0.16f, 0.22f}, [](float x, float y) {
+  static const SpritePtr s = SpriteArt::Coverage("Heart", {0.92f, 0.16f, 0.22f}, [](float x, float y) {
     const float X = x * 1.25f, Y = y * 1.25f + 0.2f;
     const float a = X * X + Y * Y - 1.0f;
     return a * a * a - X * X * Y * Y * Y <= 0.0f;
@@ -120,26 +63,26 @@ bool RunScreenArt::FishboneCovers(float x, float y) {
 }
 
 SpritePtr RunScreenArt::Fishbone() {
-  static const SpritePtr s = Draw("Fishbone", kFishbone, &RunScreenArt::FishboneCovers);
+  static const SpritePtr s = SpriteArt::Coverage("Fishbone", kFishbone, &RunScreenArt::FishboneCovers);
   return s;
 }
 
 SpritePtr RunScreenArt::Premium() {
-  static const SpritePtr s = Draw("Premium", {0.35f, 0.85f, 1.0f}, [](float x, float y) {
+  static const SpritePtr s = SpriteArt::Coverage("Premium", {0.35f, 0.85f, 1.0f}, [](float x, float y) {
     return std::fabs(x) * 1.1f + std::fabs(y) <= 0.9f;
   });
   return s;
 }
 
 SpritePtr RunScreenArt::PauseSign() {
-  static const SpritePtr s = Draw("Pause", {1, 1, 1}, [](float x, float y) {
+  static const SpritePtr s = SpriteArt::Coverage("Pause", {1, 1, 1}, [](float x, float y) {
     return std::fabs(y) < 0.7f && std::fabs(x) > 0.15f && std::fabs(x) < 0.55f;
   });
   return s;
 }
 
 SpritePtr RunScreenArt::Magnet() {
-  static const SpritePtr s = DrawLayers(
+  static const SpritePtr s = SpriteArt::Layers(
       "MagnetIcon",
       {{{0.92f, 0.94f, 0.98f, 1}, [](float x, float y) {  // the tips
           return y > -0.8f && y < -0.45f && std::fabs(x) > 0.3f && std::fabs(x) < 0.72f;
@@ -154,7 +97,7 @@ SpritePtr RunScreenArt::Magnet() {
 }
 
 SpritePtr RunScreenArt::Doubler() {
-  static const SpritePtr s = DrawLayers(
+  static const SpritePtr s = SpriteArt::Layers(
       "DoublerIcon", {{{0.55f, 0.95f, 0.2f, 1}, [](float x, float y) {
                          // A small "x" to the left of a tall "2".
                          const bool cross = x > -0.9f && x < -0.2f && y > -0.7f && y < 0.0f &&
@@ -166,13 +109,13 @@ SpritePtr RunScreenArt::Doubler() {
 }
 
 SpritePtr RunScreenArt::Star() {
-  static const SpritePtr s = DrawLayers("StarIcon", {{{1.0f, 0.95f, 0.7f, 1}, [](float x, float y) { return InStar(x, y + 0.05f, 0.45f); }},
+  static const SpritePtr s = SpriteArt::Layers("StarIcon", {{{1.0f, 0.95f, 0.7f, 1}, [](float x, float y) { return InStar(x, y + 0.05f, 0.45f); }},
                                                       {{0.98f, 0.78f, 0.1f, 1}, [](float x, float y) { return InStar(x, y + 0.05f, 0.95f); }}});
   return s;
 }
 
 SpritePtr RunScreenArt::ExtraLife() {
-  static const SpritePtr s = DrawLayers(
+  static const SpritePtr s = SpriteArt::Layers(
       "ExtraLifeIcon",
       {{{1, 1, 1, 1}, [](float x, float y) {  // the plus
           return (std::fabs(x) < 0.1f && std::fabs(y - 0.05f) < 0.38f) || (std::fabs(y - 0.05f) < 0.1f && std::fabs(x) < 0.38f);

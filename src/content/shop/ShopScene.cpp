@@ -160,14 +160,6 @@ L* MakeList(const char* name, Transform* area, const char* empty) {
   return list;
 }
 
-template <class T>
-std::function<void()> On(T* behaviour, void (*op)(T&)) {
-  Handle<T> h(behaviour);
-  return [h, op] {
-    if (T* b = h.get()) op(*b);
-  };
-}
-
 }  // namespace
 
 void ShopScene::RegisterTemplates() {
@@ -231,7 +223,7 @@ ShopUI* ShopScene::Build() {
   };
   for (const Tab& tab : tabList) {
     Button* button = W::MakeButton(tab.name, tabs->transform(), {0.5f, 0.5f}, {0, 0}, {150, kTabsHeight}, tab.caption,
-                                   On<ShopUI>(ui, tab.open), W::Style::Secondary);
+                                   W::On<ShopUI>(ui, tab.open), W::Style::Secondary);
     W::CaptionOf(button)->fontSize = 25;
     ui->tabs.emplace_back(button);
   }
@@ -249,7 +241,7 @@ ShopUI* ShopScene::Build() {
 
   // ---- close, and the keys' outline ----
   ui->closeButton = W::MakeButton("Close", c, {0.5f, 0}, {0, 16}, {360, 76}, "Close",
-                                  On<ShopUI>(ui, [](ShopUI& s) { s.CloseScene(); }));
+                                  W::On<ShopUI>(ui, [](ShopUI& s) { s.CloseScene(); }));
   RectTransform* hl = W::Highlight(c);
   ui->highlight = hl;
   return ui;

@@ -91,7 +91,7 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
   RectTransform* head = W::Box("Title", out.canvas, {0, 1}, {24, -16}, {700, 56});
   // Outlined: the board under some scenes' titles is light grass.
   Text* titleText = W::Label(head, title, 40, TextAnchor::MiddleLeft, Color::white());
-  titleText->outlineColor = {0.04f, 0.05f, 0.10f, 0.9f};
+  titleText->outlineColor = W::kOutline;
   titleText->outlineWidth = 3;
   RectTransform* band = RectTransform::Create("HintBand", out.canvas);
   band->anchorMin = {0, 0};

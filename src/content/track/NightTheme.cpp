@@ -11,9 +11,11 @@
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "content/shapes/UvSphere.h"
+#include "content/track/CloudTemplate.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/SegmentTemplates.h"
 #include "content/track/ThemeArt.h"
+#include "content/track/TrackContent.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Transform.h"
 #include "track/ThemeData.h"
@@ -113,18 +115,8 @@ void Segments() {
 
 // ---- clouds and the sky ----
 
-GameObject* NightCloud(const char* name, int puffs) {
-  GameObject* root = GameObject::CreateTemplate(name);
-  const MaterialPtr grey = ShapeBuilder::Unlit({0.2f, 0.22f, 0.32f});
-  for (int i = 0; i < puffs; ++i) {
-    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(puffs - 1)) * 1.7f;
-    const float s = 2.4f + 0.5f * static_cast<float>((i * 5) % 3);
-    ShapeBuilder::Part(root->transform(), "Puff", PrimitiveMeshes::Sphere(), grey, {x, 0.15f * static_cast<float>(i % 2), 0.0f},
-                       {s, s * 0.6f, s});
-  }
-  Addressables::RegisterTemplate(name, root);
-  return root;
-}
+// Dark grey-blue puffs, flatter and wider apart than the day's.
+const CloudTemplate::Look kNightCloud{{0.2f, 0.22f, 0.32f}, 1.7f, 2.4f, 0.5f, 5, 0.15f, 0.6f};
 
 // A dome around the whole run, deep blue at the top and a little lighter at the horizon.
 // In a run it lies far in the fog and takes the fog's colour; on a screen without fog it
@@ -142,13 +134,6 @@ MeshPtr NightSky() {
   return dome;
 }
 
-ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
-  ThemeZone z;
-  z.length = length;
-  for (const char* t : templates) z.prefabList.emplace_back(t);
-  return z;
-}
-
 }  // namespace
 
 // ---- the theme ----
@@ -160,11 +145,11 @@ void NightTheme::Register(GameObject* fishbone, GameObject* premium) {
   night->cost = kCost;
   night->premiumCost = kPremiumCost;
   night->themeIcon = ThemeArt::Night();
-  night->zones.push_back(Zone(400, {"NightStraight20", "NightStraight30", "NightBend20"}));
-  night->zones.push_back(Zone(400, {"NeonStraight20", "NeonStraight30", "NeonBend30"}));
+  night->zones.push_back(TrackContent::Zone(400, {"NightStraight20", "NightStraight30", "NightBend20"}));
+  night->zones.push_back(TrackContent::Zone(400, {"NeonStraight20", "NeonStraight30", "NeonBend30"}));
   night->collectiblePrefab = fishbone;
   night->premiumCollectible = premium;
-  night->cloudPrefabs = {NightCloud("NightCloud", 4)};
+  night->cloudPrefabs = {CloudTemplate::Register("NightCloud", 4, kNightCloud)};
   night->cloudMinimumDistance = {0.0f, 18.0f, 16.0f};
   night->cloudSpread = {36.0f, 5.0f, 10.0f};
   night->cloudNumber = 6;

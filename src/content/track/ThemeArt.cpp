@@ -1,37 +1,12 @@
 #include "content/track/ThemeArt.h"
 
 #include <cmath>
-#include <functional>
 
-#include "platform/render/Texture2D.h"
+#include "content/shapes/SpriteArt.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr int kSize = 64;
-
-// A picture from a colour function over [-1, 1]² (y up), 4 samples per pixel averaged.
-SpritePtr Draw(const char* name, const std::function<Color(float, float)>& colour) {
-  auto tex = Texture2D::Create(kSize, kSize, name);
-  tex->wrapMode = TextureWrapMode::Clamp;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      Color sum{0, 0, 0, 0};
-      for (int s = 0; s < 4; ++s) {
-        const float fx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / kSize * 2.0f - 1.0f;
-        const float fy = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / kSize * 2.0f - 1.0f;
-        const Color c = colour(fx, fy);
-        sum.r += c.r * 0.25f;
-        sum.g += c.g * 0.25f;
-        sum.b += c.b * 0.25f;
-        sum.a += c.a * 0.25f;
-      }
-      tex->SetPixel(x, y, sum);
-    }
-  tex->Apply();
-  return Sprite::Create(tex, Rect(0, 0, kSize, kSize));
-}
 
 // Rooftops along the bottom: three blocks of different heights; `window` tells lit panes.
 bool Roofs(float x, float y) {
@@ -46,7 +21,7 @@ bool Window(float x, float y) {
 }  // namespace
 
 SpritePtr ThemeArt::Day() {
-  static const SpritePtr s = Draw("DayIcon", [](float x, float y) -> Color {
+  static const SpritePtr s = SpriteArt::Average("DayIcon", [](float x, float y) -> Color {
     if (Roofs(x, y)) return Window(x, y) ? Color{0.95f, 0.93f, 0.8f, 1} : Color{0.7f, 0.4f, 0.32f, 1};
     const float dx = x - 0.35f, dy = y - 0.4f;
     if (dx * dx + dy * dy < 0.09f) return {1.0f, 0.82f, 0.2f, 1};
@@ -56,7 +31,7 @@ SpritePtr ThemeArt::Day() {
 }
 
 SpritePtr ThemeArt::Night() {
-  static const SpritePtr s = Draw("NightIcon", [](float x, float y) -> Color {
+  static const SpritePtr s = SpriteArt::Average("NightIcon", [](float x, float y) -> Color {
     if (Roofs(x, y)) return Window(x, y) ? Color{1.0f, 0.8f, 0.4f, 1} : Color{0.16f, 0.18f, 0.3f, 1};
     // A crescent: a disc with a second disc taken out of its side.
     const float dx = x - 0.35f, dy = y - 0.45f;

@@ -8,6 +8,7 @@
 
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
+#include "content/track/CloudTemplate.h"
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/NightTheme.h"
 #include "content/track/SegmentTemplates.h"
@@ -77,18 +78,8 @@ GameObject* Collectible(const char* name, bool premium) {
   return root;
 }
 
-GameObject* Cloud(const char* name, int puffs) {
-  GameObject* root = GameObject::CreateTemplate(name);
-  const MaterialPtr white = ShapeBuilder::Unlit({0.97f, 0.98f, 1.0f});
-  for (int i = 0; i < puffs; ++i) {
-    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(puffs - 1)) * 1.6f;
-    const float s = 2.2f + 0.6f * static_cast<float>((i * 7) % 3);
-    ShapeBuilder::Part(root->transform(), "Puff", PrimitiveMeshes::Sphere(), white, {x, 0.2f * static_cast<float>(i % 2), 0.0f},
-                       {s, s * 0.7f, s});
-  }
-  Addressables::RegisterTemplate(name, root);
-  return root;
-}
+// White puffs, a little flatter than they are wide.
+const CloudTemplate::Look kDayCloud{{0.97f, 0.98f, 1.0f}, 1.6f, 2.2f, 0.6f, 7, 0.2f, 0.7f};
 
 // ---- segments ----
 
@@ -114,16 +105,16 @@ void Segments() {
   SegmentTemplates::Register({"TutorialSlides", 20.0f, 0.0f, {0.3f, 0.7f}, {ObstacleTemplates::kOverhead}, Look::Tutorial});
 }
 
-ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates) {
+}  // namespace
+
+// ---- themes ----
+
+ThemeZone TrackContent::Zone(int32_t length, std::initializer_list<const char*> templates) {
   ThemeZone z;
   z.length = length;
   for (const char* t : templates) z.prefabList.emplace_back(t);
   return z;
 }
-
-}  // namespace
-
-// ---- themes ----
 
 void TrackContent::Register() {
   LayerMask::SetLayerName(SegmentTemplates::kRoadLayer, "Road");
@@ -131,8 +122,8 @@ void TrackContent::Register() {
   Segments();
   GameObject* fishbone = Collectible(kFishbone, false);
   GameObject* premium = Collectible(kPremium, true);
-  GameObject* cloudSmall = Cloud("CloudSmall", 3);
-  GameObject* cloudLong = Cloud("CloudLong", 5);
+  GameObject* cloudSmall = CloudTemplate::Register("CloudSmall", 3, kDayCloud);
+  GameObject* cloudLong = CloudTemplate::Register("CloudLong", 5, kDayCloud);
   const MeshPtr sky = PrimitiveMeshes::Sphere();
 
   auto day = std::make_unique<ThemeData>(kDayThemeKey);

@@ -21,6 +21,11 @@
 // Tutorial theme: "TutorialLanes" (barricades), "TutorialJumps" (hurdles), "TutorialSlides"
 // (hanging signs), one straight template per zone with two obstacle slots.
 
+#include <cstdint>
+#include <initializer_list>
+
+#include "track/ThemeZone.h"
+
 class TrackContent {
  public:
   static constexpr const char* kDayTheme = "Day";
@@ -32,4 +37,6 @@ class TrackContent {
 
   // Builds every template and both themes and registers them (again) in the catalog.
   static void Register();
+  // A theme's zone of `length` world units built from these segment templates (catalog keys).
+  static ThemeZone Zone(int32_t length, std::initializer_list<const char*> templates);
 };

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 struct AppState {
   std::string dataPath = ".";
+  std::string configPath;  // empty: the data folder
   bool quit = false;
   std::function<bool(const std::string&)> opener;
   std::string lastUrl;
@@ -33,6 +34,12 @@ const std::string& Application::persistentDataPath() { return S().dataPath; }
 void Application::SetPersistentDataPath(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   S().dataPath = std::move(path);
+}
+
+const std::string& Application::configPath() { return S().configPath.empty() ? S().dataPath : S().configPath; }
+void Application::SetConfigPath(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  S().configPath = std::move(path);
 }
 
 void Application::Quit() { S().quit = true; }

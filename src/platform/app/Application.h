@@ -12,9 +12,14 @@ namespace engine {
 class Application {
  public:
   // Folder where the game keeps files that must survive (the save). Always ends without a
-  // slash. Set by the backend at start (SDL_GetPrefPath) or by a test or tool.
+  // slash. Set by the backend at start (the desktop's data folder, DesktopFolders; on a
+  // phone SDL_GetPrefPath) or by a test or tool.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string path);
+  // Folder for the player's settings: the desktop's config folder where the backend set one,
+  // else (an empty path set, as tests and tools leave it) the persistent data folder.
+  static const std::string& configPath();
+  static void SetConfigPath(std::string path);
 
   // Asks the backend to end the main loop after this frame.
   static void Quit();

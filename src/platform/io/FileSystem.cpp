@@ -143,7 +143,7 @@ std::string FileSystem::FindDataFolder(const std::string& programFolder, std::st
   namespace fs = std::filesystem;
   fs::path program(programFolder);
   if (!program.has_filename()) program = program.parent_path();  // "/usr/bin/" -> "/usr/bin"
-  const fs::path candidates[] = {program.parent_path() / "share" / name, program / "share" / name};
+  const fs::path candidates[] = {program.parent_path() / "share" / "games" / name, program / "share" / "games" / name};
   for (const fs::path& c : candidates) {
     std::error_code ec;
     if (fs::is_directory(c, ec)) return c.lexically_normal().string();

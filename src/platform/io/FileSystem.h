@@ -14,8 +14,8 @@
 // past it while it is read is refused too).
 //
 // The data folder holds the game's shipped files ("fonts/DejaVuSans.ttf"): beside the
-// installed program (PREFIX/share/<name> for PREFIX/bin/<program>) or staged in the build
-// folder (build/share/<name>). Empty means the names are read as they are: from the package
+// installed program (PREFIX/share/games/<name> for PREFIX/games/<program> or
+// PREFIX/bin/<program>) or staged in the build folder (build/share/games/<name>). Empty means the names are read as they are: from the package
 // on Android.
 
 #include <cstddef>
@@ -65,9 +65,9 @@ class FileSystem {
   static void SetDataFolder(std::string folder);
   // `name` (relative, "fonts/DejaVuSans.ttf") inside the data folder.
   static std::string DataFile(std::string_view name);
-  // The data folder of a program that lives in `programFolder`: "<programFolder>/../share/<name>"
-  // when it is a folder (an installed program), else "<programFolder>/share/<name>" when that
-  // is (the build folder); empty when neither is.
+  // The data folder of a program that lives in `programFolder`:
+  // "<programFolder>/../share/games/<name>" when it is a folder (an installed program), else
+  // "<programFolder>/share/games/<name>" when that is (the build folder); empty when neither is.
   static std::string FindDataFolder(const std::string& programFolder, std::string_view name);
 };
 

@@ -5,8 +5,13 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/DesktopFolders.h"
 #include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -32,6 +37,12 @@ void MixCallback(void* user, float* out, int frames, int channels) {
 // ---- start-up and shutdown ----
 
 namespace {
+
+// The folder `path` is in.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
 
 // Without an X display SDL goes on to Wayland, whose client library prints an error of its
 // own when there is no XDG_RUNTIME_DIR to find a compositor in. With neither that nor a
@@ -67,6 +78,68 @@ void SdlBackend::LocateDataFolder() {
   FileSystem::SetDataFolder(folder);
 }
 
+void SdlBackend::SetDesktopFolders() {
+#if defined(__ANDROID__)
+  if (char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner")) {
+    std::string path = pref;
+    SDL_free(pref);
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    Application::SetPersistentDataPath(path);
+    Application::SetConfigPath(path);
+  } else {
+    Debug::LogWarning(std::string("No data folder from SDL: ") + SDL_GetError());
+  }
+#else
+  const DesktopFolders folders = DesktopFolders::For(kDataName);
+  std::string why;
+  if (DesktopFolders::Make(folders.data, why))
+    Application::SetPersistentDataPath(folders.data);
+  else
+    Debug::LogWarning("No data folder: " + why);
+  if (DesktopFolders::Make(folders.config, why))
+    Application::SetConfigPath(folders.config);
+  else
+    Debug::LogWarning("No settings folder: " + why);
+#endif
+}
+
+// The window's last placement, fitted to the displays there are now, into the options the
+// window opens with.
+void SdlBackend::RecallPlacement() {
+  const std::string state = DesktopFolders::For(kDataName).state;
+  if (state.empty()) return;
+  m_PlacementFile = state + "/" + kWindowFile;
+  WindowPlacement p;
+  std::string why;
+  if (!WindowPlacement::Load(m_PlacementFile, p, why)) {
+    if (!why.empty()) Debug::LogWarning("The window's size and place are not read: " + why + ".");
+    return;
+  }
+  std::vector<WindowPlacement::Area> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  p = p.FittedTo(displays);
+  SdlWindowOptions& w = m_Options.window;
+  if (p.width > 0) {
+    w.width = p.width;
+    w.height = p.height;
+  }
+  w.placed = p.hasPosition;
+  w.x = p.x;
+  w.y = p.y;
+  w.maximized = p.maximized;
+  w.fullscreen = p.fullscreen;
+}
+
+void SdlBackend::KeepPlacement() {
+  if (m_PlacementFile.empty() || !m_Window.isOpen()) return;
+  std::string why;
+  if (!DesktopFolders::Make(FolderOf(m_PlacementFile), why) || !m_Window.placement().Save(m_PlacementFile, why))
+    Debug::LogWarning("The window's size and place are not kept: " + why + ".");
+}
+
 SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
     : m_Engine(engine),
       m_Options(std::move(options)),
@@ -83,6 +156,10 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SkipUnreachableWayland();
+  // Read when the video driver starts; the player's environment still decides.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, m_Options.window.title.c_str());
   LocateDataFolder();
   FileSystem::SetPackageReader(&SdlPackageReader::Read);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -96,6 +173,7 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
     Debug::Log(std::string("No sensors: ") + SDL_GetError());
 
+  if (m_Options.rememberWindow) RecallPlacement();
   if (!m_Window.Open(m_Options.window)) {
     m_Error = m_Window.error();
     return;
@@ -118,16 +196,7 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();
 
-  if (m_Options.setDataPath) {
-    if (char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner")) {
-      std::string path = pref;
-      SDL_free(pref);
-      while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-      Application::SetPersistentDataPath(path);
-    } else {
-      Debug::LogWarning(std::string("No data folder from SDL: ") + SDL_GetError());
-    }
-  }
+  if (m_Options.setDataPath) SetDesktopFolders();
   // SDL_OpenURL hands the address to the platform's opener as an argument, never to a shell.
   Application::SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
@@ -153,6 +222,7 @@ SdlBackend::~SdlBackend() {
     if (Engine* e = Engine::currentOrNull())
       if (auto* as = e->FindSystem<AudioSystem>()) as->DetachDevice();
   if (m_TextInput) SDL_StopTextInput();
+  KeepPlacement();
   Application::SetURLOpener(nullptr);
   FileSystem::SetPackageReader(nullptr);
   m_Controllers->Close();
@@ -258,6 +328,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           RefreshSize();
+          m_Window.NotePlacement();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          m_Window.NotePlacement();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetFocus(true);

@@ -15,12 +15,15 @@
 //   [x] lifecycle: focus lost/gained -> OnApplicationFocus; minimised or sent to the
 //       background -> OnApplicationPause (frames stop, audio pauses); quit ->
 //       OnApplicationQuit and Run() returns
-//   [x] the persistent data folder from SDL_GetPrefPath("AlleyRunner", "AlleyRunner");
-//       web addresses opened with SDL_OpenURL (no shell)
+//   [x] the persistent data and settings folders: the desktop's (DesktopFolders: XDG data
+//       and config homes, "alley-runner" in each, made when missing), on a phone
+//       SDL_GetPrefPath; web addresses opened with SDL_OpenURL (no shell)
 //   [x] the game's own files: FileSystem's data folder found from the program's location
 //       (SDL_GetBasePath), names the file system lacks read through SDL_RWFromFile (the
 //       APK's assets on Android)
 //   [x] F12: a PNG screenshot into the data folder, its path logged
+//   [x] the window's class / app id from kDesktopId; its icon (SdlWindow::SetIcon); its size,
+//       place, maximized and full screen state remembered (rememberWindow)
 //   [x] the shared mixer on SDL's audio callback; no device = silence and a log line
 //
 // One loop iteration (Step): events, Engine::Frame(dt), draw (after the frame, so the UI's
@@ -46,8 +49,14 @@ class SdlInputRouter;
 struct SdlBackendOptions {
   SdlWindowOptions window;
   bool audio = true;
-  // Sets Application's persistent data folder from SDL_GetPrefPath (tests keep theirs).
+  // Sets Application's persistent data and settings folders from the desktop's (tests and
+  // tools keep theirs).
   bool setDataPath = true;
+  // The window opens at the size, place and state it had when the game last closed (unless
+  // that no longer fits the displays), and leaves them at the end in the desktop's state
+  // folder ($XDG_STATE_HOME/alley-runner/window.json, WindowPlacement). Off for tests and
+  // tools, and for a game given its window's size.
+  bool rememberWindow = false;
   // Logs the GL and audio set-up lines.
   bool verbose = true;
   // The clock frames are measured and capped on; null: SDL's (FramePacer::SdlClock). Tests
@@ -61,10 +70,16 @@ class SdlBackend {
   ~SdlBackend();
 
   // Sets FileSystem's data folder from where this program is (SDL_GetBasePath), unless one
-  // is set already: share/alley-runner beside an installed program's bin folder, or in the
-  // build folder. The constructor calls it; a program without a window may call it first.
+  // is set already: share/games/alley-runner beside an installed program's games or bin
+  // folder, or in the build folder. The constructor calls it; a program without a window may
+  // call it first.
   static void LocateDataFolder();
   static constexpr const char* kDataName = "alley-runner";
+  // The name the desktop knows the game by (its desktop entry, com.example.alley_runner.desktop):
+  // the window's class on X11 and its app id on Wayland, so the desktop shows the entry's
+  // icon and name for the window. SDL_VIDEO_X11_WMCLASS in the environment still decides.
+  static constexpr const char* kDesktopId = "com.example.alley_runner";
+  static constexpr const char* kWindowFile = "window.json";
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -114,6 +129,9 @@ class SdlBackend {
   double lastDrawSeconds() const { return m_LastDrawSeconds; }
 
  private:
+  void SetDesktopFolders();
+  void RecallPlacement();
+  void KeepPlacement();
   void SetFocus(bool focused);
   void SetBackground(bool background);
   void SyncTextInput();
@@ -139,6 +157,7 @@ class SdlBackend {
   bool m_ScreenshotRequested = false;
   std::string m_Error;
   std::string m_LastScreenshot;
+  std::string m_PlacementFile;  // "" unless the window's placement is remembered
   double m_LastFrameSeconds = 0;
   double m_LastDrawSeconds = 0;
 };

@@ -27,8 +27,9 @@ bool SdlWindow::Open(const SdlWindowOptions& o) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              o.width, o.height, flags);
+  if (o.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  m_Window = SDL_CreateWindow(o.title.c_str(), o.placed ? o.x : SDL_WINDOWPOS_CENTERED,
+                              o.placed ? o.y : SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!m_Window) {
     m_Error = std::string("could not open the window: ") + SDL_GetError();
     return false;
@@ -42,7 +43,51 @@ bool SdlWindow::Open(const SdlWindowOptions& o) {
   }
   SDL_GL_MakeCurrent(m_Window, m_Context);
   RefreshDrawableSize();
+  // The plain window as asked for: a window opened full screen or maximized returns to it.
+  m_Plain = WindowPlacement();
+  m_Plain.width = o.width;
+  m_Plain.height = o.height;
+  m_Plain.hasPosition = o.placed;
+  m_Plain.x = o.x;
+  m_Plain.y = o.y;
+  NotePlacement();
   return true;
+}
+
+void SdlWindow::SetIcon(int size, const std::vector<uint8_t>& rgba) {
+  if (!m_Window || size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) {
+    Debug::LogWarning(std::string("The window's icon could not be made: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(m_Window, icon);  // SDL keeps a copy
+  SDL_FreeSurface(icon);
+}
+
+void SdlWindow::NotePlacement() {
+  if (!m_Window) return;
+  if (SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowSize(m_Window, &m_Plain.width, &m_Plain.height);
+  // Wayland never tells a window where it is (the position reads 0, 0).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "wayland") {
+    m_Plain.hasPosition = false;
+    return;
+  }
+  SDL_GetWindowPosition(m_Window, &m_Plain.x, &m_Plain.y);
+  m_Plain.hasPosition = true;
+}
+
+WindowPlacement SdlWindow::placement() const {
+  WindowPlacement p = m_Plain;
+  if (m_Window) {
+    const Uint32 flags = SDL_GetWindowFlags(m_Window);
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  }
+  return p;
 }
 
 void SdlWindow::Close() {

@@ -10,7 +10,11 @@
 //
 // SDL_Init(VIDEO) must have run (SdlBackend does it, after setting the EGL hint).
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 
@@ -22,6 +26,10 @@ struct SdlWindowOptions {
   int height = 960;
   bool hidden = false;
   bool fullscreen = false;
+  bool maximized = false;
+  // The top-left corner on the desktop, in points; centred when not placed.
+  bool placed = false;
+  int x = 0, y = 0;
 };
 
 class SdlWindow {
@@ -45,6 +53,16 @@ class SdlWindow {
   int windowWidth() const { return m_WindowW; }
   int windowHeight() const { return m_WindowH; }
 
+  // The window's picture in the title bar and the task switcher: `size` x `size` straight
+  // RGBA8 pixels, top row first. (Wayland takes the icon from the desktop entry instead.)
+  void SetIcon(int size, const std::vector<uint8_t>& rgba);
+
+  // Where the plain window is and how big (as full screen and maximized return to it), and
+  // whether it is full screen or maximized now. NotePlacement takes the plain window's size
+  // and place after the window was moved or resized (the backend calls it on those events).
+  WindowPlacement placement() const;
+  void NotePlacement();
+
   void ToggleFullscreen();
   bool isFullscreen() const;
   // A drawable of `width` x `height` pixels in a window (or full screen at the desktop's
@@ -67,6 +85,7 @@ class SdlWindow {
   std::string m_Error;
   int m_DrawableW = 0, m_DrawableH = 0;
   int m_WindowW = 0, m_WindowH = 0;
+  WindowPlacement m_Plain;  // the plain window's size and place, as last seen
   int m_AppliedVSync = -100;  // nothing applied yet
   int m_SwapInterval = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/sdl/detail/GlesRenderer.h"
 
-// Sections: set-up, frame, camera pass (classify, batch, draw), sky, particles, lines,
-// GL state.
+// Sections: set-up, frame, camera pass (viewport, classify, batch, upload, draw), sky,
+// particles, lines, GL state.
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +171,7 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
         std::lround(pr.y + pr.height) >= height)
       first = i;
   }
-  for (size_t i = first; i < m_Cameras.size(); ++i) DrawCamera(rs, *m_Cameras[i], width, height);
+  for (size_t i = first; i < m_Cameras.size(); ++i) DrawCamera(rs, *m_Cameras[i]);
 
   if (ui) {
     glDisable(GL_DEPTH_TEST);
@@ -211,15 +211,30 @@ bool GlesRenderer::Cull(const Bounds& b, const Vector3& camPos) const {
   return false;
 }
 
-void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int height) {
+// One camera's pass: its viewport cleared, the draw list sorted into visible items with an
+// instance record each, those grouped into batches, the instances and the CPU-built quads
+// uploaded, then the batches drawn (opaque, sky, transparent, particles).
+void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam) {
   ++m_Stats.cameras;
   ++m_PassStamp;
+  const Material* sky = ClearViewport(rs, cam);
+  ReadCamera(cam);
+  Classify(rs, cam);
+  const size_t opaqueBatches = BatchOpaque();
+  BatchTransparent(opaqueBatches);
+  UploadInstances();
+  BuildParticles(rs, cam);
+  m_Dynamic.Upload();
+  DrawBatches(opaqueBatches, sky);
+}
+
+// -- viewport --
+
+const Material* GlesRenderer::ClearViewport(RenderSystem& rs, const Camera& cam) {
   const Rect pr = cam.pixelRect();
   const int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
   const int vw = std::max(1, static_cast<int>(std::lround(pr.width)));
   const int vh = std::max(1, static_cast<int>(std::lround(pr.height)));
-  (void)width;
-  (void)height;
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
@@ -242,7 +257,10 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
     glClear(clear);
   }
   glEnable(GL_DEPTH_TEST);
+  return drawSky ? sky.get() : nullptr;
+}
 
+void GlesRenderer::ReadCamera(const Camera& cam) {
   m_ViewProj = cam.viewProjectionMatrix();
   const Transform* ct = cam.transform();
   m_CamPos = ct->position();
@@ -257,8 +275,11 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   m_Planes[3] = row(3) - row(1);
   m_Planes[4] = row(3) + row(2);
   m_Planes[5] = row(3) - row(2);
+}
 
-  // -- classify --
+// -- classify --
+
+void GlesRenderer::Classify(RenderSystem& rs, Camera& cam) {
   rs.BuildDrawList(cam, m_Items);
   m_Stats.items += static_cast<int>(m_Items.size());
   m_Visible.clear();
@@ -268,98 +289,112 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
   m_Dynamic.Clear();
   GlMesh* quad = m_Cache.Mesh(*m_Quad);
   for (const DrawItem& item : m_Items) {
-    Renderer* r = item.renderer;
     Visible v;
     v.item = &item;
-    Key& k = v.key;
-    k.queue = item.queue;
-    switch (r->kind()) {
-      case RendererKind::Mesh: {
-        const Mesh* mesh = static_cast<MeshRenderer*>(r)->mesh();
-        GlMesh* gm = mesh ? m_Cache.Mesh(*mesh) : nullptr;
-        if (!gm || item.subMesh >= static_cast<int>(gm->subMeshes.size()) ||
-            gm->subMeshes[static_cast<size_t>(item.subMesh)].count == 0)
-          continue;
-        if (Cull(r->bounds(), m_CamPos)) {
-          ++m_Stats.culled;
-          continue;
-        }
-        const Material* mat = item.material ? item.material : m_DefaultLit.get();
-        k.material = mat;
-        k.program = GlShaderLibrary::ForShader(mat->shader);
-        k.mesh = gm;
-        k.subMesh = item.subMesh;
-        k.texture = m_Cache.Texture(mat->mainTexture().get());
-        if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
-        const Matrix4x4& world = r->transform()->localToWorldMatrix();
-        k.mirrored = glm::determinant(glm::mat3(world)) < 0;
-        v.instance = static_cast<int>(m_Instances.size());
-        Instance& in = m_Instances.emplace_back();
-        std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
-        in.tint[0] = in.tint[1] = in.tint[2] = in.tint[3] = 1.0f;
-        in.uvRect[0] = in.uvRect[1] = 0.0f;
-        in.uvRect[2] = in.uvRect[3] = 1.0f;
-        break;
-      }
-      case RendererKind::Sprite: {
-        const auto* sr = static_cast<const SpriteRenderer*>(r);
-        const Sprite* sp = sr->sprite.get();
-        if (!sp || !quad) continue;
-        if (Cull(r->bounds(), m_CamPos)) {
-          ++m_Stats.culled;
-          continue;
-        }
-        const Material* mat = item.material ? item.material : m_DefaultSprite.get();
-        k.material = mat;
-        k.program = mat->shader == ShaderKind::Lit ? GlProgramKind::Lit
-                    : mat->shader == ShaderKind::Unlit ? GlProgramKind::Unlit : GlProgramKind::Sprite;
-        k.mesh = quad;
-        k.texture = m_Cache.Texture(sp->texture().get());
-        const Bounds& b = sp->bounds();
-        Matrix4x4 local(1.0f);
-        local[0][0] = b.extents.x * 2.0f;
-        local[1][1] = b.extents.y * 2.0f;
-        local[3] = Vector4(b.center, 1.0f);
-        const Matrix4x4 world = r->transform()->localToWorldMatrix() * local;
-        k.mirrored = false;  // sprites draw both faces
-        v.instance = static_cast<int>(m_Instances.size());
-        Instance& in = m_Instances.emplace_back();
-        std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
-        in.tint[0] = sr->color.r;
-        in.tint[1] = sr->color.g;
-        in.tint[2] = sr->color.b;
-        in.tint[3] = sr->color.a;
-        Vector2 u0 = sp->uvMin(), u1 = sp->uvMax();
-        if (sr->flipX) std::swap(u0.x, u1.x);
-        if (sr->flipY) std::swap(u0.y, u1.y);
-        in.uvRect[0] = u0.x;
-        in.uvRect[1] = u0.y;
-        in.uvRect[2] = u1.x - u0.x;
-        in.uvRect[3] = u1.y - u0.y;
-        break;
-      }
-      case RendererKind::Line: {
-        const auto* lr = static_cast<const LineRenderer*>(r);
-        if (lr->positionCount() < 2) continue;
-        if (Cull(r->bounds(), m_CamPos)) {
-          ++m_Stats.culled;
-          continue;
-        }
-        const Material* mat = item.material ? item.material : m_DefaultLine.get();
-        k.material = mat;
-        k.program = GlProgramKind::Sprite;
-        k.texture = m_Cache.Texture(mat->mainTexture().get());
-        k.dynamic = true;
-        BuildLine(*lr, m_CamPos, v);
-        break;
-      }
+    v.key.queue = item.queue;
+    bool visible = false;
+    switch (item.renderer->kind()) {
+      case RendererKind::Mesh: visible = ClassifyMesh(item, v); break;
+      case RendererKind::Sprite: visible = ClassifySprite(item, quad, v); break;
+      case RendererKind::Line: visible = ClassifyLine(item, v); break;
     }
-    m_Visible.push_back(v);
+    if (visible) m_Visible.push_back(v);
   }
+}
 
-  // -- batch --
-  // Opaque: grouped by key whatever their distance (the depth buffer sorts them out), so one
-  // mesh and material is one instanced draw. Instances are rewritten in group order.
+bool GlesRenderer::CulledAway(const Renderer& r) {
+  if (!Cull(r.bounds(), m_CamPos)) return false;
+  ++m_Stats.culled;
+  return true;
+}
+
+GlesRenderer::Instance& GlesRenderer::AddInstance(Visible& v, const Matrix4x4& world) {
+  v.instance = static_cast<int>(m_Instances.size());
+  Instance& in = m_Instances.emplace_back();
+  std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
+  return in;
+}
+
+bool GlesRenderer::ClassifyMesh(const DrawItem& item, Visible& v) {
+  Renderer* r = item.renderer;
+  const Mesh* mesh = static_cast<MeshRenderer*>(r)->mesh();
+  GlMesh* gm = mesh ? m_Cache.Mesh(*mesh) : nullptr;
+  if (!gm || item.subMesh >= static_cast<int>(gm->subMeshes.size()) ||
+      gm->subMeshes[static_cast<size_t>(item.subMesh)].count == 0)
+    return false;
+  if (CulledAway(*r)) return false;
+  Key& k = v.key;
+  const Material* mat = item.material ? item.material : m_DefaultLit.get();
+  k.material = mat;
+  k.program = GlShaderLibrary::ForShader(mat->shader);
+  k.mesh = gm;
+  k.subMesh = item.subMesh;
+  k.texture = m_Cache.Texture(mat->mainTexture().get());
+  if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
+  const Matrix4x4& world = r->transform()->localToWorldMatrix();
+  k.mirrored = glm::determinant(glm::mat3(world)) < 0;
+  Instance& in = AddInstance(v, world);
+  in.tint[0] = in.tint[1] = in.tint[2] = in.tint[3] = 1.0f;
+  in.uvRect[0] = in.uvRect[1] = 0.0f;
+  in.uvRect[2] = in.uvRect[3] = 1.0f;
+  return true;
+}
+
+bool GlesRenderer::ClassifySprite(const DrawItem& item, const GlMesh* quad, Visible& v) {
+  const Renderer* r = item.renderer;
+  const auto* sr = static_cast<const SpriteRenderer*>(r);
+  const Sprite* sp = sr->sprite.get();
+  if (!sp || !quad) return false;
+  if (CulledAway(*r)) return false;
+  Key& k = v.key;
+  const Material* mat = item.material ? item.material : m_DefaultSprite.get();
+  k.material = mat;
+  k.program = mat->shader == ShaderKind::Lit ? GlProgramKind::Lit
+              : mat->shader == ShaderKind::Unlit ? GlProgramKind::Unlit : GlProgramKind::Sprite;
+  k.mesh = quad;
+  k.texture = m_Cache.Texture(sp->texture().get());
+  const Bounds& b = sp->bounds();
+  Matrix4x4 local(1.0f);
+  local[0][0] = b.extents.x * 2.0f;
+  local[1][1] = b.extents.y * 2.0f;
+  local[3] = Vector4(b.center, 1.0f);
+  const Matrix4x4 world = r->transform()->localToWorldMatrix() * local;
+  k.mirrored = false;  // sprites draw both faces
+  Instance& in = AddInstance(v, world);
+  in.tint[0] = sr->color.r;
+  in.tint[1] = sr->color.g;
+  in.tint[2] = sr->color.b;
+  in.tint[3] = sr->color.a;
+  Vector2 u0 = sp->uvMin(), u1 = sp->uvMax();
+  if (sr->flipX) std::swap(u0.x, u1.x);
+  if (sr->flipY) std::swap(u0.y, u1.y);
+  in.uvRect[0] = u0.x;
+  in.uvRect[1] = u0.y;
+  in.uvRect[2] = u1.x - u0.x;
+  in.uvRect[3] = u1.y - u0.y;
+  return true;
+}
+
+bool GlesRenderer::ClassifyLine(const DrawItem& item, Visible& v) {
+  const auto* lr = static_cast<const LineRenderer*>(item.renderer);
+  if (lr->positionCount() < 2) return false;
+  if (CulledAway(*lr)) return false;
+  Key& k = v.key;
+  const Material* mat = item.material ? item.material : m_DefaultLine.get();
+  k.material = mat;
+  k.program = GlProgramKind::Sprite;
+  k.texture = m_Cache.Texture(mat->mainTexture().get());
+  k.dynamic = true;
+  BuildLine(*lr, m_CamPos, v);
+  return true;
+}
+
+// -- batch --
+
+// Opaque: grouped by key whatever their distance (the depth buffer sorts them out), so one
+// mesh and material is one instanced draw. Instances are rewritten in group order. Returns
+// the number of opaque batches (the first ones of m_Batches).
+size_t GlesRenderer::BatchOpaque() {
   for (Visible& v : m_Visible)
     if (v.key.queue < kTransparentQueue && !v.key.dynamic) m_Opaque.push_back(&v);
   std::sort(m_Opaque.begin(), m_Opaque.end(), [](const Visible* a, const Visible* b) {
@@ -386,13 +421,17 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
       m_Batches.push_back(Batch{v->key, slot, 1, v->item->distance});
     }
   }
-  const size_t opaqueBatches = m_Batches.size();
   // Groups in queue order, the one with the nearest object first (less overdraw to shade).
   std::sort(m_Batches.begin(), m_Batches.end(), [](const Batch& a, const Batch& b) {
     if (a.key.queue != b.key.queue) return a.key.queue < b.key.queue;
     return a.nearest < b.nearest;
   });
-  // Transparent (and lines): in the draw list's order; neighbours of one key merge.
+  return m_Batches.size();
+}
+
+// Transparent (and lines): in the draw list's order, after the opaque batches; neighbours of
+// one key merge.
+void GlesRenderer::BatchTransparent(size_t opaqueBatches) {
   for (Visible& v : m_Visible) {
     if (v.key.queue < kTransparentQueue && !v.key.dynamic) continue;
     const int first = v.key.dynamic ? v.firstQuad : v.instance;
@@ -404,25 +443,28 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
       m_Batches.push_back(Batch{v.key, first, count, v.item->distance});
     }
   }
+}
 
-  // -- upload --
-  if (!m_Instances.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-    const size_t bytes = m_Instances.size() * sizeof(Instance);
-    if (bytes > m_InstanceCapacity) m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_Instances.data());
-  }
-  BuildParticles(rs, cam);
-  m_Dynamic.Upload();
+// -- upload --
 
-  // -- draw --
-  // A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
-  // worker threads only once the commands are flushed. A batch of many vertices (instances
-  // x indices) is mostly vertex work here, so it is bracketed by flushes: the workers shade
-  // what came before it while its vertices are processed, and shade it while the rest is
-  // submitted. On a GPU a flush is a cheap hand-off of queued commands; the picture is the
-  // same either way.
+void GlesRenderer::UploadInstances() {
+  if (m_Instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+  const size_t bytes = m_Instances.size() * sizeof(Instance);
+  if (bytes > m_InstanceCapacity) m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_Instances.data());
+}
+
+// -- draw --
+
+// A software rasteriser (llvmpipe) bins triangles on this thread and shades them on its
+// worker threads only once the commands are flushed. A batch of many vertices (instances
+// x indices) is mostly vertex work here, so it is bracketed by flushes: the workers shade
+// what came before it while its vertices are processed, and shade it while the rest is
+// submitted. On a GPU a flush is a cheap hand-off of queued commands; the picture is the
+// same either way.
+void GlesRenderer::DrawBatches(size_t opaqueBatches, const Material* sky) {
   for (size_t i = 0; i < opaqueBatches; ++i) {
     const Batch& b = m_Batches[i];
     const int64_t indices = b.key.mesh->subMeshes[static_cast<size_t>(b.key.subMesh)].count;
@@ -431,7 +473,7 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam, int width, int heig
     DrawBatch(b);
     if (heavy) glFlush();
   }
-  if (drawSky) DrawSky(*sky, m_ViewProj, m_CamPos);
+  if (sky) DrawSky(*sky, m_ViewProj, m_CamPos);
   for (size_t i = opaqueBatches; i < m_Batches.size(); ++i) DrawBatch(m_Batches[i]);
   DrawParticles();
   glDisable(GL_SCISSOR_TEST);

@@ -110,7 +110,24 @@ class GlesRenderer final : public RenderBackend {
     float uvRect[4];
   };
 
-  void DrawCamera(RenderSystem& rs, Camera& cam, int width, int height);
+  // One camera's pass, in the order below.
+  void DrawCamera(RenderSystem& rs, Camera& cam);
+  // Viewport, scissor and clear; the sky to draw after the opaque batches, or null.
+  const Material* ClearViewport(RenderSystem& rs, const Camera& cam);
+  // The camera's matrices, position, axes and frustum planes for this pass.
+  void ReadCamera(const Camera& cam);
+  // The draw list into m_Visible, an instance record for each mesh and sprite; one
+  // Classify* per renderer kind, false when the item is not drawn (nothing to draw, culled).
+  void Classify(RenderSystem& rs, Camera& cam);
+  bool ClassifyMesh(const DrawItem& item, Visible& v);
+  bool ClassifySprite(const DrawItem& item, const GlMesh* quad, Visible& v);
+  bool ClassifyLine(const DrawItem& item, Visible& v);
+  bool CulledAway(const Renderer& r);  // counts what it culls
+  Instance& AddInstance(Visible& v, const Matrix4x4& world);
+  size_t BatchOpaque();  // the number of opaque batches, first in m_Batches
+  void BatchTransparent(size_t opaqueBatches);
+  void UploadInstances();
+  void DrawBatches(size_t opaqueBatches, const Material* sky);
   void DrawSky(const Material& sky, const Matrix4x4& viewProj, const Vector3& camPos);
   // Particle quads go into the dynamic buffer before its upload; drawn after the
   // transparent items, back to front by system.
