@@ -325,6 +325,7 @@ void CharacterInputController::StopSliding() {
 // ---- power-ups ----
 
 void CharacterInputController::UseInventory() {
+  if (m_Run->commandsHeld) return;
   Consumable* c = inventory.get();
   if (c && c->CanBeUsed(this)) {
     UseConsumable(c);

@@ -122,7 +122,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
   // While the pause menu is up its keys and touches are the menu's: no gesture or key gives
   // the character a command (a tutorial prompt pauses the run too, but waits for one). Nor
   // does the key that closed it (Return or A pressing "Resume"), in the frame it did so.
-  // Each run begins with the commands free.
+  // The run state holds them too while the character lies dead. Held commands include the
+  // carried power-up (UseInventory does nothing). Each run begins with the commands free.
   void setCommandsHeld(bool held);
   bool IsCheatInvincible() const { return m_Run->isInvincible; }
 
@@ -137,6 +138,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
   bool TutorialMoveCheck(int32_t tutorialLevel);
 
   // ---- power-ups ----
+  // Uses the carried power-up (the run screen's button, E, Return, the right shoulder);
+  // nothing while the commands are held.
   void UseInventory();
   void UseConsumable(Consumable* c);  // c never null
 

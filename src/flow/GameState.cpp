@@ -246,7 +246,11 @@ void GameState::Tick() {
   }
 
   if (ctrl->currentLife() <= 0) {
+    // Nothing of the run can be used while the character lies dead (the wait and the
+    // second-chance popup): the carried power-up stays carried, for a second chance or back
+    // to the stock. The commands come free again with the next countdown.
     Show(pauseButton, false);
+    ctrl->setCommandsHeld(true);
     ctrl->CleanConsumable();
     if (Character* model = ctrl->character.get())
       if (Animator* a = model->animator.get()) a->SetBool(s_DeadHash, true);
@@ -366,15 +370,22 @@ void GameState::UpdateUI() {
   }
 
   if (Image* icon = inventoryIcon.get()) {
-    Transform* parent = icon->transform()->parent();
-    GameObject* holder = parent ? parent->gameObject() : icon->gameObject();
-    if (Consumable* held = ctrl->inventory.get()) {
+    GameObject* holder = HeldPowerupButton();
+    Consumable* held = ctrl->inventory.get();
+    if (held && !m_Run->finished) {  // not while the character lies dead
       Show(holder, true);
       if (icon->sprite != held->icon) icon->sprite = held->icon;
     } else {
       Show(holder, false);
     }
   }
+}
+
+GameObject* GameState::HeldPowerupButton() const {
+  Image* icon = inventoryIcon.get();
+  if (!icon) return nullptr;
+  Transform* parent = icon->transform()->parent();
+  return parent ? parent->gameObject() : icon->gameObject();
 }
 
 void GameState::ClearPowerup() {

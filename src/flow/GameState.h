@@ -126,6 +126,8 @@ class GameState : public AState {
  protected:
   void StartGame();
   void UpdateUI();
+  // The run screen's button of the carried power-up (inventoryIcon's parent); null without one.
+  engine::GameObject* HeldPowerupButton() const;
   void ClearPowerup();
   void OpenGameOverPopup();
   void SecondWind();
