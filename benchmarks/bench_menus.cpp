@@ -12,9 +12,6 @@
 #include <system_error>
 
 #include "character/CharacterInputController.h"
-#include "character/CharacterDatabase.h"
-#include "character/ConsumableDatabase.h"
-#include "track/ThemeDatabase.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
@@ -102,11 +99,6 @@ bool Reach(Engine& e, Screen_ screen, benchmark::State& state) {
 // `uiOnly`: the UI's work of a frame alone (what the animation and render phases ask of it).
 void BM_Screen(benchmark::State& state, Screen_ screen, bool uiOnly) {
   Debug::SetEchoToStderr(false);
-  // The registries outlive an engine: every measurement starts with empty ones.
-  CharacterDatabase::Reset();
-  ThemeDatabase::Reset();
-  ConsumableDatabase::Reset();
-  PlayerData::DestroyInstance();
   Folder folder;
   {
     Engine e;
@@ -139,8 +131,6 @@ void BM_Screen(benchmark::State& state, Screen_ screen, bool uiOnly) {
       state.SetLabel(label);
     }
   }
-  PlayerData::DestroyInstance();
-  Input::Reset();
   Debug::SetEchoToStderr(true);
 }
 

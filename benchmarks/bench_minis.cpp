@@ -53,7 +53,6 @@ struct Card {
 
   Card() {
     Debug::SetEchoToStderr(false);
-    Input::Reset();
     Screen::SetSize(1280, 1280);
     GameObject* cam = GameObject::Create("Main Camera");
     cam->setTag("MainCamera");
@@ -109,7 +108,6 @@ void Stroke(benchmark::State& state, bool moving) {
   state.counters["upload_bytes_per_frame"] = uploads * kSide * kSide * 4 / static_cast<double>(frames);
   state.counters["allocs_per_frame"] =
       static_cast<double>(AllocationCounter::count() - a0) / static_cast<double>(frames);
-  Input::Reset();
 }
 
 void BM_ScratchStroke(benchmark::State& state) { Stroke(state, true); }
@@ -119,10 +117,9 @@ BENCHMARK(BM_ScratchStill)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_RiverAfter10Minutes(benchmark::State& state) {
   Debug::SetEchoToStderr(false);
-  Input::Reset();
-  Screen::SetSize(1280, 720);
   Engine engine;
   HeadlessBackend backend(engine, 1.0f / 60.0f);
+  Screen::SetSize(1280, 720);
   const int kept = static_cast<int>(state.range(0));
   SceneManager::SetBuildList({{RiverScene::kSceneName, [kept] {
                                  RiverScene::Build();

@@ -43,7 +43,6 @@ void BM_SceneFrame(benchmark::State& state, const char* scene) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   Scene* s = SceneManager::GetActiveScene();
   state.SetLabel(s ? s->name() : "");
-  Input::Reset();
   Debug::SetEchoToStderr(true);
 }
 BENCHMARK_CAPTURE(BM_SceneFrame, title, "Title")->Unit(benchmark::kMicrosecond);

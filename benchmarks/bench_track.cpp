@@ -34,8 +34,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
-#include "character/ConsumableDatabase.h"
 #include "character/CharacterInputController.h"
 #include "character/CoinMagnet.h"
 #include "content/runner/PowerupTemplates.h"
@@ -109,9 +107,6 @@ struct Runner {
     dataDir = (std::filesystem::temp_directory_path() / "alley-bench-track-XXXXXX").string();
     if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
     Application::SetPersistentDataPath(dataDir);
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    PlayerData::DestroyInstance();
 
     if (gameContent) {
       TrackContent::Register();
@@ -180,10 +175,6 @@ struct Runner {
   }
 
   ~Runner() {
-    Coin::coinPool.reset();
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -274,10 +265,6 @@ void BM_FullTrackFrame(benchmark::State& state) {
   if (!::mkdtemp(dataDir.data())) dataDir = std::filesystem::temp_directory_path().string();
   Application::SetPersistentDataPath(dataDir);
   Screen::SetSize(1080, 1920);
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
-  PlayerData::DestroyInstance();
   PlayerData::Create();
   PlayerData::instance()->tutorialDone = true;
   PlayerData::instance()->Save();
@@ -334,12 +321,6 @@ void BM_FullTrackFrame(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(track->segments().size());
   state.counters["magnet_on"] = magnet && magnet->active() ? 1.0 : 0.0;
 
-  SceneManager::SetBuildList({});
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }

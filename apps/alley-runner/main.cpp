@@ -127,6 +127,7 @@ struct Options {
   bool listScenes = false;
   bool headless = false;
   bool screenshot = false;
+  bool failSaves = false;
   double seconds = -1;  // < 0: not given
   int width = 0, height = 0;  // 0: the backend's default
 };
@@ -189,13 +190,7 @@ Options ParseOptions(int argc, char** argv) {
       case kListScenes: o.listScenes = true; break;
       case kHeadless: o.headless = true; break;
       case kScreenshot: o.screenshot = true; break;
-      case kFailSaves:
-        SaveFile::SetStageHook([](SaveFile::Stage stage) {
-          if (stage != SaveFile::Stage::WriteTemp) return true;
-          errno = ENOSPC;  // what a full disk answers the write
-          return false;
-        });
-        break;
+      case kFailSaves: o.failSaves = true; break;
       case kSeconds:
         if (!ParseSeconds(optarg, o.seconds))
           Fail("--seconds takes a number of seconds from 0 to 1e6, not " + std::string(optarg));
@@ -232,7 +227,13 @@ std::string StartScene(const Options& o) {
   std::exit(2);
 }
 
-void LoadGame(const std::string& scene) {
+void LoadGame(const std::string& scene, const Options& o) {
+  if (o.failSaves)
+    SaveFile::SetStageHook([](SaveFile::Stage stage) {
+      if (stage != SaveFile::Stage::WriteTemp) return true;
+      errno = ENOSPC;  // what a full disk answers the write
+      return false;
+    });
   // The music and effects render on worker threads while the first screens come up.
   GameAudio::PrepareSounds();
   GameScenes::RegisterContent();
@@ -242,7 +243,8 @@ void LoadGame(const std::string& scene) {
 
 // ---- headless ----
 
-int RunHeadless(const std::string& scene, double seconds) {
+int RunHeadless(const std::string& scene, const Options& o) {
+  const double seconds = o.seconds < 0 ? 3.0 : o.seconds;
   // Headless there is no platform data folder: the game saves into a scratch one.
   std::string data = (std::filesystem::temp_directory_path() / "alley-runner-XXXXXX").string();
   if (!::mkdtemp(data.data())) {
@@ -259,7 +261,7 @@ int RunHeadless(const std::string& scene, double seconds) {
   Engine engine;
   HeadlessBackend backend(engine);
   Application::SetPersistentDataPath(data);
-  LoadGame(scene);
+  LoadGame(scene, o);
   std::printf("alley-runner: running headless: the scene %s for %.1f s of frames\n", scene.c_str(), seconds);
   // Frames at the rate the game asks for (30 per second when it asks for none).
   while (backend.clock() < seconds - 1e-9 && !Application::quitRequested()) {
@@ -372,7 +374,7 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
   }
   backend.window().SetIcon(kIconSize, AppIcon::Paint(kIconSize));
   MoveEarlierFolder();
-  LoadGame(scene);
+  LoadGame(scene, o);
   GameObject* keep = GameObject::Create("alley-runner");
   DontDestroyOnLoad(keep);
   keep->AddComponent<FirstFrameReport>()->start = start;
@@ -420,6 +422,6 @@ int main(int argc, char* argv[]) {
   const std::string scene = StartScene(o);
   SdlBackend::LocateDataFolder();
   ReportDataFolder();
-  if (o.headless) return RunHeadless(scene, o.seconds < 0 ? 3.0 : o.seconds);
+  if (o.headless) return RunHeadless(scene, o);
   return RunWindow(scene, o, start);
 }

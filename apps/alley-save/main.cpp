@@ -199,7 +199,6 @@ int New(const std::string& dir) {
   PlayerData::Create();
   const PlayerData::SaveOutcome outcome = PlayerData::instance()->lastSave();
   const bool failed = !outcome.ok || !SaveFile::Exists(path);
-  PlayerData::DestroyInstance();
   if (failed) return Fail("could not write " + path + (outcome.ok ? "" : ": " + outcome.message));
   std::printf("%s\n", path.c_str());
   return 0;

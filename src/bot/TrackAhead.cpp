@@ -100,9 +100,6 @@ float HalfAlong(const Vector3 axes[3], const Vector3& dir) {
 // The first volume on the object, or null.
 const engine::Collider* VolumeOf(const GameObject* obj) { return obj->GetComponent<engine::Collider>(); }
 
-std::vector<Vector3> s_Points, s_PreviousPoints;
-std::vector<engine::Collider*> s_Colliders;
-
 }  // namespace
 
 // ---- reading the track ----
@@ -113,9 +110,9 @@ TrackAhead::TrackAhead() {
   m_Pickups.reserve(256);
   m_Seen.reserve(64);
   m_SeenNext.reserve(64);
-  s_Points.reserve(64);
-  s_PreviousPoints.reserve(64);
-  s_Colliders.reserve(256);
+  m_Points.reserve(64);
+  m_PreviousPoints.reserve(64);
+  m_Colliders.reserve(256);
 }
 
 int TrackAhead::LaneOf(float x, float laneOffset) {
@@ -133,7 +130,7 @@ void TrackAhead::Read(const TrackManager& track, float reach) {
   const float dt = engine::Time::deltaTime();
   const TrackSegment* previous = nullptr;
   float previousStart = 0;
-  s_PreviousPoints.clear();
+  m_PreviousPoints.clear();
   for (const auto& h : track.segments()) {
     const TrackSegment* seg = h.get();
     if (!seg) continue;
@@ -141,7 +138,7 @@ void TrackAhead::Read(const TrackManager& track, float reach) {
     ReadSegment(*seg, start, previous, previousStart, dt);
     previous = seg;
     previousStart = start;
-    s_PreviousPoints.swap(s_Points);
+    m_PreviousPoints.swap(m_Points);
     start += seg->worldLength();
   }
   m_Seen.swap(m_SeenNext);
@@ -150,22 +147,22 @@ void TrackAhead::Read(const TrackManager& track, float reach) {
 
 void TrackAhead::ReadSegment(const TrackSegment& segment, float start, const TrackSegment* previous,
                              float previousStart, float dt) {
-  PathPoints(segment, s_Points);
+  PathPoints(segment, m_Points);
   Place place;
 
   if (const Transform* root = segment.objectRoot.get()) {
-    s_Colliders.clear();  // the query appends
-    root->gameObject()->GetComponentsInChildren<engine::Collider>(s_Colliders);
-    for (engine::Collider* c : s_Colliders) {
+    m_Colliders.clear();  // the query appends
+    root->gameObject()->GetComponentsInChildren<engine::Collider>(m_Colliders);
+    for (engine::Collider* c : m_Colliders) {
       const GameObject* obj = c->gameObject();
       if (obj->layer() != kObstacleLayer || !c->isActiveAndEnabled()) continue;
       Vector3 centre(0.0f), axes[3];
       Volume(*c, centre, axes);
-      if (!Locate(segment, s_Points, centre, place)) continue;
+      if (!Locate(segment, m_Points, centre, place)) continue;
       // A barrel that has rolled off the start of its segment is over the one before: it is
       // placed on that path (which may bend where its own would have gone straight on).
       float placeStart = start;
-      if (place.along < 0 && previous && Locate(*previous, s_PreviousPoints, centre, place)) placeStart = previousStart;
+      if (place.along < 0 && previous && Locate(*previous, m_PreviousPoints, centre, place)) placeStart = previousStart;
       Hazard hz;
       hz.id = c->id();
       const Obstacle* ob = obj->GetComponentInParent<Obstacle>();
@@ -200,7 +197,7 @@ void TrackAhead::ReadSegment(const TrackSegment& segment, float start, const Tra
     if (!c || !c->isActiveAndEnabled()) return;
     Vector3 centre(0.0f), axes[3];
     Volume(*c, centre, axes);
-    if (!Locate(segment, s_Points, centre, place)) return;
+    if (!Locate(segment, m_Points, centre, place)) return;
     Pickup p;
     p.id = obj->id();
     p.kind = kind;

@@ -23,6 +23,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+namespace engine {
+class Collider;
+}  // namespace engine
+
 class Consumable;
 class TrackManager;
 class TrackSegment;
@@ -86,5 +90,9 @@ class TrackAhead {
   std::vector<Hazard> m_Hazards;
   std::vector<Pickup> m_Pickups;
   std::vector<Seen> m_Seen, m_SeenNext;
+  // Scratch reused by every read: the path points of the segment read now and of the one
+  // before, and the volumes under a segment.
+  std::vector<engine::Vector3> m_Points, m_PreviousPoints;
+  std::vector<engine::Collider*> m_Colliders;
   uint64_t m_Reads = 0;
 };

@@ -58,8 +58,8 @@ void CharacterCollider::Init() {
   // start of this one: they go back to the pool.
   for (const auto& h : *magnetCoins)
     if (GameObject* coin = h.get()) {
-      if (Coin::coinPool)
-        Coin::coinPool->Free(coin);
+      if (Pooler* pool = Coin::coinPool())
+        pool->Free(coin);
       else
         coin->SetActive(false);
     }
@@ -124,8 +124,8 @@ void CharacterCollider::TakeCollectible(Collider* c) {
     ctrl->setPremium(ctrl->premium() + 1);
     if (src && premiumSound) src->PlayOneShot(premiumSound);
   } else {
-    if (Coin::coinPool)
-      Coin::coinPool->Free(obj);
+    if (Pooler* pool = Coin::coinPool())
+      pool->Free(obj);
     else
       obj->SetActive(false);  // no run pool (a scene without a run): just take it away
     if (pd) pd->coins += 1;

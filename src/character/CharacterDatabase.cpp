@@ -2,25 +2,27 @@
 
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
-std::unique_ptr<CharacterDatabase::Dictionary> CharacterDatabase::m_CharactersDict;
-bool CharacterDatabase::m_Loaded = false;
+CharacterDatabase& CharacterDatabase::Get() { return engine::Engine::current().System<CharacterDatabase>(); }
 
 Character* CharacterDatabase::GetCharacter(const std::string& type) {
-  if (!m_CharactersDict) return nullptr;
-  for (const auto& [name, c] : *m_CharactersDict)
+  const Dictionary* dict = dictionary();
+  if (!dict) return nullptr;
+  for (const auto& [name, c] : *dict)
     if (name == type) return c.get();
   return nullptr;
 }
 
 engine::Task CharacterDatabase::LoadDatabase() {
-  if (m_CharactersDict) co_return;
+  if (dictionary()) co_return;
   // Made before the first wait, so an overlapping second call ends at the check above.
-  m_CharactersDict = std::make_unique<Dictionary>();
+  Get().m_CharactersDict = std::make_unique<Dictionary>();
   auto op = engine::Addressables::LoadAssetsAsync<engine::GameObject>(
       "characters", [](engine::GameObject* obj) {
-        if (!obj || !m_CharactersDict) return;
+        Dictionary* dict = Get().m_CharactersDict.get();
+        if (!obj || !dict) return;
         Character* c = obj->GetComponent<Character>();
         if (!c) return;  // labelled but not a character
         if (GetCharacter(c->characterName)) {
@@ -28,22 +30,17 @@ engine::Task CharacterDatabase::LoadDatabase() {
                                     "\"; the first one is kept.");
           return;
         }
-        m_CharactersDict->emplace_back(c->characterName, engine::Handle<Character>(c));
+        dict->emplace_back(c->characterName, engine::Handle<Character>(c));
       });
   co_await op;
-  m_Loaded = true;
+  Get().m_Loaded = true;
 }
 
 bool CharacterDatabase::ChooseRunCharacter(std::string& name) {
   // Until the registry has loaded, the loader is asked for the name as it stands.
-  if (!m_Loaded || GetCharacter(name)) return true;
+  if (!loaded() || GetCharacter(name)) return true;
   engine::Debug::LogWarning("The saved character \"" + name + "\" is not in the game; the run uses " +
                             k_DefaultCharacter + ".");
   name = k_DefaultCharacter;
   return false;
-}
-
-void CharacterDatabase::Reset() {
-  m_CharactersDict.reset();
-  m_Loaded = false;
 }

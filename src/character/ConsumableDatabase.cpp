@@ -1,13 +1,22 @@
 #include "character/ConsumableDatabase.h"
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
-std::unique_ptr<std::map<ConsumableType, engine::Handle<Consumable>>>
-    ConsumableDatabase::_consumablesDict;
+// The map of one engine.
+struct ConsumableDatabase::Registry final : engine::EngineSystem {
+  std::unique_ptr<Map> dict;
+};
+
+std::unique_ptr<ConsumableDatabase::Map>& ConsumableDatabase::consumablesDict() {
+  return engine::Engine::current().System<Registry>().dict;
+}
 
 void ConsumableDatabase::Load() {
-  if (_consumablesDict) return;
-  _consumablesDict = std::make_unique<std::map<ConsumableType, engine::Handle<Consumable>>>();
+  std::unique_ptr<Map>& dict = consumablesDict();
+  if (dict) return;
+  dict = std::make_unique<Map>();
   for (size_t i = 0; i < consumbales.size(); ++i) {
     Consumable* c = consumbales[i].get();
     if (!c) {
@@ -16,19 +25,18 @@ void ConsumableDatabase::Load() {
       continue;
     }
     const ConsumableType type = c->GetConsumableType();
-    if (!_consumablesDict->emplace(type, engine::Handle<Consumable>(c)).second)
+    if (!dict->emplace(type, engine::Handle<Consumable>(c)).second)
       engine::Debug::LogWarning("The power-up list " + name() + " lists \"" +
                                 c->GetConsumableName() + "\" twice; the first one is kept.");
   }
 }
 
 Consumable* ConsumableDatabase::GetConsumbale(ConsumableType type) {
-  if (!_consumablesDict) return nullptr;
-  auto it = _consumablesDict->find(type);
-  return it == _consumablesDict->end() ? nullptr : it->second.get();
+  const std::unique_ptr<Map>& dict = consumablesDict();
+  if (!dict) return nullptr;
+  auto it = dict->find(type);
+  return it == dict->end() ? nullptr : it->second.get();
 }
-
-void ConsumableDatabase::Reset() { _consumablesDict.reset(); }
 
 engine::GameObject* ConsumableDatabase::PowerupTemplate(int32_t index) const {
   if (index < 0 || index >= PowerupCount()) return nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 // The power-up registry: a data asset listing one template per kind (`consumbales`), and the
-// process-wide map from kind to template that Load builds once. The track spawner picks
-// from the same list (as a PowerupCatalog).
+// engine-wide map from kind to template that Load builds once (an engine system: a new
+// engine starts without it). The track spawner picks from the same list (as a
+// PowerupCatalog).
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "character/Consumable.h"
@@ -19,7 +21,7 @@ class ConsumableDatabase : public PowerupCatalog {
   // One template per kind, authored. A kind listed twice keeps its first template.
   std::vector<engine::Handle<Consumable>> consumbales;
 
-  // Builds the process-wide map from `consumbales`, unless it exists already.
+  // Builds the engine-wide map from `consumbales`, unless it exists already.
   void Load();
   // The template registered for `type`; null when the kind is not registered or Load has
   // not run.
@@ -30,9 +32,9 @@ class ConsumableDatabase : public PowerupCatalog {
   engine::GameObject* PowerupTemplate(int32_t index) const override;
   bool PowerupCanBeSpawned(int32_t index) const override;
 
-  // Tests only: forgets the map, so the next Load builds it again.
-  static void Reset();
-
  private:
-  static std::unique_ptr<std::map<ConsumableType, engine::Handle<Consumable>>> _consumablesDict;
+  using Map = std::map<ConsumableType, engine::Handle<Consumable>>;
+  struct Registry;
+  // The current engine's map; null before the first Load.
+  static std::unique_ptr<Map>& consumablesDict();
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Brings up what the runner reads before a run: the player's progress, and the character
-// and theme registries, which load once per process by label on the persistent task host.
+// and theme registries, which load once per engine by label on the persistent task host.
 // The loadout waits for both registries before it lets a run start.
 
 class RegistryLoader {

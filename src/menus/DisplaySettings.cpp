@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/io/FileSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/SaveFile.h"
@@ -18,11 +19,14 @@
 using engine::Debug;
 
 namespace {
-DisplaySettings s_Current;
+// The settings in force in one engine.
+struct InForce final : engine::EngineSystem {
+  DisplaySettings settings;
+};
 constexpr size_t kMaxBytes = 64u << 10;  // the file is a few dozen bytes
 }  // namespace
 
-DisplaySettings& DisplaySettings::current() { return s_Current; }
+DisplaySettings& DisplaySettings::current() { return engine::Engine::current().System<InForce>().settings; }
 
 // ---- the text ----
 
@@ -63,7 +67,8 @@ bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::st
 std::string DisplaySettings::Path() { return engine::Application::configPath() + "/" + k_FileName; }
 
 void DisplaySettings::Load() {
-  s_Current = DisplaySettings();
+  DisplaySettings& settings = current();
+  settings = DisplaySettings();
   std::string path, why;
   if (!SaveFile::Resolve(Path(), path, why)) {
     Debug::LogWarning("The settings file " + Path() + " cannot be read (" + why + "); the default settings are used.");
@@ -79,7 +84,7 @@ void DisplaySettings::Load() {
   std::string problem;
   if (!engine::FileSystem::ReadAll(path, bytes, error, kMaxBytes))
     problem = error.Describe(path);
-  else if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), s_Current, why))
+  else if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings, why))
     problem = why;
   if (!problem.empty()) {
     std::string kept, keptWhy;
@@ -96,7 +101,7 @@ bool DisplaySettings::Save() {
     Debug::LogError("Could not save the settings: " + why + ".");
     return false;
   }
-  const std::string text = s_Current.ToText();
+  const std::string text = current().ToText();
   SaveFile::Error error;
   const auto* data = reinterpret_cast<const uint8_t*>(text.data());
   if (!SaveFile::WriteAtomic(path, std::span<const uint8_t>(data, text.size()), error, SaveFile::Backup::Skip)) {
@@ -109,7 +114,7 @@ bool DisplaySettings::Save() {
 // ---- applying ----
 
 void DisplaySettings::Apply() {
-  CurvedWorld::SetReducedMotion(s_Current.reducedMotion);
-  if (engine::Engine* e = engine::Engine::currentOrNull())
-    e->System<engine::UiSystem>().setTextScale(s_Current.largeText ? k_LargeTextScale : 1.0f);
+  const DisplaySettings& settings = current();
+  CurvedWorld::SetReducedMotion(settings.reducedMotion);
+  engine::Engine::current().System<engine::UiSystem>().setTextScale(settings.largeText ? k_LargeTextScale : 1.0f);
 }

@@ -24,7 +24,7 @@ class DisplaySettings {
   bool reducedMotion = false;
   bool largeText = false;
 
-  // The settings in force (the defaults before the first Load).
+  // The settings in force in the current engine (the defaults before the first Load).
   static DisplaySettings& current();
   // Reads the file into current() and applies it.
   static void Load();

@@ -11,6 +11,7 @@
 #include "minis/BackOnEscape.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -28,19 +29,18 @@ using namespace engine;
 // ---- opening the shop ----
 
 namespace {
-// The load on its way, with the engine it belongs to (an operation of a torn-down engine
-// never completes).
-struct PendingShop {
-  Engine* engine = nullptr;
+// The load on its way (an engine system: the load of an engine goes with it).
+struct PendingShop final : EngineSystem {
   std::shared_ptr<AsyncOperation> load;
 };
-PendingShop s_Pending;
 }  // namespace
 
 bool ShopUI::isOpenOrLoading() {
-  if (!Engine::currentOrNull()) return false;
+  Engine* engine = Engine::currentOrNull();
+  if (!engine) return false;
   if (SceneManager::GetSceneByName(k_SceneName)) return true;
-  return s_Pending.engine == Engine::currentOrNull() && s_Pending.load && !s_Pending.load->isDone();
+  const PendingShop* pending = engine->FindSystem<PendingShop>();
+  return pending && pending->load && !pending->load->isDone();
 }
 
 bool ShopUI::LoadOver() {
@@ -49,8 +49,7 @@ bool ShopUI::LoadOver() {
     return false;
   }
   if (isOpenOrLoading()) return true;
-  s_Pending.engine = Engine::currentOrNull();
-  s_Pending.load = SceneManager::LoadSceneAsync(k_SceneName, LoadSceneMode::Additive);
+  Engine::current().System<PendingShop>().load = SceneManager::LoadSceneAsync(k_SceneName, LoadSceneMode::Additive);
   return true;
 }
 

@@ -1,17 +1,21 @@
 #include "minis/Analytics.h"
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace {
-bool g_Initialized = false;
-}
+// The record of one engine.
+struct AnalyticsRecord final : engine::EngineSystem {
+  bool initialized = false;
+};
+AnalyticsRecord& Record() { return engine::Engine::current().System<AnalyticsRecord>(); }
+}  // namespace
 
-bool Analytics::isInitialized() { return g_Initialized; }
+bool Analytics::isInitialized() { return Record().initialized; }
 
 void Analytics::Initialize() {
-  if (g_Initialized) return;
-  g_Initialized = true;
+  if (Record().initialized) return;
+  Record().initialized = true;
   engine::Debug::Log("Analytics: initialised (offline: no events are sent).");
 }
-
-void Analytics::Shutdown() { g_Initialized = false; }

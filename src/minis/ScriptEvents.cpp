@@ -4,22 +4,19 @@
 #include <vector>
 
 #include "minis/ScriptStateMachine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace {
-struct Registry {
+// The listeners of one engine.
+struct Registry final : engine::EngineSystem {
+  Registry() { machines.reserve(64); }
   std::vector<ScriptStateMachine*> machines;  // null where one left during a delivery
   int delivering = 0;
   bool holes = false;
   size_t broadcasts = 0;
 };
-Registry& R() {
-  static Registry r = [] {
-    Registry reg;
-    reg.machines.reserve(64);
-    return reg;
-  }();
-  return r;
-}
+Registry& R() { return engine::Engine::current().System<Registry>(); }
 void Compact(Registry& r) {
   if (r.delivering > 0 || !r.holes) return;
   r.machines.erase(std::remove(r.machines.begin(), r.machines.end(), nullptr), r.machines.end());

@@ -1,27 +1,28 @@
 #include "minis/SocialNetwork.h"
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace {
-bool g_Initialized = false;
-int g_Activations = 0;
+// The record of one engine.
+struct SocialRecord final : engine::EngineSystem {
+  bool initialized = false;
+  int activations = 0;
+};
+SocialRecord& Record() { return engine::Engine::current().System<SocialRecord>(); }
 }  // namespace
 
-bool SocialNetwork::IsInitialized() { return g_Initialized; }
+bool SocialNetwork::IsInitialized() { return Record().initialized; }
 
 void SocialNetwork::Init() {
-  if (g_Initialized) return;
-  g_Initialized = true;
+  if (Record().initialized) return;
+  Record().initialized = true;
   engine::Debug::Log("Social network: initialised (offline: nothing leaves the device).");
 }
 
 void SocialNetwork::ActivateApp() {
-  if (g_Initialized) ++g_Activations;
+  if (Record().initialized) ++Record().activations;
 }
 
-int SocialNetwork::activationCount() { return g_Activations; }
-
-void SocialNetwork::Shutdown() {
-  g_Initialized = false;
-  g_Activations = 0;
-}
+int SocialNetwork::activationCount() { return Record().activations; }

@@ -16,7 +16,9 @@
 class drag final : public engine::Behaviour {
   ENGINE_COMPONENT(drag)
  public:
-  static inline std::string toolType;
+  // One value for every drag of the current engine (a new engine starts with it empty).
+  static const std::string& toolType();
+  static void SetToolType(std::string type);
 
   engine::Handle<engine::GameObject> baseDot;  // the dot to copy; nothing is stamped without one
   HeldButton mouseleft;                        // the key or button that stamps

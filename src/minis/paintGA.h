@@ -14,7 +14,9 @@
 class paintGA final : public engine::Behaviour {
   ENGINE_COMPONENT(paintGA)
  public:
-  static inline std::string toolType;
+  // One value for every paintGA of the current engine (a new engine starts with it empty).
+  static const std::string& toolType();
+  static void SetToolType(std::string type);
 
   engine::Handle<engine::GameObject> baseDot;  // the dot to copy; nothing is stamped without one
   HeldButton mouseleft;                        // the key or button that paints

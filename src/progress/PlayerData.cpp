@@ -6,17 +6,13 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/app/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "progress/SaveFile.h"
 #include "progress/SaveReader.h"
 #include "progress/SaveTrailer.h"
 
 using engine::Debug;
-
-std::unique_ptr<PlayerData> PlayerData::m_Instance;
-bool PlayerData::s_StandIn = false;
-bool PlayerData::s_StandInMadeInstance = false;
-std::vector<uint8_t> PlayerData::s_StandInRecord;
-int32_t PlayerData::s_StandInAccessory = -1;
 
 namespace {
 const char* const kDefaultCharacter = "Alley Tom";
@@ -25,64 +21,96 @@ const char* const kDefaultTheme = "Day";
 
 // ---- the singleton and start-up ----
 
+// The singleton and the stand-in of one engine (an engine system: a new engine has no record
+// until Create, and no stand-in).
+struct PlayerData::Singleton final : engine::EngineSystem {
+  std::unique_ptr<PlayerData> instance;
+  bool standIn = false;
+  bool standInMadeInstance = false;
+  std::vector<uint8_t> standInRecord;  // the record as Begin found it (no trailer)
+  int32_t standInAccessory = -1;       // usedAccessory, which the record does not hold
+};
+
+PlayerData::Singleton& PlayerData::Held() { return engine::Engine::current().System<Singleton>(); }
+
+const PlayerData::Singleton* PlayerData::FindHeld() {
+  const engine::Engine* e = engine::Engine::currentOrNull();
+  return e ? e->FindSystem<Singleton>() : nullptr;
+}
+
+PlayerData* PlayerData::instance() {
+  const Singleton* held = FindHeld();
+  return held ? held->instance.get() : nullptr;
+}
+
+bool PlayerData::standIn() {
+  const Singleton* held = FindHeld();
+  return held && held->standIn;
+}
+
 PlayerData::PlayerData() = default;
 
 void PlayerData::Create() {
-  if (!m_Instance) m_Instance = std::make_unique<PlayerData>();
-  PlayerData& self = *m_Instance;
+  Singleton& held = Held();
+  if (!held.instance) held.instance = std::make_unique<PlayerData>();
+  PlayerData& self = *held.instance;
   self.saveFile = engine::Application::persistentDataPath() + "/save.bin";
   self.Read();  // a first start when nothing usable is found
   self.CheckMissionsCount();
 }
 
 void PlayerData::NewSave() {
-  if (!m_Instance) {
+  PlayerData* self = instance();
+  if (!self) {
     Debug::LogError("PlayerData.NewSave: there is no player data yet (Create has not run).");
     return;
   }
-  m_Instance->StartNewSave();
+  self->StartNewSave();
 }
 
 void PlayerData::DestroyInstance() {
-  m_Instance.reset();
-  s_StandIn = false;
+  Singleton& held = Held();
+  held.instance.reset();
+  held.standIn = false;
 }
 
 void PlayerData::BeginStandIn() {
-  if (s_StandIn) return;
-  s_StandIn = true;
-  s_StandInMadeInstance = !m_Instance;
-  if (s_StandInMadeInstance) {
-    m_Instance = std::make_unique<PlayerData>();
-    m_Instance->ResetProgress();
+  Singleton& held = Held();
+  if (held.standIn) return;
+  held.standIn = true;
+  held.standInMadeInstance = !held.instance;
+  if (held.standInMadeInstance) {
+    held.instance = std::make_unique<PlayerData>();
+    held.instance->ResetProgress();
     return;
   }
-  PlayerData& self = *m_Instance;
+  PlayerData& self = *held.instance;
   self.m_Writer.Clear();
   self.Serialize(self.m_Writer);
-  s_StandInRecord = self.m_Writer.bytes();
-  s_StandInAccessory = self.usedAccessory;
+  held.standInRecord = self.m_Writer.bytes();
+  held.standInAccessory = self.usedAccessory;
 }
 
 void PlayerData::EndStandIn() {
-  if (!s_StandIn) return;
-  s_StandIn = false;
-  if (s_StandInMadeInstance || !m_Instance) {
-    m_Instance.reset();
+  Singleton& held = Held();
+  if (!held.standIn) return;
+  held.standIn = false;
+  if (held.standInMadeInstance || !held.instance) {
+    held.instance.reset();
     return;
   }
   PlayerData scratch;
-  SaveReader reader(s_StandInRecord);
+  SaveReader reader(held.standInRecord);
   const SaveReadResult r = scratch.Deserialize(reader);
   if (!r.ok()) {
     // Written by this very program a moment ago: cannot happen short of memory damage.
     Debug::LogError("The player's record could not be put back after a run that was not theirs: " + r.error +
                     ". It is read from the save again.");
-    m_Instance->Read();
+    held.instance->Read();
     return;
   }
-  m_Instance->TakeRecordFrom(scratch);
-  m_Instance->usedAccessory = s_StandInAccessory;
+  held.instance->TakeRecordFrom(scratch);
+  held.instance->usedAccessory = held.standInAccessory;
 }
 
 void PlayerData::ResetProgress() {
@@ -111,7 +139,7 @@ void PlayerData::StartNewSave() {
 // ---- saving and loading ----
 
 bool PlayerData::Save() {
-  if (s_StandIn) return true;  // not the player's run: nothing is kept
+  if (standIn()) return true;  // not the player's run: nothing is kept
   return SaveRecord(m_NextBackup);
 }
 
@@ -162,7 +190,7 @@ SaveReadResult PlayerData::ReadFileInto(const std::string& path, PlayerData& scr
 }
 
 void PlayerData::Read() {
-  if (s_StandIn) return;  // the stand-in record stays as it is; no file is touched
+  if (standIn()) return;  // the stand-in record stays as it is; no file is touched
   std::string why;
   if (!SaveFile::Resolve(saveFile, m_SavePath, why)) {
     // Nothing can be read or written through a loop of links; the saves say so.

@@ -51,8 +51,9 @@ class PlayerData {
   static constexpr size_t k_MinMissions = 2;
   static constexpr float k_UnsetVolume = std::numeric_limits<float>::lowest();
 
-  // The singleton; null before the first Create.
-  static PlayerData* instance() { return m_Instance.get(); }
+  // The singleton of the current engine; null before the first Create (and without an
+  // engine: tools and tests may read and save a record of their own without one).
+  static PlayerData* instance();
   // Creates the singleton on the first call, then reads "save.bin" or writes a new one, and
   // tops the missions up to two. Later calls re-read the file into the same object. (The
   // runner brings the record up through RegistryLoader, which also loads the registries.)
@@ -73,7 +74,7 @@ class PlayerData {
   // nothing.
   static void BeginStandIn();
   static void EndStandIn();
-  static bool standIn() { return s_StandIn; }
+  static bool standIn();
 
   // A record with the defaults of a new player (not the singleton: tools and tests make
   // their own).
@@ -174,11 +175,10 @@ class PlayerData {
   // Reads the file at `path` into a scratch record; the result says what happened.
   SaveReadResult ReadFileInto(const std::string& path, PlayerData& scratch) const;
 
-  static std::unique_ptr<PlayerData> m_Instance;
-  static bool s_StandIn;
-  static bool s_StandInMadeInstance;
-  static std::vector<uint8_t> s_StandInRecord;  // the record as Begin found it (no trailer)
-  static int32_t s_StandInAccessory;            // usedAccessory, which the record does not hold
+  // The singleton and the stand-in's keeping, owned by the engine.
+  struct Singleton;
+  static Singleton& Held();
+  static const Singleton* FindHeld();  // null without an engine or before the first use
   SaveWriter m_Writer;    // reused by every Save
   std::string m_SavePath;  // saveFile with its links followed; reused by every Save
   // Skip while the file at saveFile is not a good save (damaged, or too old), so that it

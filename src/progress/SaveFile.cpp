@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/io/FileSystem.h"
 #include "progress/AtomicFile.h"
 
@@ -20,16 +22,24 @@ namespace {
 
 // ---- helpers ----
 
-std::function<bool(SaveFile::Stage)>& Hook() {
-  static std::function<bool(SaveFile::Stage)> hook;
-  return hook;
+// The stage hook of one engine (an engine system: a new engine has none).
+struct StageHook final : engine::EngineSystem {
+  std::function<bool(SaveFile::Stage)> hook;
+};
+
+// The current engine's hook; null when there is none (or no engine: a tool's own save).
+const std::function<bool(SaveFile::Stage)>* Hook() {
+  const engine::Engine* e = engine::Engine::currentOrNull();
+  const StageHook* h = e ? e->FindSystem<StageHook>() : nullptr;
+  return h && h->hook ? &h->hook : nullptr;
 }
 
 // False when a test asked this stage to fail; errno then holds the error it plays.
 bool StageAllowed(SaveFile::Stage stage) {
-  if (!Hook()) return true;
+  const std::function<bool(SaveFile::Stage)>* hook = Hook();
+  if (!hook) return true;
   errno = 0;
-  if (Hook()(stage)) return true;
+  if ((*hook)(stage)) return true;
   if (errno == 0) errno = EIO;
   return false;
 }
@@ -303,4 +313,6 @@ bool SaveFile::Tidy(const std::string& path, std::string& error) {
   return true;
 }
 
-void SaveFile::SetStageHook(std::function<bool(Stage)> hook) { Hook() = std::move(hook); }
+void SaveFile::SetStageHook(std::function<bool(Stage)> hook) {
+  engine::Engine::current().System<StageHook>().hook = std::move(hook);
+}

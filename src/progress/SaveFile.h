@@ -87,6 +87,7 @@ class SaveFile {
 
   // Tests and debugging switches: called before each stage; returning false makes that
   // stage fail as an I/O error would (the hook may set errno to the error it plays, EIO
-  // otherwise). An empty function removes the hook.
+  // otherwise). An empty function removes the hook. The hook belongs to the current engine
+  // (a new engine has none; saves made without an engine meet none).
   static void SetStageHook(std::function<bool(Stage)> hook);
 };

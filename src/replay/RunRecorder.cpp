@@ -11,6 +11,8 @@
 #include "flow/SingleLifeRun.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
@@ -26,15 +28,12 @@ namespace {
 // Room kept for a run's frames when it begins: about twenty minutes of window play.
 constexpr size_t kFrameBytesAhead = 512u << 10;
 
-// The last run recorded, for tools that read it once the scene is gone.
-struct LastRun {
+// The last run an engine recorded, for tools that read it once the scene is gone.
+struct LastRun final : engine::EngineSystem {
   Replay replay;
   bool kept = false;
 };
-LastRun& Last() {
-  static LastRun last;
-  return last;
-}
+LastRun& Last() { return engine::Engine::current().System<LastRun>(); }
 
 Replay::Clock ClockNow() {
   const engine::Engine::TimeState& t = engine::Engine::current().time();

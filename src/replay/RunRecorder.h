@@ -54,8 +54,8 @@ class RunRecorder final : public engine::Behaviour, public engine::FrameHook, pu
   // Ends the run being recorded now, as far as it went (a tool's run that stops mid-run),
   // and writes "last.run". False when no run was being recorded.
   bool Finish();
-  // The last run any recorder recorded to its end (or as far as Finish took it), kept after
-  // the recorder is gone (tools read it at the end); null before one.
+  // The last run any recorder of the current engine recorded to its end (or as far as Finish
+  // took it), kept after the recorder is gone (tools read it at the end); null before one.
   static const Replay* lastReplay();
   // Why the last files could not be written; empty when they were.
   const std::string& lastError() const { return m_State->lastError; }

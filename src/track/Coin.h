@@ -11,8 +11,10 @@
 class Coin final : public engine::Behaviour {
   ENGINE_COMPONENT(Coin)
  public:
-  // The run's fishbone pool, replaced at every fresh run start; null before the first run.
-  static std::unique_ptr<Pooler> coinPool;
+  // The run's fishbone pool, replaced at every fresh run start; null before the first run of
+  // the current engine (the pool is the engine's: a new engine starts without one).
+  static Pooler* coinPool();
+  static void SetCoinPool(std::unique_ptr<Pooler> pool);
 
   bool isPremium = false;  // true on the premium collectible
 };

@@ -4,10 +4,11 @@
 // the geometry away with distance (the renderer drops a point by Curvature × its squared
 // distance from the camera). The identifier is looked up when the behaviour is enabled.
 //
-// Reduced motion: while the class-wide switch is on, every world bender of the game
+// Reduced motion: while the engine-wide switch is on, every world bender of the game
 // (CurvedWorld and WorldCurver) writes a flat world instead of its own values, from the next
 // frame on, and an invincible character keeps a steady tint instead of flashing
-// (CharacterCollider). The settings set it; nothing else does.
+// (CharacterCollider). The settings set it; nothing else does. A new engine starts with it
+// off.
 
 #include <cstdint>
 
@@ -20,12 +21,9 @@ class CurvedWorld final : public engine::Behaviour {
   engine::Vector3 Curvature{0, 0.0005f, 0};  // per axis, per squared world unit
   int32_t CurvatureID = 0;
 
-  static bool reducedMotion() { return s_ReducedMotion; }
-  static void SetReducedMotion(bool on) { s_ReducedMotion = on; }
+  static bool reducedMotion();
+  static void SetReducedMotion(bool on);
 
   void OnEnable() override;
   void Update() override;
-
- private:
-  static inline bool s_ReducedMotion = false;
 };

@@ -3,7 +3,7 @@
 // fishbones are never made or destroyed one by one during a run. Last freed, first reused.
 // The pool grows without bound when more copies are out than it holds.
 //
-// A plain class (not a behaviour). The run's pool sits in Coin::coinPool; the track manager
+// A plain class (not a behaviour). The run's pool sits in Coin::coinPool(); the track manager
 // replaces it at every fresh run start. A replaced pool destroys the copies it still holds
 // (copies that are out belong to their segments, which destroy them).
 

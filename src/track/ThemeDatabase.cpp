@@ -2,35 +2,32 @@
 
 #include "platform/app/Debug.h"
 #include "platform/assets/Addressables.h"
+#include "platform/core/Engine.h"
 
-std::unique_ptr<ThemeDatabase::Dictionary> ThemeDatabase::s_ThemeDataList;
-bool ThemeDatabase::m_Loaded = false;
+ThemeDatabase& ThemeDatabase::Get() { return engine::Engine::current().System<ThemeDatabase>(); }
 
 ThemeData* ThemeDatabase::GetThemeData(const std::string& type) {
-  if (!s_ThemeDataList) return nullptr;
-  for (const auto& [name, data] : *s_ThemeDataList)
+  const Dictionary* list = dictionnary();
+  if (!list) return nullptr;
+  for (const auto& [name, data] : *list)
     if (name == type) return data.get();
   return nullptr;
 }
 
 engine::Task ThemeDatabase::LoadDatabase() {
-  if (s_ThemeDataList) co_return;
+  if (dictionnary()) co_return;
   // Made before the first wait, so an overlapping second call ends at the check above.
-  s_ThemeDataList = std::make_unique<Dictionary>();
+  Get().m_ThemeDataList = std::make_unique<Dictionary>();
   auto op = engine::Addressables::LoadAssetsAsync<ThemeData>("themeData", [](ThemeData* data) {
-    if (!data || !s_ThemeDataList) return;
+    Dictionary* list = Get().m_ThemeDataList.get();
+    if (!data || !list) return;
     if (GetThemeData(data->themeName)) {
       engine::Debug::LogWarning("Two themes are named \"" + data->themeName +
                                 "\"; the first one is kept.");
       return;
     }
-    s_ThemeDataList->emplace_back(data->themeName, engine::Handle<ThemeData>(data));
+    list->emplace_back(data->themeName, engine::Handle<ThemeData>(data));
   });
   co_await op;
-  m_Loaded = true;
-}
-
-void ThemeDatabase::Reset() {
-  s_ThemeDataList.reset();
-  m_Loaded = false;
+  Get().m_Loaded = true;
 }

@@ -141,7 +141,7 @@ bool TrackManager::SetUpTrack() {
   m_ScoreAccum = 0.0f;
 
   // The previous run's pool goes (with the copies it still holds).
-  Coin::coinPool = std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize);
+  Coin::SetCoinPool(std::make_unique<Pooler>(theme->collectiblePrefab.get(), k_StartingCoinPoolSize));
 
   if (TrackRunner* runner = characterController.get())
     if (const RunView* view = runner->missionView(); view && player) player->StartRunMissions(*view);

@@ -83,8 +83,9 @@ bool TrackSegment::GetPointAtInWorldUnit(float wt, Vector3& pos, Quaternion& rot
 void TrackSegment::Cleanup() {
   // Everything under "Collectibles" is a pooled fishbone. Without a pool (no run was set up)
   // they simply go with the segment.
-  if (Transform* coll = collectibleTransform.get(); coll && Coin::coinPool) {
-    while (coll->childCount() > 0) Coin::coinPool->Free(coll->GetChild(0)->gameObject());
+  Pooler* pool = Coin::coinPool();
+  if (Transform* coll = collectibleTransform.get(); coll && pool) {
+    while (coll->childCount() > 0) pool->Free(coll->GetChild(0)->gameObject());
   }
   engine::Addressables::ReleaseInstance(gameObject());
 }

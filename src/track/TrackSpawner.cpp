@@ -280,8 +280,8 @@ engine::Task TrackSpawner::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segm
       tmpl = theme ? theme->premiumCollectible.get() : nullptr;
       kind = "collectable";
     } else {
-      if (Coin::coinPool) {
-        GameObject* fishbone = Coin::coinPool->Get(point, rot);
+      if (Pooler* pool = Coin::coinPool()) {
+        GameObject* fishbone = pool->Get(point, rot);
         if (!fishbone) continue;
         if (Transform* collectibles = seg->collectibleTransform.get()) fishbone->transform()->SetParent(collectibles, true);
         items.push_back({d, lane, fishbone, true});
@@ -371,8 +371,8 @@ void TrackSpawner::RerouteLine(const TrackSegment* segment, float laneOffset, st
     }
     if (freeLane < 0) {
       // Every lane is blocked here now: the item goes.
-      if (item.pooled && Coin::coinPool)
-        Coin::coinPool->Free(obj);
+      if (Pooler* pool = Coin::coinPool(); item.pooled && pool)
+        pool->Free(obj);
       else
         engine::Addressables::ReleaseInstance(obj);
       item.object.reset();

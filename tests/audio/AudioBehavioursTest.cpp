@@ -19,7 +19,6 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "progress/PlayerData.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -37,10 +36,7 @@ class AudioBehaviours : public ::testing::Test {
     Debug::SetEchoToStderr(false);
     Debug::ClearLines();
   }
-  void TearDown() override {
-    PlayerData::DestroyInstance();
-    Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { Debug::SetEchoToStderr(true); }
   // A music player with the game's mixer and no stems.
   MusicPlayer* Player() {
     MusicPlayer* p = GameObject::Create("MusicPlayer")->AddComponent<MusicPlayer>();

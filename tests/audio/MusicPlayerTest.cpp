@@ -46,10 +46,7 @@ class MusicPlayerTest : public ::testing::Test {
     Debug::SetEchoToStderr(false);
     Debug::ClearLines();
   }
-  void TearDown() override {
-    PlayerData::DestroyInstance();
-    Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { Debug::SetEchoToStderr(true); }
 
   // A music player with four stems of sines (kHz) heard from kStarting, on a mixer whose
   // levels are authored at -3, -6 and -9 dB. The stems' sources go straight to the output,

@@ -67,7 +67,6 @@ class ScreenFixture : public testing::Test {
     canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
   }
-  ~ScreenFixture() override { Application::ClearQuitRequest(); }
 
   Transform* root() { return canvasObject->transform(); }
 

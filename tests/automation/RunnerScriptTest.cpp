@@ -7,9 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "automation/AutomationTestSupport.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
-#include "character/ConsumableDatabase.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameManager.h"
@@ -17,7 +15,6 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
 #include "support/ScratchFolder.h"
-#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 
 using namespace automation_test;
@@ -27,10 +24,6 @@ namespace {
 class RunnerScriptTest : public testing::Test {
  protected:
   void SetUp() override {
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     ASSERT_FALSE(folder.path().empty());
     Application::SetPersistentDataPath(folder.path());
     Screen::SetSize(1080, 1920);
@@ -49,7 +42,6 @@ class RunnerScriptTest : public testing::Test {
       return top->GetName();
     };
   }
-  void TearDown() override { PlayerData::DestroyInstance(); }
 
   automation::ScriptRunner::Result Run(const std::string& source) {
     automation::Script script;

@@ -72,7 +72,7 @@ class ColliderTest : public RunnerFixture {
   // A copy of a collectible template (from the pool for fishbones), `ahead` in `lane`.
   GameObject* PlaceCollectible(bool premium, int lane, float ahead) {
     GameObject* go = premium ? engine::Instantiate(static_cast<GameObject*>(engine::Addressables::Peek("Premium")))
-                             : Coin::coinPool->Get();
+                             : Coin::coinPool()->Get();
     go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
     return go;
   }
@@ -82,13 +82,13 @@ TEST_F(ColliderTest, AFishboneIsCountedTwiceAndGoesBackToThePool) {
   Start();
   const int32_t savedBefore = PlayerData::instance()->coins;
   GameObject* coin = PlaceCollectible(false, 1, 2.0f);
-  const size_t freeBefore = Coin::coinPool->freeCount();
+  const size_t freeBefore = Coin::coinPool()->freeCount();
   body->magnetCoins->emplace_back(coin);  // being pulled in by a magnet
   ASSERT_TRUE(RunUntil([&] { return controller->coins() == 1; }, 60));
   EXPECT_EQ(PlayerData::instance()->coins, savedBefore + 1);
   EXPECT_TRUE(body->magnetCoins->empty());
   EXPECT_FALSE(coin->activeSelf());
-  EXPECT_EQ(Coin::coinPool->freeCount(), freeBefore + 1);
+  EXPECT_EQ(Coin::coinPool()->freeCount(), freeBefore + 1);
   Frames(10);
   EXPECT_EQ(controller->coins(), 1);
 }
@@ -183,7 +183,6 @@ TEST_F(ColliderTest, WithReducedMotionTheTintIsSteady) {
   EXPECT_EQ(seen, std::vector<float>(8, CharacterCollider::k_SteadyBlink));
   ASSERT_TRUE(RunUntil([&] { return !body->isInvincible(); }, 60));
   EXPECT_EQ(Blink(), 0.0f);
-  CurvedWorld::SetReducedMotion(false);
 }
 
 TEST_F(ColliderTest, ATutorialHitStopsTheRunButCostsNoLife) {

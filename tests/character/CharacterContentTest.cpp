@@ -10,9 +10,7 @@
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
-#include "character/ConsumableDatabase.h"
 #include "character/RandomAnimation.h"
 #include "character/RestartRunning.h"
 #include "content/runner/AlleyTom.h"
@@ -27,7 +25,6 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
 #include "support/RunnerFixture.h"
-#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 
 using namespace runner_test;
@@ -146,10 +143,7 @@ TEST_F(CharacterContentTest, ARunWearsTheSavedCharacterAndAccessoryOrFallsBackTo
     EXPECT_EQ(PlayerData::instance()->characters, c.owned);
     RunSetup::End(track);
     engine::SceneManager::LoadScene(RunnerScene::kSceneName);  // a fresh scene for the next case
-    PlayerData::DestroyInstance();
-    CharacterDatabase::Reset();
-    ThemeDatabase::Reset();
-    ConsumableDatabase::Reset();
+    PlayerData::DestroyInstance();  // and a record read from the next case's save
   }
 }
 

@@ -74,7 +74,7 @@ class PowerupTest : public RunnerFixture {
   // A fishbone (or premium item) from the run's pool, `offset` from the body's feet.
   GameObject* Fishbone(Vector3 offset, bool premium = false) {
     GameObject* go = premium ? engine::Instantiate(static_cast<GameObject*>(engine::Addressables::Peek("Premium")))
-                             : Coin::coinPool->Get();
+                             : Coin::coinPool()->Get();
     go->transform()->setPosition(body->transform()->position() + offset);
     return go;
   }

@@ -55,10 +55,6 @@ class BetweenRunsFixture : public RunnerFixture {
       powerups[k] = p;
     }
   }
-  void TearDown() override {
-    SaveFile::SetStageHook({});
-    engine::Addressables::ClearControls();
-  }
 
   // The scene with its menus; `before` runs on the player data after the save is written
   // (and is saved again), before the scene is built.

@@ -15,7 +15,6 @@
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "character/CoinMagnet.h"
 #include "character/Consumable.h"
@@ -56,7 +55,6 @@
 #include "track/Missile.h"
 #include "track/PatrollingObstacle.h"
 #include "track/ThemeData.h"
-#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
 #include "track/TrackSpawner.h"
@@ -109,12 +107,7 @@ class ComponentCopyTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(m_Data.path());  // a live manager saves
     elsewhere = GameObject::Create("Elsewhere");
   }
-  ~ComponentCopyTest() override {
-    PlayerData::DestroyInstance();
-    CharacterDatabase::Reset();
-    ThemeDatabase::Reset();
-    engine::Debug::SetEchoToStderr(true);
-  }
+  ~ComponentCopyTest() override { engine::Debug::SetEchoToStderr(true); }
 
   // The copy of the component on a template's root.
   template <class T>
@@ -296,7 +289,6 @@ void StateStack(Fixture& t) {
   EXPECT_EQ(copy->m_ConsumableDatabase.get(), &db);
   EXPECT_EQ(copy->topState(), nullptr);
   EXPECT_EQ(copy->FindState("One"), nullptr);
-  ConsumableDatabase::Reset();
 }
 
 void Track(Fixture& t) {

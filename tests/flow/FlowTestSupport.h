@@ -71,10 +71,6 @@ class TestConsumable : public Consumable {
 class FlowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     char pattern[] = "/tmp/alley-flow-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     m_Folder = pattern;
@@ -83,7 +79,6 @@ class FlowFixture : public ::testing::Test {
     engine::Debug::ClearLines();
   }
   void TearDown() override {
-    PlayerData::DestroyInstance();
     std::error_code ec;
     std::filesystem::remove_all(m_Folder, ec);
     engine::Debug::SetEchoToStderr(true);

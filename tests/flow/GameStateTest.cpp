@@ -87,7 +87,6 @@ TEST_F(GameStateTest, TheFirstRunTicksNothingWhileItsTrackLoads) {
   Frames(2);
   EXPECT_EQ(controller->currentLife(), 3);  // set up afresh by the track manager
   EXPECT_EQ(TextOf(game->coinText), "0");
-  engine::Addressables::ClearControls();
 }
 
 TEST_F(GameStateTest, TheCountdownDigitGrowsWithinEachSecondAndVanishesAtTheStart) {
@@ -539,7 +538,6 @@ TEST_P(UnbuildableRoadTest, ARoadThatCannotBeBuiltEndsTheRunWithAPopupThatQuits)
   Press(engine::KeyCode::Return);
   EXPECT_EQ(manager->topState(), loadout);
   EXPECT_FALSE(track->gameObject()->activeSelf());
-  engine::Addressables::ClearControls();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UnbuildableRoadTest, testing::Values(false, true),

@@ -1,5 +1,5 @@
 // What start-up loads besides the save: the theme and character registries (by label, once
-// per process, on the persistent task host), the power-up registry, the task host itself,
+// per engine, on the persistent task host), the power-up registry, the task host itself,
 // and showing a character's accessory.
 
 #include <gtest/gtest.h>
@@ -99,7 +99,6 @@ TEST_F(RegistryTest, AFailedLabelStillCompletesTheLoad) {
   Frames(3);
   EXPECT_TRUE(CharacterDatabase::loaded());
   EXPECT_TRUE(CharacterDatabase::dictionary()->empty());
-  Addressables::ClearControls();
 }
 
 TEST_F(RegistryTest, StartUpLoadsBothRegistriesOnceAndBringsThePlayerRecordUp) {

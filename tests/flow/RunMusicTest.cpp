@@ -26,8 +26,6 @@ TEST(RunMusic, TheNightStreetBringsItsOwnBeat) {
   engine::Engine e;
   engine::Debug::SetEchoToStderr(false);
   engine::Application::SetPersistentDataPath(folder.path());
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
   TrackContent::Register();
   const engine::AudioClipPtr day = engine::AudioClip::Create("RunBeat", 100, 2, 32000);
   const engine::AudioClipPtr night = engine::AudioClip::Create("NightBeat", 100, 2, 32000);
@@ -50,7 +48,6 @@ TEST(RunMusic, TheNightStreetBringsItsOwnBeat) {
     pd->usedTheme = c.usedTheme;
     EXPECT_EQ(game->RunMusic(), c.heard) << c.tutorialDone << " " << c.usedTheme;
   }
-  PlayerData::DestroyInstance();
   engine::Debug::SetEchoToStderr(true);
 }
 

@@ -74,7 +74,6 @@ TEST_F(RunSetupTest, ACharacterThatCannotBeLoadedLeavesTheRunUnloaded) {
   EXPECT_FALSE(track->gameObject()->activeSelf());
   EXPECT_FALSE(controller->character);
   EXPECT_EQ(cameraObject->transform()->parent(), nullptr);
-  engine::Addressables::ClearControls();
 }
 
 TEST_F(RunSetupTest, ATrackManagerWithoutItsSpawnerLeavesTheRunUnloaded) {

@@ -11,10 +11,7 @@ using namespace runner_test;
 
 namespace {
 
-class RunnerBendingTest : public RunnerFixture {
- protected:
-  ~RunnerBendingTest() override { CurvedWorld::SetReducedMotion(false); }
-};
+class RunnerBendingTest : public RunnerFixture {};
 
 TEST_F(RunnerBendingTest, TheStreetBendsUnlessMotionIsReduced) {
   Build();

@@ -28,10 +28,8 @@ class LeaderboardTest : public ::testing::Test {
   void SetUp() override {
     engine::Debug::SetEchoToStderr(false);
     engine::Application::SetPersistentDataPath(folder.path());
-    PlayerData::DestroyInstance();
     PlayerData::Create();
   }
-  void TearDown() override { PlayerData::DestroyInstance(); }
 
   static Text* Label(GameObject* row, const char* name) {
     return GameObject::Create(name, row->transform())->AddComponent<Text>();

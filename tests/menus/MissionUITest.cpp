@@ -39,7 +39,6 @@ class MissionUITest : public ::testing::Test {
   void SetUp() override {
     engine::Debug::SetEchoToStderr(false);
     engine::Application::SetPersistentDataPath(folder.path());
-    PlayerData::DestroyInstance();
     PlayerData::Create();
 
     GameObject* row = GameObject::CreateTemplate("MissionRow");
@@ -63,10 +62,6 @@ class MissionUITest : public ::testing::Test {
     ui->missionEntryPrefab = engine::AssetReference("MissionRow");
     ui->addMissionButtonPrefab = engine::AssetReference("AddSlot");
     panel->SetActive(false);
-  }
-  void TearDown() override {
-    engine::Addressables::ClearControls();
-    PlayerData::DestroyInstance();
   }
 
   // Missions with (progress, goal, reward), as single-run missions.

@@ -8,8 +8,6 @@
 
 #include <cerrno>
 
-#include "character/CharacterDatabase.h"
-#include "character/ConsumableDatabase.h"
 #include "menus/SaveFailureNotice.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -22,7 +20,6 @@
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
 #include "support/ScratchFolder.h"
-#include "track/ThemeDatabase.h"
 
 namespace {
 
@@ -32,10 +29,6 @@ class SaveFailureNoticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     engine::Debug::SetEchoToStderr(false);
     engine::Application::SetPersistentDataPath(folder.path());
     engine::SceneManager::SetBuildList({{"Plain", [] { GameObject::Create("Plain thing"); }}});
@@ -43,11 +36,7 @@ class SaveFailureNoticeTest : public ::testing::Test {
     PlayerData::Create();
     backend.RunFrames(1);
   }
-  void TearDown() override {
-    SaveFile::SetStageHook({});
-    PlayerData::DestroyInstance();
-    engine::Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { engine::Debug::SetEchoToStderr(true); }
   // The next save fails at its write as a disk answering `error` would (0: it works).
   bool SaveWith(int error) {
     SaveFile::SetStageHook([error](SaveFile::Stage s) {

@@ -60,7 +60,6 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
-    PlayerData::DestroyInstance();
     engine::Debug::SetEchoToStderr(false);
     engine::Application::SetPersistentDataPath(folder.path());
     engine::SceneManager::SetBuildList({{"Base", [] { GameObject::Create("Loadout stand-in"); }}});
@@ -75,13 +74,7 @@ class SettingsTest : public ::testing::Test {
     DisplaySettings::Load();
     backend.RunFrames(1);
   }
-  void TearDown() override {
-    SaveFile::SetStageHook({});
-    LoadoutControls::SetOnTop(nullptr);
-    PlayerData::DestroyInstance();
-    CurvedWorld::SetReducedMotion(false);
-    engine::Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { engine::Debug::SetEchoToStderr(true); }
   SettingPopup* Popup() {
     SettingPopup* p = SettingsPanel::Build(mixer);
     backend.RunFrames(1);
@@ -362,7 +355,6 @@ TEST_F(SettingsTest, TheTermsNoticeShowsUntilAccepted) {
     GameObject::Destroy(behind->gameObject());
     backend.RunFrames(1);
   }
-  engine::Application::ClearQuitRequest();
 }
 
 // The web-address button hands on http and https addresses only.

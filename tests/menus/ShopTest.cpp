@@ -22,7 +22,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterAccessories.h"
-#include "character/CharacterDatabase.h"
 #include "character/Consumable.h"
 #include "character/ConsumableDatabase.h"
 #include "content/shop/ShopScene.h"
@@ -46,7 +45,6 @@
 #include "progress/SaveFile.h"
 #include "support/ScratchFolder.h"
 #include "track/ThemeData.h"
-#include "track/ThemeDatabase.h"
 
 namespace {
 
@@ -89,10 +87,6 @@ class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
-    PlayerData::DestroyInstance();
-    ThemeDatabase::Reset();
-    CharacterDatabase::Reset();
-    ConsumableDatabase::Reset();
     engine::Debug::SetEchoToStderr(false);
     engine::Application::SetPersistentDataPath(folder.path());
     RegisterGoods();
@@ -102,12 +96,7 @@ class ShopTest : public ::testing::Test {
     PlayerData::Create();
     backend.RunFrames(1);
   }
-  void TearDown() override {
-    SaveFile::SetStageHook({});
-    LoadoutControls::SetOnTop(nullptr);
-    PlayerData::DestroyInstance();
-    engine::Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { engine::Debug::SetEchoToStderr(true); }
 
   void RegisterGoods() {
     auto db = std::make_unique<ConsumableDatabase>("ConsumableDatabase");

@@ -29,7 +29,6 @@ constexpr float kFrame = 0.05f;
 // the world's +z): still before the first tap, then forward, left, forward again, at speed.
 TEST(PlayerScript, TapsSwitchBetweenForwardAndLeftInItsOwnFrame) {
   Engine e;
-  Input::Reset();
   GameObject* go = GameObject::Create("Player");
   go->transform()->setEulerAngles({0, 90, 0});
   auto* p = go->AddComponent<PlayerScript>();
@@ -94,7 +93,6 @@ TEST(MoveSword, PrimaryPressSwingsOverheadElseSecondaryPressSwingsSideways) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
     Engine e;
-    Input::Reset();
     GameObject* go = GameObject::Create("Sword");
     Animator* animator = go->AddComponent<Animator>();
     animator->setController(controller);

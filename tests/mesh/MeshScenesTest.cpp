@@ -41,7 +41,6 @@ namespace {
 class MeshScenes : public testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     Screen::SetSize(1280, 720);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
@@ -110,7 +109,6 @@ TEST(MeshScenesSwings, AimedSwingsCutWhatTheyMeet) {
                  " frames a second");
     Engine engine;
     HeadlessBackend backend{engine, c.frameTime};
-    Input::Reset();
     Screen::SetSize(1280, 720);
     Random::InitState(7);
     GameScenes::RegisterContent();

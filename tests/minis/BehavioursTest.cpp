@@ -363,8 +363,6 @@ TEST_F(BehavioursTest, TheFrameTimeDisplaySmoothsAndShowsItsLabel) {
 }
 
 TEST_F(BehavioursTest, TheSdkStepsInitialiseOnceThenReportActivations) {
-  SocialNetwork::Shutdown();
-  Analytics::Shutdown();
   At("Social", {0, 0, 0})->AddComponent<fb>();
   At("Analytics", {0, 0, 0})->AddComponent<ga>();
   Frame();
@@ -374,8 +372,6 @@ TEST_F(BehavioursTest, TheSdkStepsInitialiseOnceThenReportActivations) {
   At("Social again", {0, 0, 0})->AddComponent<fb>();  // a later scene's copy
   Frame();
   EXPECT_EQ(SocialNetwork::activationCount(), 1);
-  SocialNetwork::Shutdown();
-  Analytics::Shutdown();
 }
 
 TEST_F(BehavioursTest, ColourWordsLightEveryListThatHoldsTheWord) {

@@ -198,15 +198,9 @@ TEST_F(DrawingTest, ACardWithoutASpriteStaysOffWithAWarning) {
 class PaintingTest : public MinisFixture {
  protected:
   void SetUp() override {
-    paintGA::toolType.clear();
-    drag::toolType.clear();
     dot = GameObject::CreateTemplate("Dot");
     dot->setTag("Dot");
     dot->transform()->setRotation(math::Euler(0, 0, 30));
-  }
-  void TearDown() override {
-    paintGA::toolType.clear();
-    drag::toolType.clear();
   }
   int Dots() { return static_cast<int>(GameObject::FindGameObjectsWithTag("Dot").size()); }
   GameObject* dot = nullptr;
@@ -238,12 +232,12 @@ TEST_F(PaintingTest, DotsAreStampedOneAFrameWhileTheButtonIsHeldUnlessTheToolIsT
       d->baseDot = dot;
       d->mouseleft = c.button;
       d->obj = painter;
-      drag::toolType = c.tool;
+      drag::SetToolType(c.tool);
     } else {
       paintGA* p = painter->AddComponent<paintGA>();
       p->baseDot = dot;
       p->mouseleft = c.button;
-      paintGA::toolType = c.tool;
+      paintGA::SetToolType(c.tool);
     }
     PointAt({1.0f, -0.5f});
     if (c.hold) Press();
@@ -258,8 +252,6 @@ TEST_F(PaintingTest, DotsAreStampedOneAFrameWhileTheButtonIsHeldUnlessTheToolIsT
       Object::DestroyImmediate(d);
     }
     Object::DestroyImmediate(painter);
-    paintGA::toolType.clear();
-    drag::toolType.clear();
   }
 }
 

@@ -26,7 +26,6 @@ constexpr float kFrame = 1.0f / 30.0f;
 class MinisFixture : public ::testing::Test {
  protected:
   MinisFixture() : backend(engine, kFrame) {
-    engine::Input::Reset();
     engine::Screen::SetSize(800, 600);
     engine::Random::InitState(7);
     engine::Debug::SetEchoToStderr(false);
@@ -38,10 +37,7 @@ class MinisFixture : public ::testing::Test {
     mainCamera->orthographicSize = 3.0f;
     cam->transform()->setPosition({0, 0, -10});
   }
-  ~MinisFixture() override {
-    engine::Input::Reset();
-    engine::Debug::SetEchoToStderr(true);
-  }
+  ~MinisFixture() override { engine::Debug::SetEchoToStderr(true); }
 
   // The screen pixel over a world point.
   Vector2 Screen(Vector3 world) const {

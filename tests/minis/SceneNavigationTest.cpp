@@ -97,12 +97,10 @@ class Navigation : public ::testing::Test {
     g_MenuBuilder = nullptr;
     Debug::ClearLines();
     Debug::SetEchoToStderr(false);
-    Input::Reset();
   }
   void TearDown() override {
     g_MenuBuilder = nullptr;
     g_Counts = nullptr;
-    Application::ClearQuitRequest();
     Debug::SetEchoToStderr(true);
     Debug::ClearLines();
   }
@@ -308,7 +306,6 @@ TEST_F(Navigation, StartGameRecordsTheFirstStartOnlyThenEntersTheRunner) {
   ASSERT_NE(PlayerData::instance(), nullptr);
   EXPECT_EQ(savedFtue(), 1);
   EXPECT_EQ(Active(), "main");
-  PlayerData::DestroyInstance();
 }
 
 // ---- kept objects, frame rate, a loading screen of its own ----

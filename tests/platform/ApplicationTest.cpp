@@ -7,11 +7,13 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/diagnostics/AllocationCounter.h"
 
 using namespace engine;
 
 TEST(Application, OpensOnlyHttpAndHttpsAddresses) {
+  Engine e;
   std::vector<std::string> opened;
   Application::SetURLOpener([&](const std::string& url) {
     opened.push_back(url);
@@ -41,7 +43,6 @@ TEST(Application, OpensOnlyHttpAndHttpsAddresses) {
     }
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/alley", "HTTP://example.com"}));
-  Application::SetURLOpener(nullptr);
   Debug::ClearLines();
 }
 

@@ -35,6 +35,32 @@ struct NamedStepB : EngineSystem {
   void FixedStep(float) override { steps->push_back('B'); }
 };
 
+// Services that ask for another while they are torn down, and a count of those made and gone.
+struct Lifetimes {
+  int made = 0, gone = 0;
+};
+Lifetimes g_Early, g_Late;
+int g_SeenInTeardown = 0;
+struct EarlyService : EngineSystem {
+  int value = 7;
+  EarlyService() { ++g_Early.made; }
+  ~EarlyService() override {
+    value = -1;
+    ++g_Early.gone;
+  }
+};
+struct LateService : EngineSystem {
+  LateService() { ++g_Late.made; }
+  ~LateService() override { ++g_Late.gone; }
+};
+// Made after EarlyService, so torn down after it; asks for both kinds on its way out.
+struct AsksOnTeardown : EngineSystem {
+  ~AsksOnTeardown() override {
+    g_SeenInTeardown = Engine::current().System<EarlyService>().value;
+    Engine::current().System<LateService>();
+  }
+};
+
 class TaskRecorder : public Behaviour {
   ENGINE_COMPONENT(TaskRecorder)
  public:
@@ -101,6 +127,22 @@ TEST(FrameOrder, ServicesAreMadeOncePerEngineAndStepInTheOrderMade) {
     e.Frame(Time::fixedDeltaTime());
   }
   EXPECT_EQ(std::string(steps.begin(), steps.end()), "ABBA");
+}
+
+// A service asked for while the engine tears its services down is never one already gone:
+// it is made afresh, and torn down in turn, like one never made before.
+TEST(FrameOrder, AServiceAskedForDuringTeardownIsMadeAfreshAndTornDownToo) {
+  g_Early = g_Late = {};
+  {
+    Engine e;
+    e.System<EarlyService>();
+    e.System<AsksOnTeardown>();
+  }
+  EXPECT_EQ(g_SeenInTeardown, 7);
+  EXPECT_EQ(g_Early.made, 2);
+  EXPECT_EQ(g_Early.gone, 2);
+  EXPECT_EQ(g_Late.made, 1);
+  EXPECT_EQ(g_Late.gone, 1);
 }
 
 TEST(FrameOrder, StartRunsBeforeFirstUpdateAndAfterFixedStep) {

@@ -110,8 +110,6 @@ TEST(InputEvents, TheTapHearsEveryFeedAndADiversionKeepsItFromTheGame) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
   EXPECT_EQ(m->heard, (std::vector<std::string>{"blur", "focus"}));
   EXPECT_EQ(tap.events.size(), 2u);
-  Input::SetDiversion(nullptr);
-  Input::SetTap(nullptr);
 }
 
 // The property a replay rests on: a snapshot taken between two frames, then the events fed
@@ -160,7 +158,6 @@ TEST(InputEvents, ASnapshotAndTheEventsAfterItPlayTheSameFramesAgain) {
         a.Frame(1 / 30.f);
         first.push_back(View());
       }
-      Input::SetTap(nullptr);
     }
     std::vector<std::string> second;
     {
@@ -179,7 +176,6 @@ TEST(InputEvents, ASnapshotAndTheEventsAfterItPlayTheSameFramesAgain) {
         b.Frame(1 / 30.f);
         second.push_back(View());
       }
-      Input::SetTouchSupported(true);
     }
     EXPECT_EQ(first, second);
   }

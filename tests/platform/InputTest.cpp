@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -98,7 +99,7 @@ TEST(Input, HorizontalAxisFromKeysAndDevices) {
 }
 
 TEST(Input, TheLastDevicePressedOrPushedIsTheLastInputKind) {
-  Engine e;
+  auto e = std::make_unique<Engine>();
   struct Step {
     const char* what;
     std::function<void()> feed;
@@ -131,17 +132,17 @@ TEST(Input, TheLastDevicePressedOrPushedIsTheLastInputKind) {
   Input::SetTouchSupported(true);
   for (const Step& s : steps) {
     s.feed();
-    e.Frame(1 / 30.f);
+    e->Frame(1 / 30.f);
     EXPECT_EQ(Input::lastInputKind(), s.expected) << "after " << s.what;
   }
   // A new engine starts from no input again.
-  Input::Reset();
+  e.reset();
+  Engine next;
   EXPECT_EQ(Input::lastInputKind(), InputKind::Touch);
 }
 
 TEST(Input, TheFirstMousePositionReportedIsNoMovement) {
   Engine e;
-  Input::Reset();
   Input::FeedMousePosition({640, 360});  // where the mouse already was when the window opened
   e.Frame(1 / 30.f);
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
@@ -150,5 +151,4 @@ TEST(Input, TheFirstMousePositionReportedIsNoMovement) {
   e.Frame(1 / 30.f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2.0f);
-  Input::Reset();
 }

@@ -278,19 +278,24 @@ TEST(PhysicsTrigger, MassShiftKeepsContactsAndQueriesRight) {
 
 // ---- layers ----
 
+// The names belong to the engine: a renamed layer is gone with it.
 TEST(PhysicsLayers, NamesAndMasks) {
-  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-  EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
-  EXPECT_EQ(LayerMask::NameToLayer("Obstacle"), 9);
-  EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
-  EXPECT_EQ(LayerMask::LayerToName(8), "Collectable");
-  EXPECT_EQ(LayerMask::LayerToName(10), "PowerUp");
-  EXPECT_EQ(LayerMask::LayerToName(40), "");
-  EXPECT_EQ(LayerMask::GetMask("Obstacle", "Collectable", "NoSuchLayer"), (1 << 9) | (1 << 8));
-  LayerMask::SetLayerName(12, "Water Hazard");
-  EXPECT_EQ(LayerMask::NameToLayer("Water Hazard"), 12);
-  LayerMask::ResetLayerNames();
+  {
+    Engine e;
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_EQ(LayerMask::NameToLayer("Obstacle"), 9);
+    EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(8), "Collectable");
+    EXPECT_EQ(LayerMask::LayerToName(10), "PowerUp");
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(LayerMask::GetMask("Obstacle", "Collectable", "NoSuchLayer"), (1 << 9) | (1 << 8));
+    LayerMask::SetLayerName(12, "Water Hazard");
+    EXPECT_EQ(LayerMask::NameToLayer("Water Hazard"), 12);
+  }
+  Engine next;
   EXPECT_EQ(LayerMask::NameToLayer("Water Hazard"), -1);
+  EXPECT_EQ(LayerMask::LayerToName(12), "");
 }
 
 // Pairs on ignored layers never meet; allowing them again, or moving an object to a

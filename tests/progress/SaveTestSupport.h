@@ -171,17 +171,11 @@ inline SaveReadResult ParseFile(const Bytes& bytes, PlayerData& into) {
 class SaveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerData::DestroyInstance();
-    SaveFile::SetStageHook({});
     engine::Application::SetPersistentDataPath(folder.path());
     engine::Debug::SetEchoToStderr(false);
     engine::Debug::ClearLines();
   }
-  void TearDown() override {
-    SaveFile::SetStageHook({});
-    PlayerData::DestroyInstance();
-    engine::Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { engine::Debug::SetEchoToStderr(true); }
   std::string savePath() const { return folder / "save.bin"; }
   PlayerData& Created() {
     PlayerData::Create();

@@ -95,12 +95,8 @@ struct Case {
 
 class ReplayRunTest : public testing::TestWithParam<Case> {
  protected:
-  static void Reset() { replay_test::ForgetGame(); }
-  void TearDown() override { Reset(); }
-
   // Plays the case in a fresh engine; what the run came to, its replay in `path`.
   Came Record(const Case& c, const std::string& dataDir) {
-    Reset();
     Engine engine;
     Application::SetPersistentDataPath(dataDir);
     Screen::SetSize(720, 1280);
@@ -144,7 +140,6 @@ class ReplayRunTest : public testing::TestWithParam<Case> {
   // the watching for `pauseFrames` frames half way.
   Came Play(const std::string& path, const std::string& dataDir, int pauseFrames, ReplayPlayer::Phase& phase,
             std::string& difference) {
-    Reset();
     Engine engine;
     Application::SetPersistentDataPath(dataDir);
     Screen::SetSize(1080, 1920);  // the replay takes the screen it was recorded on

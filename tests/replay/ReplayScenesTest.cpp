@@ -48,7 +48,6 @@ std::string ActiveScene() {
 class ReplayScenes : public testing::Test {
  protected:
   void SetUp() override {
-    replay_test::ForgetGame();
     ASSERT_FALSE(folder.path().empty());
     Application::SetPersistentDataPath(folder.path());
     Screen::SetSize(720, 1280);
@@ -58,7 +57,6 @@ class ReplayScenes : public testing::Test {
       parts.track->setTrackSeed(5);
     }));
   }
-  void TearDown() override { replay_test::ForgetGame(); }
 
   void SaveWith(bool tutorialDone) {
     PlayerData::Create();

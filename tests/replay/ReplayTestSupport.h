@@ -1,7 +1,6 @@
 #pragma once
 // The real game for the replay tests: its content and build list on a scratch data folder,
-// UI scripts run in this process on frames of a given length, and the game's registries
-// and record forgotten between engines.
+// UI scripts run in this process on frames of a given length.
 
 #include <gtest/gtest.h>
 
@@ -46,15 +45,6 @@ class Host final : public automation::ScriptHost {
   engine::Engine& m_Engine;
   std::vector<float> m_Times;
 };
-
-// Forgets what a game leaves behind in the process: its record and registries.
-inline void ForgetGame() {
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
-  engine::Application::ClearQuitRequest();
-}
 
 // Runs `source` on `host`; the failing line's message on failure.
 inline ::testing::AssertionResult RunScript(automation::ScriptHost& host, const std::string& source) {

@@ -40,17 +40,11 @@ class GameNavigation : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(data.path().empty());
     Application::SetPersistentDataPath(data.path());
-    Application::ClearQuitRequest();
     Debug::SetEchoToStderr(false);
-    Input::Reset();
     Screen::SetSize(1080, 1920);
     GameScenes::RegisterContent();
   }
-  void TearDown() override {
-    PlayerData::DestroyInstance();
-    Application::ClearQuitRequest();
-    Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { Debug::SetEchoToStderr(true); }
   void Start(std::vector<SceneEntry> list) {
     SceneManager::SetBuildList(std::move(list));
     SceneManager::LoadScene(0);

@@ -25,7 +25,6 @@
 #include "minis/drag.h"
 #include "minis/draw.h"
 #include "minis/ground.h"
-#include "minis/paintGA.h"
 #include "minis/water.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -41,7 +40,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progress/PlayerData.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -65,22 +63,13 @@ class MiniScenes : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(data.path().empty());
     Application::SetPersistentDataPath(data.path());
-    Application::ClearQuitRequest();
     Debug::SetEchoToStderr(false);
     Debug::ClearLines();
-    Input::Reset();
     Screen::SetSize(1280, 720);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
   }
-  void TearDown() override {
-    PlayerData::DestroyInstance();
-    Application::ClearQuitRequest();
-    Debug::SetEchoToStderr(true);
-    Input::Reset();
-    paintGA::toolType.clear();
-    drag::toolType.clear();
-  }
+  void TearDown() override { Debug::SetEchoToStderr(true); }
   void Enter(const char* scene) {
     SceneManager::LoadScene(scene);
     Frames(2);

@@ -43,9 +43,7 @@ class SceneMusic : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(data.path().empty());
     Application::SetPersistentDataPath(data.path());
-    Application::ClearQuitRequest();
     Debug::SetEchoToStderr(false);
-    Input::Reset();
     Screen::SetSize(1080, 1920);
     // A player past the terms and the tutorial, so the run speeds up.
     PlayerData::Create();
@@ -55,10 +53,7 @@ class SceneMusic : public ::testing::Test {
     PlayerData::DestroyInstance();
     GameScenes::RegisterContent();
   }
-  void TearDown() override {
-    PlayerData::DestroyInstance();
-    Debug::SetEchoToStderr(true);
-  }
+  void TearDown() override { Debug::SetEchoToStderr(true); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) e.Frame(kDt);
     return done();

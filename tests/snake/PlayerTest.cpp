@@ -170,7 +170,6 @@ TEST(SteerInput, KeysPadAndHeldHalvesOfTheScreen) {
   };
   for (const Case& c : cases) {
     Engine e;
-    Input::Reset();
     Screen::SetSize(1080, 1920);
     GameObject* canvas = GameObject::Create("Canvas");
     RectTransform::GetOrAdd(canvas);
@@ -185,7 +184,6 @@ TEST(SteerInput, KeysPadAndHeldHalvesOfTheScreen) {
     e.Frame(kDt);
     EXPECT_FLOAT_EQ(SteerInput::Read(), c.steer) << c.what;
   }
-  Input::Reset();
 }
 
 }  // namespace

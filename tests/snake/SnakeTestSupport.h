@@ -48,7 +48,6 @@ inline GameObject* FoodTemplate() {
 class SnakeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     Screen::SetSize(1080, 1920);
     Random::InitState(7);
     SceneManager::SetBuildList({{"Game", nullptr}, {"MenuScene", [] { GameObject::Create("menu-object"); }}});

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
-#include "character/ConsumableDatabase.h"
 #include "content/runner/AlleyTom.h"
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
@@ -27,7 +25,6 @@
 #include "track/Coin.h"
 #include "track/SimpleBarricade.h"
 #include "track/ThemeData.h"
-#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
 
@@ -87,19 +84,6 @@ RunnerFixture::RunnerFixture() {
   engine::Debug::ClearLines();
   engine::Application::SetPersistentDataPath(m_Data.path());
   engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
-  PlayerData::DestroyInstance();
-  Coin::coinPool.reset();
-}
-
-RunnerFixture::~RunnerFixture() {
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
 }
 
 void RunnerFixture::SetUp() {

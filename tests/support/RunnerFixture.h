@@ -53,7 +53,6 @@ constexpr float kSegmentLength = 20.0f;
 class RunnerFixture : public ::testing::Test {
  protected:
   RunnerFixture();
-  ~RunnerFixture() override;
 
   // Registers the content described at the top.
   void SetUp() override;

@@ -4,7 +4,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "flow/RegistryLoader.h"
 #include "flow/RunSetup.h"
@@ -75,18 +74,9 @@ RunFixture::RunFixture() {
   engine::Debug::SetEchoToStderr(false);
   engine::Debug::ClearLines();
   engine::Application::SetPersistentDataPath(m_Data.path());
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  PlayerData::DestroyInstance();
-  Coin::coinPool.reset();
 }
 
-RunFixture::~RunFixture() {
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-}
+RunFixture::~RunFixture() = default;
 
 void RunFixture::SetUp() {
   fishbone = MakeFishboneTemplate();

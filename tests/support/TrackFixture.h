@@ -75,7 +75,7 @@ GameObject* MakeCharacterTemplate(const std::string& name);
 class RunFixture : public ::testing::Test {
  protected:
   RunFixture();
-  ~RunFixture() override;
+  ~RunFixture() override;  // where ThemeData is complete
 
   // The default track: one zone of two straight 10-unit templates. Tests that want another
   // theme fill `day` (or `tutorial`) before calling Build.

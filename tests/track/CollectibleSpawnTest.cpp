@@ -105,7 +105,7 @@ class CollectibleLineTest : public ::testing::Test {
     engine::Debug::SetEchoToStderr(false);
     engine::Debug::ClearLines();
     fishbone = MakeFishboneTemplate();
-    Coin::coinPool = std::make_unique<Pooler>(fishbone, 64);
+    Coin::SetCoinPool(std::make_unique<Pooler>(fishbone, 64));
     // Active but without a run: the manager's per-frame step does nothing; its spawner only
     // places lines.
     GameObject* trackObj = GameObject::Create("TrackManager");
@@ -115,7 +115,6 @@ class CollectibleLineTest : public ::testing::Test {
     host = GameObject::Create("Host")->AddComponent<Host>();
     e.Frame(kFrame);
   }
-  void TearDown() override { Coin::coinPool.reset(); }
 
   TrackSegment* Segment(float length, int points) {
     const std::string name = "Straight" + std::to_string(++m_Templates);
@@ -197,7 +196,7 @@ TEST_F(CollectibleLineTest, ObstaclesArrivingLaterMoveTheLineWithoutADraw) {
   TrackSegment* seg = Segment(12.0f, 9);
   Lay(seg, SeedWith(1, 0.0f, 1.0f));
   ASSERT_EQ(LineOf(seg).size(), 8u);
-  const size_t pooled = Coin::coinPool->freeCount();
+  const size_t pooled = Coin::coinPool()->freeCount();
   const engine::Random::State drawn = engine::Random::state();
 
   // A barricade lands in the line's lane at place 3, a wall across the road at place 6.
@@ -211,7 +210,7 @@ TEST_F(CollectibleLineTest, ObstaclesArrivingLaterMoveTheLineWithoutADraw) {
     const auto it = line.find(place);
     EXPECT_EQ(it == line.end() ? -1 : it->second.lane, lanes[static_cast<size_t>(place)]) << "place " << place;
   }
-  EXPECT_EQ(Coin::coinPool->freeCount(), pooled + 1);  // the covered one went back
+  EXPECT_EQ(Coin::coinPool()->freeCount(), pooled + 1);  // the covered one went back
   const engine::Random::State after = engine::Random::state();
   EXPECT_TRUE(after.x == drawn.x && after.y == drawn.y && after.z == drawn.z && after.w == drawn.w);
 }

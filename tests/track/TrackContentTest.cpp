@@ -9,7 +9,6 @@
 #include <set>
 
 #include "character/ConsumableDatabase.h"
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
 #include "content/runner/AlleyTom.h"
 #include "content/shapes/PrimitiveMeshes.h"
@@ -34,7 +33,6 @@
 #include "support/ScratchFolder.h"
 #include "support/TrackFixture.h"
 #include "track/AllLaneObstacle.h"
-#include "track/Coin.h"
 #include "track/Missile.h"
 #include "track/Obstacle.h"
 #include "track/PatrollingObstacle.h"
@@ -209,9 +207,6 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   engine::Debug::SetEchoToStderr(false);
   engine::Debug::ClearLines();
   engine::Application::SetPersistentDataPath(data.path());
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  PlayerData::DestroyInstance();
   TrackContent::Register();
   PowerupTemplates::Register();
   AlleyTom::Register();
@@ -252,11 +247,6 @@ TEST_F(DayRunTest, AMinuteOnTheDayThemeStreamsBothZonesAndAllObstacleKinds) {
   EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Error), 0);
   // The rig follows the path near the origin after the shifts.
   EXPECT_LT(glm::length(rig.controllerObject->transform()->position()), 110.0f);
-
-  Coin::coinPool.reset();
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
 }
 
 }  // namespace

@@ -123,27 +123,26 @@ TEST(TrackSegmentTest, MirroredSegmentMirrorsItsPathButNotWhatHangsUnderObjectRo
 TEST(TrackSegmentTest, CleanupReturnsFishbonesToThePoolAndReleasesTheSegment) {
   engine::Engine e;
   GameObject* fish = MakeFishboneTemplate();
-  Coin::coinPool = std::make_unique<Pooler>(fish, 4);
+  Coin::SetCoinPool(std::make_unique<Pooler>(fish, 4));
   TrackSegment* seg = LiveSegment(StraightPath(10.0f));
   GameObject* onTrack[3];
   for (auto& f : onTrack) {
-    f = Coin::coinPool->Get({0, 0, 1}, engine::math::Identity());
+    f = Coin::coinPool()->Get({0, 0, 1}, engine::math::Identity());
     f->transform()->SetParent(seg->collectibleTransform.get(), true);
   }
   GameObject* obstacle = GameObject::Create("Obstacle", seg->objectRoot.get());
   engine::Handle<GameObject> segObj(seg->gameObject()), obstacleObj(obstacle);
-  ASSERT_EQ(Coin::coinPool->freeCount(), 1u);
+  ASSERT_EQ(Coin::coinPool()->freeCount(), 1u);
 
   seg->Cleanup();
   e.Frame(kFrame);
   EXPECT_FALSE(segObj);
   EXPECT_FALSE(obstacleObj);  // went with its segment
-  EXPECT_EQ(Coin::coinPool->freeCount(), 4u);
+  EXPECT_EQ(Coin::coinPool()->freeCount(), 4u);
   for (GameObject* f : onTrack) {
     EXPECT_FALSE(f->activeSelf());
     EXPECT_EQ(f->transform()->parent(), nullptr);
   }
-  Coin::coinPool.reset();
 }
 
 TEST(TrackSegmentTest, CleanupWithoutFishbonesReleasesAtOnce) {

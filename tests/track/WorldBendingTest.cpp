@@ -20,7 +20,6 @@ constexpr float kFrame = 1.0f / 30.0f;
 
 class WorldBendingTest : public ::testing::Test {
  protected:
-  ~WorldBendingTest() override { CurvedWorld::SetReducedMotion(false); }
   static Vector4 Curvature() { return Shader::GetGlobalVector("_Curvature"); }
   static float Strength() { return Shader::GetGlobalFloat("_CurveStrength"); }
   void Frame() { e->Frame(kFrame); }

@@ -320,7 +320,6 @@ TEST_F(InputTest, ApplicationQuitEndsTheLoopAfterTheFrame) {
   GameObject::Create("Watcher")->AddComponent<Lifecycle>()->log = &log;
   Application::Quit();
   EXPECT_EQ(m_Backend->Run(), 0);
-  Application::ClearQuitRequest();
   EXPECT_EQ(log, std::vector<std::string>{"quit"});
 }
 

@@ -8,9 +8,7 @@
 
 #include <filesystem>
 
-#include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
-#include "character/ConsumableDatabase.h"
 #include "content/replay/ReplayScene.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
@@ -26,7 +24,6 @@
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "support/ScratchFolder.h"
-#include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
@@ -73,19 +70,8 @@ SDL_Event Focus(bool gained) {
   return e;
 }
 
-void ForgetGame() {
-  PlayerData::DestroyInstance();
-  ThemeDatabase::Reset();
-  CharacterDatabase::Reset();
-  ConsumableDatabase::Reset();
-}
-
 class ReplayWindowTest : public WindowTest {
  protected:
-  void TearDown() override {
-    WindowTest::TearDown();
-    ForgetGame();
-  }
   void Step() { Frame(kFrameTimes[m_Frames++ % std::size(kFrameTimes)]); }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();
@@ -149,7 +135,6 @@ class ReplayWindowTest : public WindowTest {
 
     m_Backend.reset();
     m_Engine.reset();
-    ForgetGame();
     Engine headless;
     Application::SetPersistentDataPath(playDir);
     Screen::SetSize(1080, 1920);

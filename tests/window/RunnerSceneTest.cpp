@@ -68,10 +68,6 @@ class RunnerSceneTest : public WindowTest {
     controller = CharacterInputController::Of(track);
     ASSERT_NE(controller, nullptr);
   }
-  void TearDown() override {
-    WindowTest::TearDown();
-    PlayerData::DestroyInstance();
-  }
 
   // A click at the centre of a control, in window points from the top left.
   void Click(const Component* control) {

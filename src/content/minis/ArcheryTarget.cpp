@@ -2,6 +2,8 @@
 
 #include "minis/arrow.h"
 #include "platform/app/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -12,15 +14,24 @@
 using namespace engine;
 
 namespace {
+// The hit count of one engine.
+struct Hits final : EngineSystem {
+  int count = 0;
+};
+int& Count() { return Engine::current().System<Hits>().count; }
+
 void Show(GameObject* go, bool on) {
   if (auto* c = go->GetComponent<Collider2D>()) c->setEnabled(on);
   if (auto* r = go->GetComponent<SpriteRenderer>()) r->setEnabled(on);
 }
 }  // namespace
 
+int ArcheryTarget::hits() { return Count(); }
+void ArcheryTarget::ResetHits() { Count() = 0; }
+
 void ArcheryTarget::OnCollisionEnter2D(const Collision2D& c) {
   if (*m_Away > 0 || !c.gameObject() || !c.gameObject()->GetComponent<arrow>()) return;
-  ++s_Hits;
+  ++Count();
   m_Away = respawnSeconds;
   Show(gameObject(), false);  // out of sight at the touch; the arrow still hears of it
 }

@@ -12,14 +12,14 @@ class ArcheryTarget final : public engine::Behaviour {
   float minY = -1, maxY = 3;
   float respawnSeconds = 0.8f;
 
-  // Hits on all targets of the scene since it started.
-  static int hits() { return s_Hits; }
-  static void ResetHits() { s_Hits = 0; }
+  // Hits on all targets of the scene since it started (the count is the engine's: a new
+  // engine starts at 0).
+  static int hits();
+  static void ResetHits();
 
   void Update() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
  private:
-  static inline int s_Hits = 0;
   engine::Fresh<float> m_Away;  // seconds left out of sight; 0 while up
 };

@@ -12,8 +12,8 @@ using namespace engine;
 
 void ScratchTools::Select(Tool t) {
   m_Tool = t;
-  paintGA::toolType = t == Tool::Dots ? "dots" : "eraser";
-  drag::toolType = t == Tool::Pen ? "pen" : "eraser";
+  paintGA::SetToolType(t == Tool::Dots ? "dots" : "eraser");
+  drag::SetToolType(t == Tool::Pen ? "pen" : "eraser");
   if (draw* d = card.get()) d->setEnabled(t == Tool::Scratch);
   if (GameObject* c = coin.get()) c->SetActive(t == Tool::Scratch);
   if (GameObject* p = pen.get()) p->SetActive(t == Tool::Pen);

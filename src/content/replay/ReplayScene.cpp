@@ -9,6 +9,8 @@
 #include "flow/GameManager.h"
 #include "flow/GameState.h"
 #include "track/TrackManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -24,10 +26,11 @@ using W = MenuWidgets;
 
 namespace {
 
-ReplayScene::Request& Pending() {
-  static ReplayScene::Request r;
-  return r;
-}
+// The request of one engine, for its next build.
+struct PendingRequest final : EngineSystem {
+  ReplayScene::Request request;
+};
+ReplayScene::Request& Pending() { return Engine::current().System<PendingRequest>().request; }
 
 std::string PathOf(const ReplayScene::Request& r) {
   return r.path.empty() ? Replay::PathOf(Replay::k_BestName) : r.path;

@@ -175,7 +175,7 @@ std::vector<std::function<void()>> ShopScene::Preparation() {
 
 ShopUI* ShopScene::Build() {
   if (!Addressables::Contains(kRowTemplate) || !Addressables::Contains(kHeaderTemplate)) RegisterTemplates();
-  // The shop lists the registries: they load once per process, on the persistent host.
+  // The shop lists the registries: they load once per engine, on the persistent host.
   RegistryLoader::LoadRegistries();
 
   GameObject* root = GameObject::Create("Shop");

@@ -1,10 +1,14 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace engine {
 namespace {
-struct AppState {
+// The settings of one engine (an engine system: a new engine starts from the defaults, with
+// no opener and no quit asked for).
+struct AppState final : EngineSystem {
   std::string dataPath = ".";
   std::string configPath;  // empty: the data folder
   bool quit = false;
@@ -15,10 +19,7 @@ struct AppState {
   bool focused = true;
   bool paused = false;
 };
-AppState& S() {
-  static AppState s;
-  return s;
-}
+AppState& S() { return Engine::current().System<AppState>(); }
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // Application-wide settings and services: the persistent data folder, quitting, opening a
 // web address, the target frame rate and vertical sync (stored here, honoured by the
-// window backend).
+// window backend). They belong to the current engine: a new engine starts from the defaults.
 
 #include <functional>
 #include <string>

@@ -7,6 +7,7 @@
 
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -37,7 +38,9 @@ struct Request {
   std::shared_ptr<AssetOperation> op;
 };
 
-struct Catalog {
+// The catalog, its requests and the test controls of one engine (an engine system: a new
+// engine starts with an empty catalog).
+struct Catalog final : EngineSystem {
   std::unordered_map<std::string, Entry> entries;
   size_t nextOrder = 0;
   std::unordered_map<std::string, int> delays;
@@ -55,10 +58,7 @@ Request MakeRequest(Request::Kind kind, const std::string& key, const std::strin
   return r;
 }
 
-Catalog& C() {
-  static Catalog c;
-  return c;
-}
+Catalog& C() { return Engine::current().System<Catalog>(); }
 
 int DelayFor(const std::string& key) {
   auto it = C().delays.find(key);
@@ -249,7 +249,10 @@ size_t Addressables::pendingCount() { return C().pending.size(); }
 uint64_t Addressables::requestCount() { return g_Requests; }
 
 void Addressables::Clear() {
-  Catalog& c = C();
+  Engine* engine = Engine::currentOrNull();
+  Catalog* found = engine ? engine->FindSystem<Catalog>() : nullptr;
+  if (!found) return;  // nothing was ever registered or asked for
+  Catalog& c = *found;
   c.pending.clear();
   c.due.clear();
   c.entries.clear();

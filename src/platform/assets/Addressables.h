@@ -3,7 +3,8 @@
 // labels; the game instantiates or loads them by key or reference. Every request completes
 // asynchronously, in the task phase of a later frame (one frame later by default), in
 // request order unless a key is delayed. A failed or unknown key completes with no result
-// (and a warning line); nothing throws.
+// (and a warning line); nothing throws. The catalog, its requests and the test controls
+// belong to the current engine: a new engine starts with none.
 //
 // Tests shape completion per key: SetDelay(key, frames) (a longer delay completes later, so
 // requests can be reordered), SetFailing(key).

@@ -44,7 +44,6 @@ Engine::Engine(EngineConfig config)
   m_Time.fixedDeltaTime = config.fixedDeltaTime;
   m_Time.maximumDeltaTime = config.maximumDeltaTime;
   m_ActiveScene = AddScene("Untitled", -1);
-  Input::Reset();
 }
 
 size_t Engine::NextSystemSlot() {
@@ -70,6 +69,15 @@ Engine::~Engine() {
   Addressables::Clear();
   m_Templates.reset();
   m_SceneRequests.clear();
+  // One at a time, in the order they were made, each out of its slot before it goes: a
+  // system asked for while another is torn down is made afresh (and torn down in turn),
+  // never found half destroyed.
+  for (size_t i = 0; i < m_Systems.size(); ++i) {
+    std::unique_ptr<EngineSystem> gone = std::move(m_Systems[i]);
+    for (EngineSystem*& slot : m_SystemBySlot)
+      if (slot == gone.get()) slot = nullptr;
+    gone.reset();
+  }
   m_Systems.clear();
   m_SystemBySlot.clear();
   m_Tasks.reset();

@@ -7,6 +7,7 @@
 
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,14 @@ struct RawTouch {
   bool cancelled;
 };
 
-struct State {
+// The input and the screen of one engine (an engine system: a new engine starts with none of
+// the last one's keys, listeners or screen).
+struct State final : EngineSystem {
+  State() {
+    raw.reserve(kMaxTouches);
+    touches.reserve(kMaxTouches);
+  }
+
   // Raw state, written by the feed between frames.
   std::vector<RawTouch> raw;
   Vector2 mouse{0, 0};
@@ -53,22 +61,19 @@ struct State {
   std::bitset<kKeys> keysDown, keysUp;
   std::string text;
   bool anyDown = false;
+
+  // Listeners (see Input::SetTap and SetDiversion); null when none.
+  Input::Listener* tap = nullptr;
+  Input::Listener* diversion = nullptr;
+
+  // The screen.
+  int width = 1080, height = 1920;
+  float dpi = 160.0f;
+  bool resolutionAsked = false;
+  Screen::ResolutionRequest resolution;
 };
 
-State& S() {
-  static State s = [] {
-    State st;
-    st.raw.reserve(kMaxTouches);
-    st.touches.reserve(kMaxTouches);
-    return st;
-  }();
-  return s;
-}
-
-int W = 1080, H = 1920;
-float g_Dpi = 160.0f;
-bool g_ResolutionAsked = false;
-Screen::ResolutionRequest g_Resolution;
+State& S() { return Engine::current().System<State>(); }
 
 size_t K(KeyCode k) { return std::min(static_cast<size_t>(k), kKeys - 1); }
 
@@ -152,9 +157,6 @@ InputKind Input::lastInputKind() {
 // Applying tells the tap first, then changes the raw state (ApplyTo below).
 
 namespace {
-
-Input::Listener* g_Tap = nullptr;
-Input::Listener* g_Diversion = nullptr;
 
 void TouchDown(int id, Vector2 p, InputKind source) {
   State& s = S();
@@ -271,21 +273,21 @@ void Input::FeedAcceleration(Vector3 a) { Route(InputEvent::Acceleration(a)); }
 void Input::FeedReleaseAll() { Route(InputEvent::ReleaseAll()); }
 
 void Input::Route(const InputEvent& e) {
-  if (g_Diversion)
-    g_Diversion->OnInputEvent(e);
+  if (Listener* diversion = S().diversion)
+    diversion->OnInputEvent(e);
   else
     Apply(e);
 }
 
 void Input::Apply(const InputEvent& e) {
-  if (g_Tap) g_Tap->OnInputEvent(e);
+  if (Listener* tap = S().tap) tap->OnInputEvent(e);
   ApplyTo(e);
 }
 
-void Input::SetTap(Listener* tap) { g_Tap = tap; }
-Input::Listener* Input::tap() { return g_Tap; }
-void Input::SetDiversion(Listener* diversion) { g_Diversion = diversion; }
-Input::Listener* Input::diversion() { return g_Diversion; }
+void Input::SetTap(Listener* tap) { S().tap = tap; }
+Input::Listener* Input::tap() { return S().tap; }
+void Input::SetDiversion(Listener* diversion) { S().diversion = diversion; }
+Input::Listener* Input::diversion() { return S().diversion; }
 
 void Input::TakeSnapshot(InputSnapshot& out) {
   const State& s = S();
@@ -404,9 +406,9 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-  g_Tap = nullptr;
-  g_Diversion = nullptr;
   State& s = S();
+  s.tap = nullptr;
+  s.diversion = nullptr;
   s.raw.clear();
   s.touches.clear();
   s.mouse = s.lastMouse = s.mouseDelta = s.scroll = s.scrollAcc = Vector2(0);
@@ -428,14 +430,14 @@ void Input::Reset() {
 
 // ---- screen ----
 
-int Screen::width() { return W; }
-int Screen::height() { return H; }
-float Screen::dpi() { return g_Dpi; }
+int Screen::width() { return S().width; }
+int Screen::height() { return S().height; }
+float Screen::dpi() { return S().dpi; }
 void Screen::SetSize(int w, int h) {
-  W = w;
-  H = h;
+  S().width = w;
+  S().height = h;
 }
-void Screen::SetDpi(float d) { g_Dpi = d; }
+void Screen::SetDpi(float d) { S().dpi = d; }
 
 void Screen::SetResolution(int w, int h, bool fullscreen) {
   if (w < 1 || h < 1) {
@@ -443,14 +445,15 @@ void Screen::SetResolution(int w, int h, bool fullscreen) {
                       " is no size; the screen stays as it is.");
     return;
   }
-  g_Resolution = ResolutionRequest{w, h, fullscreen};
-  g_ResolutionAsked = true;
+  S().resolution = ResolutionRequest{w, h, fullscreen};
+  S().resolutionAsked = true;
 }
 
 bool Screen::TakeResolutionRequest(ResolutionRequest& out) {
-  if (!g_ResolutionAsked) return false;
-  g_ResolutionAsked = false;
-  out = g_Resolution;
+  State& s = S();
+  if (!s.resolutionAsked) return false;
+  s.resolutionAsked = false;
+  out = s.resolution;
   return true;
 }
 

@@ -7,6 +7,9 @@
 // Touch phases across frames: a touch pressed this frame is Began; afterwards Moved when its
 // position changed since the last frame, else Stationary; released this frame Ended (still
 // listed for that one frame), Cancelled likewise when the platform cancelled it.
+//
+// The input and the screen belong to the current engine: a new engine starts with nothing
+// held, no tap or diversion, and a 1080 x 1920 screen of 160 dots per inch.
 
 #include <array>
 #include <bitset>
@@ -136,6 +139,9 @@ class Input {
 
   // Called by the engine at the start of each frame.
   static void BeginFrame();
+  // Forgets everything fed and seen, and the tap and the diversion (the screen and touch
+  // support stay). A new engine starts from nothing anyway; this is for starting over within
+  // one.
   static void Reset();
 };
 

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "platform/app/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 
 namespace engine {
 
@@ -21,10 +23,12 @@ std::array<std::string, LayerMask::kLayerCount> DefaultNames() {
   return n;
 }
 
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-  static std::array<std::string, LayerMask::kLayerCount> names = DefaultNames();
-  return names;
-}
+// The names of one engine (an engine system: a new engine starts with the defaults).
+struct LayerNames final : EngineSystem {
+  std::array<std::string, LayerMask::kLayerCount> names = DefaultNames();
+};
+
+std::array<std::string, LayerMask::kLayerCount>& Names() { return Engine::current().System<LayerNames>().names; }
 
 }  // namespace
 
@@ -58,7 +62,5 @@ void LayerMask::SetLayerName(int layer, std::string name) {
   }
   Names()[static_cast<size_t>(layer)] = std::move(name);
 }
-
-void LayerMask::ResetLayerNames() { Names() = DefaultNames(); }
 
 }  // namespace engine

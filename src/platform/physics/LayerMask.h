@@ -1,7 +1,8 @@
 #pragma once
 // Physics layers 0 to 31 by name, and masks of them. Every game object sits on one layer
 // (GameObject::layer()); a mask has bit n set for layer n. The names are project settings
-// shared by every scene; content may rename a layer at start-up with SetLayerName.
+// shared by every scene of an engine; content may rename a layer at start-up with
+// SetLayerName. A new engine starts with the default names.
 //
 // Default names: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI",
 // 8 "Collectable", 9 "Obstacle", 10 "PowerUp" (the runner's pickups, obstacles and
@@ -36,8 +37,6 @@ struct LayerMask {
   // Renames a layer (an empty name clears it). An index outside 0..31 is refused with an
   // error line.
   static void SetLayerName(int layer, std::string name);
-  // Back to the default names above.
-  static void ResetLayerNames();
 };
 
 }  // namespace engine

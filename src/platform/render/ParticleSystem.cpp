@@ -10,8 +10,7 @@
 namespace engine {
 
 namespace {
-uint32_t s_SeedCounter = 0x9E3779B9u;  // distinct default seeds for systems without one
-constexpr float kGravity = -9.81f;     // world units per second squared
+constexpr float kGravity = -9.81f;  // world units per second squared
 }  // namespace
 
 // ---- playback ----
@@ -35,7 +34,7 @@ void ParticleSystem::PlaySelf() {
   }
   if (m_Run->state == State::Playing) return;
   if (m_Run->rng == 0) {
-    m_Run->rng = main.randomSeed != 0 ? main.randomSeed : (s_SeedCounter += 0x6D2B79F5u);
+    m_Run->rng = main.randomSeed != 0 ? main.randomSeed : RenderSystem::Get().NextParticleSeed();
     if (m_Run->rng == 0) m_Run->rng = 1;
   }
   m_Run->particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
@@ -129,7 +128,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (m_Run->rng == 0) m_Run->rng = main.randomSeed != 0 ? main.randomSeed : (s_SeedCounter += 0x6D2B79F5u);
+  if (m_Run->rng == 0) m_Run->rng = main.randomSeed != 0 ? main.randomSeed : RenderSystem::Get().NextParticleSeed();
   if (m_Run->particles.capacity() < static_cast<size_t>(std::max(0, main.maxParticles)))
     m_Run->particles.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
   for (int i = 0; i < count; ++i) EmitOne();

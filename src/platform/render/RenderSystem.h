@@ -96,6 +96,11 @@ class RenderSystem final : public EngineSystem {
   // then sortingOrder. Reuses `out`'s capacity.
   void BuildDrawList(const Camera& camera, std::vector<DrawItem>& out) const;
 
+  // ---- particles ----
+  // A seed of its own for a particle system without one: distinct seeds in the order they
+  // are asked for, the same sequence in every engine.
+  uint32_t NextParticleSeed() { return m_LastParticleSeed += 0x6D2B79F5u; }
+
   // ---- backend hook ----
   void setBackend(RenderBackend* backend) { m_Backend = backend; }  // may be null
   RenderBackend* backend() const { return m_Backend; }
@@ -117,6 +122,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<ParticleSystem*> m_Particles;
   std::vector<GlobalValue> m_Globals;
   RenderSettingsState m_Settings;
+  uint32_t m_LastParticleSeed = 0x9E3779B9u;
   RenderBackend* m_Backend = nullptr;
   uint64_t m_FrameCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/Scene.h"
@@ -9,14 +10,13 @@
 
 namespace engine {
 namespace {
-struct BuildList {
+// The build list and the scene-loaded listeners of one engine (an engine system: a new
+// engine starts with neither).
+struct BuildList final : EngineSystem {
   std::vector<SceneEntry> entries;
   std::vector<std::function<void(Scene&, LoadSceneMode)>> loaded;
 };
-BuildList& B() {
-  static BuildList b;
-  return b;
-}
+BuildList& B() { return Engine::current().System<BuildList>(); }
 int IndexOf(std::string_view name) {
   for (size_t i = 0; i < B().entries.size(); ++i)
     if (B().entries[i].name == name) return static_cast<int>(i);

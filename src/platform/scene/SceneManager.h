@@ -4,7 +4,8 @@
 // the scene activation point at the end of the frame (at once when no frame is running);
 // LoadSceneAsync takes at least one more frame and reports progress that stops at 0.9 until
 // allowSceneActivation lets it activate. Objects kept with DontDestroyOnLoad survive single
-// loads. An unknown name or index is an error line and nothing changes.
+// loads. An unknown name or index is an error line and nothing changes. The build list and
+// the scene-loaded listeners belong to the current engine: a new engine has neither.
 //
 // A scene may list preparation steps (making the content it needs: meshes, pictures,
 // sounds, templates in the catalog). A synchronous load runs them all before the builder;

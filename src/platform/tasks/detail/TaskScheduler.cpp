@@ -8,21 +8,10 @@
 
 namespace engine {
 
-namespace {
-// Entries whose task is executing right now, innermost last (a task may start another).
-std::vector<TaskEntry*>& RunningStack() {
-  static std::vector<TaskEntry*> stack = [] {
-    std::vector<TaskEntry*> v;
-    v.reserve(16);
-    return v;
-  }();
-  return stack;
-}
-}  // namespace
-
 TaskScheduler::TaskScheduler() {
   m_Active.reserve(256);
   m_Free.reserve(256);
+  m_Running.reserve(16);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -33,10 +22,7 @@ TaskScheduler::~TaskScheduler() {
     }
 }
 
-TaskEntry* TaskScheduler::Running() {
-  auto& s = RunningStack();
-  return s.empty() ? nullptr : s.back();
-}
+TaskEntry* TaskScheduler::Running() const { return m_Running.empty() ? nullptr : m_Running.back(); }
 
 TaskId TaskScheduler::Start(Behaviour* host, Task task) {
   if (!task.valid()) return {};
@@ -70,7 +56,7 @@ TaskId TaskScheduler::Start(Behaviour* host, Task task) {
 }
 
 void TaskScheduler::Resume(TaskEntry* e) {
-  auto& running = RunningStack();
+  auto& running = m_Running;
   running.push_back(e);
   e->wait = WaitKind::None;
   e->lastResumeFrame = Engine::current().time().frameCount;
@@ -97,7 +83,7 @@ void TaskScheduler::Retire(TaskEntry* e) {
 void TaskScheduler::Stop(TaskId id) {
   TaskEntry* e = id.entry;
   if (!e || e->serial != id.serial || !e->active) return;
-  auto& running = RunningStack();
+  auto& running = m_Running;
   if (std::find(running.begin(), running.end(), e) != running.end()) {
     e->stopped = true;  // retired once its current resume returns
     return;

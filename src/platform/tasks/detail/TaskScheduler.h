@@ -49,7 +49,7 @@ class TaskScheduler {
   size_t liveCount() const;
   bool IsRunning(TaskId id) const;
 
-  static TaskEntry* Running();  // the entry whose task is executing, if any
+  TaskEntry* Running() const;  // the entry whose task is executing, if any
 
  private:
   void Resume(TaskEntry* e);
@@ -58,6 +58,7 @@ class TaskScheduler {
   std::vector<std::unique_ptr<TaskEntry>> m_Pool;
   std::vector<TaskEntry*> m_Free;
   std::vector<TaskEntry*> m_Active;
+  std::vector<TaskEntry*> m_Running;  // executing right now, innermost last (a task may start another)
   bool m_NeedsCompact = false;
   int m_Depth = 0;
 };
