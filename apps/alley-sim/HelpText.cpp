@@ -17,7 +17,7 @@ const char kHelpText[] =
     "  --scene NAME      the scene to start in, any of the build list (default main)\n"
     "  --seed N          the run's track seed (default: taken from the clock); also seeds the\n"
     "                    random generator before anything else (a save's new missions, the\n"
-    "                    first scene)\n"
+    "                    first scene), which the clock seeds without it, as in the game\n"
     "  --seconds S       run S seconds of frames at the frame rate (default 60)\n"
     "  --frames F        run F frames instead\n"
     "                    (with --script the script decides the length and these only bound it:\n"

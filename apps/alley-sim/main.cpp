@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
     const std::unique_ptr<SdlBackend> window = SetUpScreen(engine, opt, replay);
     if (opt.window && !window) return 1;
     Application::SetPersistentDataPath(data.path());
-    // Seeded first: a save made here draws its missions from the seed too.
-    if (opt.seedGiven) Random::InitState(opt.seed);
+    // Seeded first: a save made here draws its missions from the seed too; without one, from
+    // the clock, as the game does.
+    Random::InitState(opt.seedGiven ? opt.seed : Random::ClockSeed());
     if (!PrepareSave(opt, data.path())) return 1;
     GameScenes::RegisterContent();
     std::vector<SceneEntry> scenes = BuildScenes(opt, !script);

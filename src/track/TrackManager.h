@@ -170,7 +170,6 @@ class TrackManager final : public engine::Behaviour {
   void MoveClouds(const engine::Vector3& trackPoint, const engine::Vector3& shift);
   void RemoveClouds(const engine::Vector3& trackPoint);
   void RemovePassedSegments(const engine::Vector3& trackPoint);
-  static int32_t ClockSeed();
 
   static engine::Handle<TrackManager> s_Instance;
 
