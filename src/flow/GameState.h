@@ -130,6 +130,8 @@ class GameState : public AState {
   engine::GameObject* HeldPowerupButton() const;
   void ClearPowerup();
   void OpenGameOverPopup();
+  // Shows or hides the pause menu (and the lesson counter of a tutorial run the other way).
+  void ShowPauseMenu(bool shown);
   void SecondWind();
   engine::Task WaitForGameOver();
   // The track cannot be built: the run ends where it stands and the popup says so.
