@@ -159,13 +159,25 @@ void GameOverState::RecordScore() {
 
 // ---- the tick and the keys ----
 
+bool GameOverState::CanType() const {
+  const InputField* field = nameField();
+  return field && field->gameObject()->activeInHierarchy() && field->IsInteractable() && !openPanel() &&
+         !ShopUI::isOpenOrLoading();
+}
+
 void GameOverState::Tick() {
   if (m_Visit->focusName) {
     m_Visit->focusName = false;
-    InputField* field = nameField();
-    if (field && field->gameObject()->activeInHierarchy() && !openPanel() && !ShopUI::isOpenOrLoading())
-      field->ActivateInputField();
+    if (CanType()) nameField()->ActivateInputField();
   }
+  // An edit ended with a key (Return, Escape): the highlight shows where the next key
+  // press lands, so Return never starts a run unseen.
+  const InputField* field = nameField();
+  const bool editing = field && field->isFocused();
+  if (m_Visit->editing && !editing && Input::lastInputKind() != InputKind::Touch &&
+      Input::lastInputKind() != InputKind::Mouse)
+    if (ButtonNavigator* n = navigator.get(); n && !n->highlightShown()) n->Select(n->selectedIndex(), true);
+  m_Visit->editing = editing;
   const ButtonNavigator* nav = navigator.get();
   const bool popupWasOpen = nav && nav->followedPanel() != nullptr;
   ReadKeys();
@@ -203,6 +215,15 @@ void GameOverState::ReadKeys() {
   if (Engine* e = Engine::currentOrNull())
     if (UiSystem* ui = e->FindSystem<UiSystem>(); ui && ui->textInputActive()) return;
 
+  // Letters typed while the field is not being edited (a player who gave up with the mouse
+  // types the name at once) go into it: it takes focus, its text selected, and this frame's
+  // typing (taken by the interface after this tick) replaces it. A lone space is the
+  // buttons' key, as Return is.
+  if (CanType() && Input::inputString().find_first_not_of(' ') != std::string::npos) {
+    nameField()->ActivateInputField();
+    return;
+  }
+
   if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
     // Back closes the open panel, else goes back to the loadout.
     if (missionPopup && panel == missionPopup->gameObject())
@@ -213,7 +234,17 @@ void GameOverState::ReadKeys() {
       GoToLoadout();
     return;
   }
-  if (ButtonNavigator* nav = navigator.get()) nav->ReadArrowKeys();
+  if (ButtonNavigator* nav = navigator.get()) {
+    // With no highlight to show what it presses (the mouse was last), the first Return,
+    // Space or A shows it on the first button; the next one presses.
+    const bool press = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
+                       Input::GetKeyDown(KeyCode::JoystickButton0);
+    if (press && !nav->highlightShown()) {
+      nav->Select(nav->selectedIndex(), true);
+      return;
+    }
+    nav->ReadArrowKeys();
+  }
 }
 
 // ---- the screen controls ----

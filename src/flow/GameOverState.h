@@ -13,7 +13,10 @@
 // Desktop and gamepad: the arrow keys (d-pad) move a highlight over the screen's buttons (or
 // the open panel's), Return, Space or A press it, Escape or B close the open panel; while
 // the name field is being typed in, the keys are the field's. A player who last used the
-// keyboard finds the field ready for typing when the score has a place in the table.
+// keyboard finds the field ready for typing when the score has a place in the table; one
+// who starts typing anyway (after the mouse) types into it. The field's name is selected as
+// it takes focus, so typing replaces it. Return presses only a button the highlight shows:
+// with none shown (the mouse last, the field just left) it shows the highlight first.
 //
 // Sections: scene fields; state operations; screen controls; engine moments; private state.
 
@@ -97,6 +100,8 @@ class GameOverState final : public AState {
   void RecordScore();
   void ShowMissions();
   void ReadKeys();
+  // The name field can take typing now: shown, interactable, no panel or shop over it.
+  bool CanType() const;
   engine::GameObject* openPanel() const;
   bool onTop() const;
 
@@ -106,6 +111,7 @@ class GameOverState final : public AState {
     int32_t place = -1;     // where the entry went in the table; -1 when it did not enter
     std::string name;       // the name it was filed under
     bool focusName = false; // a keyboard player's name field is focused at the first tick
+    bool editing = false;   // the name field was being edited at the last tick
   };
   engine::Fresh<Visit> m_Visit;
 };

@@ -225,6 +225,7 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
     it.uvMax = uv1;
     it.text.clear();
     it.caret = -1;
+    it.selectionBegin = it.selectionEnd = 0;
     it.outlineWidth = 0;
     return;
   }
@@ -248,7 +249,11 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   it.alignment = txt->alignment;
   it.wrap = txt->wrap;
   it.lineSpacing = txt->lineSpacing;
-  it.caret = caret ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
+  // A selected text shows its highlight and no caret.
+  const bool selected = caret && field->allSelected();
+  it.caret = caret && !selected ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
+  it.selectionBegin = 0;
+  it.selectionEnd = selected ? static_cast<int>(txt->text.size()) : 0;
   it.outlineColor = txt->outlineColor;
   it.outlineColor.a *= it.color.a;
   it.outlineWidth =
