@@ -301,6 +301,48 @@ TEST_F(MiniScenes, TheBridgeHasItsTenPiecesAndTheFlyerIsBroughtBack) {
   EXPECT_GT(cam->forward().y, 0.3f) << "looking up";
 }
 
+// On the bridge a mouse click in the view holds the pointer, so the look follows every move
+// of the mouse; a click on "Menu" does not hold it (it leaves); Escape lets it go first and
+// goes back only after; leaving lets it go too.
+TEST_F(MiniScenes, TheBridgeHoldsTheMouseFromAClickInTheViewUntilEscape) {
+  const auto click = [&](Vector2 at) {
+    Input::FeedMousePosition(at);
+    Input::FeedMouseButton(0, true);
+    Input::FeedTouchDown(-1, at, InputKind::Mouse);
+    Frames(1);
+    Input::FeedMouseButton(0, false);
+    Input::FeedTouchUp(-1, at);
+    Frames(1);
+  };
+  Enter(ChainScene::kSceneName);
+  ASSERT_FALSE(Input::pointerLocked());
+  click({640, 400});
+  EXPECT_TRUE(Input::pointerLocked());
+  // Held, the mouse turns the view far past where the window's edge would stop a cursor.
+  Transform* cam = Camera::main()->transform();
+  const Vector3 ahead = cam->forward();
+  for (int i = 1; i <= 30; ++i) {
+    Input::FeedMousePosition({640.0f + 100.0f * static_cast<float>(i), 400});
+    Frames(1);
+  }
+  EXPECT_LT(glm::dot(ahead, cam->forward()), 0.0f) << "turned past a right angle, on with every move";
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(Input::pointerLocked());
+  EXPECT_EQ(Active(), ChainScene::kSceneName) << "the first Escape only lets the mouse go";
+  const std::vector<Button*> menu = ButtonsCaptioned("Menu");
+  ASSERT_EQ(menu.size(), 1u);
+  click(menu[0]->GetComponent<RectTransform>()->worldRect().center());
+  EXPECT_FALSE(Input::pointerLocked()) << "a press on a button is the button's";
+  EXPECT_EQ(Active(), "MenuScene");
+
+  Enter(ChainScene::kSceneName);
+  click({640, 400});
+  ASSERT_TRUE(Input::pointerLocked());
+  SceneManager::LoadScene("MenuScene");
+  Frames(2);
+  EXPECT_FALSE(Input::pointerLocked()) << "leaving lets it go";
+}
+
 TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {
   Enter(PlaygroundScene::kSceneName);
   StationTabs* tabs = GameObject::Find("Tabs")->GetComponent<StationTabs>();
