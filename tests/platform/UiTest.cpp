@@ -736,7 +736,8 @@ TEST_F(UiTest, ScrollListsSwitchedByAListenerMidUpdateMoveOncePerFrame) {
 // ---- draw list and immediate-mode labels ----
 
 // Larger text grows a label only as far as it still fits: each line (each word, wrapped)
-// within the width, a wrapped label on no more lines than at its own size; never smaller.
+// within the width, a wrapped label on no more lines than at its own size unless its box
+// holds them; never smaller.
 TEST_F(UiTest, LargerTextGrowsALabelOnlyWhereItFits) {
   ui().setTextScale(1.2f);
   const struct {
@@ -751,6 +752,7 @@ TEST_F(UiTest, LargerTextGrowsALabelOnlyWhereItFits) {
       {"a word wider than its box already", "Leaderboard", false, {100, 60}, 1.0f},
       {"wrapped words with room", "Keep my progress", true, {600, 100}, 1.2f},
       {"a wrap onto one more line", "Delete progress", true, {220, 70}, 1.0f},
+      {"one more line its box holds", "Pickup 2000 fishbones", true, {360, 104}, 1.2f},
   };
   RectTransform* box = Box("label", root(), {0, 0}, {100, 10});
   auto* t = box->gameObject()->AddComponent<Text>();

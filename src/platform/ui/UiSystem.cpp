@@ -88,10 +88,16 @@ float UiSystem::TextScaleFor(const Text& t, const Vector2& size) const {
   if (const int glyphs = LongestRun(t.text, t.wrap); glyphs > 0)
     scale = std::min(scale, size.x / (static_cast<float>(glyphs) * Text::kGlyphAdvance * base * kSpare));
   if (t.wrap) {
-    // A wrapped label keeps its lines: growing never wraps it onto one more.
+    // A wrapped label keeps its lines, or takes more only while they fit its height (a
+    // mission's text in its two-line box grows; a button's caption stays on its line).
     const int lines = t.LineCount(size.x);
     const float step = (m_TextScale - 1.0f) / 4.0f;
-    while (scale > 1.0f && t.LineCount(size.x / (scale * kSpare)) > lines) scale = std::max(1.0f, scale - step);
+    const float lineHeight = Text::kLineHeight * t.lineSpacing * base;
+    while (scale > 1.0f) {
+      const int n = t.LineCount(size.x / (scale * kSpare));
+      if (n <= lines || static_cast<float>(n) * lineHeight * scale * kSpare <= size.y) break;
+      scale = std::max(1.0f, scale - step);
+    }
   }
   return std::max(1.0f, scale);
 }
