@@ -16,6 +16,7 @@
 #include "content/minis/ArcheryScene.h"
 #include "content/minis/ArcheryTarget.h"
 #include "content/minis/ChainScene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "content/minis/PlaygroundScene.h"
 #include "content/minis/RiverScene.h"
 #include "content/minis/ScratchScene.h"
@@ -215,6 +216,37 @@ TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
     Frames(2);
     EXPECT_NE(Named("Status")->text.find("Hits: 1"), std::string::npos);
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Arrow").empty()) << "the arrow is gone";
+  }
+}
+
+// The range is framed on a tall phone as on a wide screen: the bow, however it aims, its
+// mound and the targets stay inside the view with room to spare (in portrait the mound
+// stood cut at the left edge, the bow at it).
+TEST_F(MiniScenes, TheBowItsMoundAndTheTargetsStayInViewOnAnyScreen) {
+  for (Vector2 screen : {Vector2(540, 960), Vector2(1280, 720), Vector2(720, 1600)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Enter(ArcheryScene::kSceneName);
+    const float margin = 0.02f * screen.x;  // pixels
+    const auto inView = [&](const GameObject* g) {
+      const Bounds b = g->GetComponent<SpriteRenderer>()->bounds();
+      for (float x : {b.min().x, b.max().x}) {
+        const float px = OnScreen({x, b.center.y, 0}).x;
+        EXPECT_GE(px, margin) << g->name();
+        EXPECT_LE(px, screen.x - margin) << g->name();
+      }
+    };
+    inView(GameObject::Find("Mound"));
+    const Transform* range = GameObject::Find("Targets")->transform();
+    for (int i = 0; i < range->childCount(); ++i) inView(range->GetChild(i)->gameObject());
+    GameObject* bowObj = GameObject::Find("Bow");
+    const Vector3 pivot = bowObj->transform()->position();
+    for (float a = -180; a < 180; a += 30) {
+      const float r = a * math::kDeg2Rad;
+      Input::FeedMousePosition(OnScreen(pivot + 3.0f * Vector3(std::cos(r), std::sin(r), 0)));
+      Frames(2);
+      inView(bowObj);
+    }
   }
 }
 
