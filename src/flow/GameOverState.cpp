@@ -178,16 +178,32 @@ void GameOverState::Tick() {
       Input::lastInputKind() != InputKind::Mouse)
     if (ButtonNavigator* n = navigator.get(); n && !n->highlightShown()) n->Select(n->selectedIndex(), true);
   m_Visit->editing = editing;
-  const ButtonNavigator* nav = navigator.get();
-  const bool popupWasOpen = nav && nav->followedPanel() != nullptr;
   ReadKeys();
-  // A mission claimed in the panel shows in the lines once the panel closes.
-  if (popupWasOpen && !openPanel()) ShowMissions();
+  // A mission claimed (or added) in the panel shows in the lines at once.
+  if (MissionsChanged()) ShowMissions();
+}
+
+GameOverState::ShownMission GameOverState::Shown(size_t line) {
+  const PlayerData* pd = PlayerData::instance();
+  if (!pd || line >= pd->missions.size()) return {};
+  const MissionBase& m = *pd->missions[line];
+  return {true, m.GetMissionType(), m.max, m.progress};
+}
+
+bool GameOverState::MissionsChanged() const {
+  const std::vector<ShownMission>& shown = *m_Shown;
+  if (shown.size() != missionLines.size()) return true;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (!(shown[i] == Shown(i))) return true;
+  return false;
 }
 
 void GameOverState::ShowMissions() {
   PlayerData* pd = PlayerData::instance();
   const size_t open = pd ? pd->missions.size() : 0;
+  // What the lines show, to see when the list changes: a line's text follows from it.
+  m_Shown->resize(missionLines.size());
+  for (size_t i = 0; i < missionLines.size(); ++i) (*m_Shown)[i] = Shown(i);
   for (size_t i = 0; i < missionLines.size(); ++i) {
     Text* line = missionLines[i].get();
     if (!line) continue;

@@ -30,6 +30,7 @@
 #include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "progress/MissionBase.h"
 
 namespace engine {
 class Button;
@@ -99,6 +100,16 @@ class GameOverState final : public AState {
   // when it is filed already, gives its entry the name now in the field; then saves.
   void RecordScore();
   void ShowMissions();
+  // A line's mission as shown: what its text is made of.
+  struct ShownMission {
+    bool open = false;  // a mission stands on the line
+    MissionBase::MissionType type = MissionBase::MissionType::MAX;
+    float max = 0, progress = 0;
+    bool operator==(const ShownMission&) const = default;
+  };
+  static ShownMission Shown(size_t line);
+  // The missions differ from what the lines show (a claim or an added mission).
+  bool MissionsChanged() const;
   void ReadKeys();
   // The name field can take typing now: shown, interactable, no panel or shop over it.
   bool CanType() const;
@@ -114,4 +125,5 @@ class GameOverState final : public AState {
     bool editing = false;   // the name field was being edited at the last tick
   };
   engine::Fresh<Visit> m_Visit;
+  engine::Fresh<std::vector<ShownMission>> m_Shown;  // per line; sized by ShowMissions
 };

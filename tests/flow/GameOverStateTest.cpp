@@ -17,7 +17,9 @@
 #include "minis/ButtonNavigator.h"
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Button.h"
 #include "progress/SingleRunMission.h"
 
 using namespace between_runs_test;
@@ -167,12 +169,25 @@ TEST_F(GameOverStateTest, TheMissionsPanelOpensOnEntryWhenAMissionIsComplete) {
   ASSERT_EQ(panel->missionPlace->childCount(), 3);
   EXPECT_EQ(gameOverState->missionLines[0]->text.find("Done!") != std::string::npos, true)
       << gameOverState->missionLines[0]->text;
-  // Claimed here: paid and saved, a new mission drawn, and the lines follow once it closes.
+  // Claimed here: paid and saved, a new mission drawn, and the lines follow.
   const int32_t premium = PlayerData::instance()->premium;
   auto* entry = panel->missionPlace->GetChild(0)->gameObject()->GetComponent<MissionEntry>();
   ASSERT_NE(entry, nullptr);
   entry->claimButton->Press();
   EXPECT_EQ(PlayerData::instance()->premium, premium + 2);
+  // The screen's own lines show the new list at once, beside the panel still open.
+  Frame();
+  ASSERT_TRUE(Shown(panel->gameObject()));
+  const PlayerData& pd = *PlayerData::instance();
+  for (size_t i = 0; i < gameOverState->missionLines.size(); ++i) {
+    const engine::Text* line = gameOverState->missionLines[i].get();
+    SCOPED_TRACE(line->text);
+    EXPECT_EQ(line->text.find("Done!"), std::string::npos);
+    EXPECT_EQ(Shown(line), i < pd.missions.size());
+    if (i < pd.missions.size()) {
+      EXPECT_EQ(line->text.rfind(pd.missions[i]->GetMissionDesc(), 0), 0u);
+    }
+  }
   panel->Close();
   Frame();
   EXPECT_EQ(gameOverState->missionLines[0]->text.find("Done!"), std::string::npos);
