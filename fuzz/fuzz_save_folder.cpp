@@ -4,10 +4,13 @@
 // reachable), then a start-up reads and recovers the folder as the game does. After each
 // input:
 //   - a good backup was not lost: save.bin.bak still holds the very same bytes;
-//   - the record loaded is the newest good one: save.bin's when it was good, else a complete
-//     temporary save's, else the backup's, else a complete backup copy's, else a new game;
-//   - save.bin now holds what was loaded, no temporary file is left, and every file that
-//     could not be used is still there under a kept name;
+//   - the record loaded is the newest good one: save.bin's when it was good (without a
+//     trailer only while no file beside it holds a checked record; else the first of those),
+//     else a complete temporary save's, else the backup's, else a complete backup copy's,
+//     else the record of save.bin or of the backup read whole before a cut trailer, else a
+//     new game;
+//   - save.bin now holds what was loaded, no temporary file is left, and every file whose
+//     record was not loaded is still there (under a kept name when it could not be used);
 //   - a second start loads the same record again.
 // Any breach traps, as do crashes, leaks and runaway allocations.
 //
@@ -89,6 +92,13 @@ std::optional<Bytes> Good(const Bytes& file, bool mustBeChecked) {
   return Record(p);
 }
 
+// The record of a file read whole in front of a cut (or otherwise wrong) trailer.
+std::optional<Bytes> ReadWhole(const Bytes& file) {
+  PlayerData p;
+  if (!p.DeserializeFile(file).recordRead) return std::nullopt;
+  return Record(p);
+}
+
 bool SomeFileHolds(const Bytes& b) {
   for (const auto& e : std::filesystem::directory_iterator(Folder()))
     if (e.is_regular_file() && Read(e.path().string()) == b) return true;
@@ -136,6 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(paths[i], *files[i]);
     if (!expected) expected = Good(*files[i], checkedOnly[i]);
   }
+  // A save.bin without a trailer gives way to the first checked record beside it.
+  if (files[0] && Good(*files[0], false) && !Good(*files[0], true))
+    for (int i = 1; i < 4; ++i)
+      if (files[i] && Good(*files[i], true)) {
+        expected = Good(*files[i], true);
+        break;
+      }
+  if (!expected && files[0]) expected = ReadWhole(*files[0]);
+  if (!expected && files[2]) expected = ReadWhole(*files[2]);
   const std::optional<Bytes> goodBackup =
       files[2] && Good(*files[2], false) ? files[2] : std::nullopt;
 
@@ -153,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<Bytes> onDisk = Good(Read(save), false);
   Check(onDisk && *onDisk == loaded);
   Check(!SaveFile::Exists(paths[1]) && !SaveFile::Exists(paths[3]));
-  for (int i : {0, 2})  // unusable files are kept
-    if (files[i] && !Good(*files[i], false)) Check(SomeFileHolds(*files[i]));
+  for (int i : {0, 2})  // files whose record was not loaded are kept
+    if (files[i] && Good(*files[i], false) != loaded) Check(SomeFileHolds(*files[i]));
 
   PlayerData again;
   again.saveFile = save;

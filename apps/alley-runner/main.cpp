@@ -6,8 +6,10 @@
 //                [--size WxH] [--fail-saves] [--help] [--version]
 // Each option is described in kHelp below, which is also the manual page alley-runner(6).
 //
-// Exit status: 0 done, 1 the window or the data folder could not be had, 2 wrong arguments
-// (the usage on standard error).
+// Exit status: 0 done, 1 the window or the data folder could not be had (no HOME and no
+// XDG_DATA_HOME, or the folder in use by another copy of the game: said on standard error
+// and in a message box, before anything is written), 2 wrong arguments (the usage on
+// standard error).
 //
 // The game's own files (the font) come from share/games/alley-runner beside the program's
 // games folder when installed, or from share/games/alley-runner in the build folder; the
@@ -56,6 +58,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/DataFolderLock.h"
 #include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
 #include "track/TrackManager.h"
@@ -107,8 +110,9 @@ const char* const kHelp =
     "Files:\n"
     "  $XDG_DATA_HOME/alley-runner/\n"
     "                     the progress (save.bin and its backup save.bin.bak), the\n"
-    "                     replays (replays/) and the screenshots; ~/.local/share/alley-runner/\n"
-    "                     when XDG_DATA_HOME is not set\n"
+    "                     replays (replays/), the screenshots and alley-runner.lock (held\n"
+    "                     while the game runs); ~/.local/share/alley-runner/ when\n"
+    "                     XDG_DATA_HOME is not set\n"
     "  $XDG_CONFIG_HOME/alley-runner/settings.json\n"
     "                     the settings (~/.config/alley-runner/ by default)\n"
     "  $XDG_STATE_HOME/alley-runner/window.json\n"
@@ -120,7 +124,8 @@ const char* const kHelp =
     "\n"
     "Exit status:\n"
     "  0                  done\n"
-    "  1                  the window or the data folder could not be had\n"
+    "  1                  the window or the data folder could not be had (no data\n"
+    "                     folder, or one in use by another copy of the game)\n"
     "  2                  wrong arguments (the usage on standard error)\n";
 
 struct Options {
@@ -348,11 +353,37 @@ void MoveEarlierFolder() {
 // switchers show; the desktop takes larger ones from the icon theme).
 constexpr int kIconSize = 64;
 
+// Why the game cannot start, told on standard error and, where the desktop can show one, in
+// a message box (there is no window yet); the exit status.
+int CannotStart(const std::string& text) {
+  std::fprintf(stderr, "alley-runner: %s\n", text.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Alley Runner", text.c_str(), nullptr);
+  return 1;
+}
+
 int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_clock::time_point start) {
   const double seconds = o.seconds < 0 ? 0.0 : o.seconds;
   const bool screenshot = o.screenshot;
+  DataFolderLock lock;  // held until after the engine (and its last save) has gone
   Engine engine;
+  // The player's folders, and the data folder to this copy alone, before anything opens or
+  // is written.
+  std::string why;
+  if (!SdlBackend::SetDesktopFolders(why))
+    return CannotStart("There is no folder to keep your progress in: " + why +
+                       ". Set HOME or XDG_DATA_HOME to start the game.");
+  switch (lock.Take(Application::persistentDataPath(), why)) {
+    case DataFolderLock::Result::Held: break;
+    case DataFolderLock::Result::InUse:
+      return CannotStart("The data folder " + Application::persistentDataPath() +
+                         " is in use by another copy of the game. Close that one first, then start the game again.");
+    case DataFolderLock::Result::Unavailable:
+      // The saves tell the player if the folder cannot be written at all.
+      Debug::LogWarning("The data folder is not locked (" + why + "): another copy of the game could use it too.");
+      break;
+  }
   SdlBackendOptions options;
+  options.setDataPath = false;  // set above
   if (o.width > 0) {
     options.window.width = o.width;
     options.window.height = o.height;

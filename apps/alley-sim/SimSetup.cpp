@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "ReplayHost.h"
 #include "SimOptions.h"
@@ -17,11 +19,13 @@
 #include "flow/LoadoutState.h"
 #include "flow/GameManager.h"
 #include "flow/RegistryLoader.h"
+#include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
 #include "progress/PlayerData.h"
+#include "track/ThemeData.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
@@ -52,6 +56,17 @@ std::unique_ptr<SdlBackend> SetUpScreen(Engine& engine, const SimOptions& option
     return nullptr;
   }
   return window;
+}
+
+void CheckTheme(const SimOptions& options) {
+  if (options.theme.empty()) return;
+  std::vector<std::string> names;
+  for (Object* o : Addressables::PeekLabel("themeData"))
+    if (auto* theme = dynamic_cast<ThemeData*>(o)) names.push_back(theme->themeName);
+  if (std::find(names.begin(), names.end(), options.theme) != names.end()) return;
+  std::fprintf(stderr, "alley-sim: there is no theme named \"%s\"; the themes are:\n", options.theme.c_str());
+  for (const std::string& n : names) std::fprintf(stderr, "  %s\n", n.c_str());
+  std::exit(2);
 }
 
 bool PrepareSave(const SimOptions& options, const std::string& dataDir) {

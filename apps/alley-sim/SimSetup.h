@@ -23,6 +23,11 @@ class ReplayHost;
 // screen (a replay's recorded one unless --size says otherwise) and returns null.
 std::unique_ptr<engine::SdlBackend> SetUpScreen(engine::Engine& engine, const SimOptions& options,
                                                 const ReplayHost& replay);
+// The theme --theme names must be one the catalog holds under the label "themeData" (the
+// themes the registry loads; so this runs once the content is registered); for any other
+// name the themes are listed on standard error and the program ends with status 2 before
+// anything runs.
+void CheckTheme(const SimOptions& options);
 // The save of --tutorial-done, --coins, --premium and --theme, made as the game does at
 // start-up and saved in `dataDir`; false after the reason on standard error when it cannot be saved.
 bool PrepareSave(const SimOptions& options, const std::string& dataDir);

@@ -10,7 +10,8 @@
 // for gestures), the sound (SoundOut) and the summary (RunSummary).
 //
 // Exit status: 0 done; 1 the run failed (a script line failed, the window could not open,
-// output could not be written); 2 the command line or an input file is wrong (nothing ran).
+// output could not be written, the data folder is in use by another copy of the game); 2 the
+// command line or an input file is wrong (nothing ran).
 
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "alley-sim: cannot make a data folder\n");
     return 1;
   }
+  if (!data.inUse().empty()) {
+    std::fprintf(stderr, "alley-sim: %s\n", data.inUse().c_str());
+    return 1;
+  }
 
   const int64_t frames =
       opt.FrameLimit(script.has_value(), replay.active() ? static_cast<int64_t>(replay.replay().frameCount()) : -1);
@@ -74,11 +79,13 @@ int main(int argc, char** argv) {
     const std::unique_ptr<SdlBackend> window = SetUpScreen(engine, opt, replay);
     if (opt.window && !window) return 1;
     Application::SetPersistentDataPath(data.path());
-    // Seeded first: a save made here draws its missions from the seed too; without one, from
-    // the clock, as the game does.
+    // The content first: --theme is checked against the themes it registers.
+    GameScenes::RegisterContent();
+    CheckTheme(opt);
+    // Seeded before the save: a save made here draws its missions from the seed too; without
+    // one, from the clock, as the game does.
     Random::InitState(opt.seedGiven ? opt.seed : Random::ClockSeed());
     if (!PrepareSave(opt, data.path())) return 1;
-    GameScenes::RegisterContent();
     std::vector<SceneEntry> scenes = BuildScenes(opt, !script);
     replay.Install(scenes, opt);
     SceneManager::SetBuildList(std::move(scenes));

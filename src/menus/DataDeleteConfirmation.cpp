@@ -30,7 +30,8 @@ void DataDeleteConfirmation::Confirm() {
   std::string path, kept, why;
   m_State->kept.clear();
   if (!SaveFile::Resolve(pd->saveFile, path, why)) {
-    // Nothing can be saved through a loop of links either; there is nothing to delete.
+    // A link the game does not follow (start-up sets such a link aside, so it was made since):
+    // nothing can be saved through it either, and there is nothing to delete.
     Debug::LogError("The progress was not deleted: the save " + pd->saveFile + " cannot be used (" + why + ").");
     if (engine::Text* t = message.get()) t->text = "Nothing was deleted: the save cannot be reached.";
     return;

@@ -38,61 +38,93 @@ std::string DisplaySettings::ToText() const {
   return j.dump(2) + "\n";
 }
 
-bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::string& why) {
+namespace {
+
+// The settings a file holds, by key.
+struct Setting {
+  const char* key;
+  bool DisplaySettings::*field;
+};
+constexpr Setting kSettings[] = {
+    {"reducedMotion", &DisplaySettings::reducedMotion},
+    {"largeText", &DisplaySettings::largeText},
+};
+constexpr const char* kVersionKey = "version";
+
+}  // namespace
+
+std::vector<std::string> DisplaySettings::Parse(std::string_view text, DisplaySettings& out) {
+  out = DisplaySettings();
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    why = "it is not JSON";
-    return false;
+  if (j.is_discarded()) return {"it is not JSON"};
+  if (!j.is_object()) return {"it is not a JSON object"};
+  std::vector<std::string> faults;
+  bool newer = false;  // written by a newer game: keys this one does not know are that game's
+  if (auto v = j.find(kVersionKey); v != j.end()) {
+    if (!v->is_number_integer() || v->get<int64_t>() < 1)
+      faults.push_back(std::string("\"") + kVersionKey + "\" is " + v->dump() + ", not a version number");
+    else
+      newer = v->get<int64_t>() > k_Version;
   }
-  if (!j.is_object()) {
-    why = "it is not a JSON object";
-    return false;
-  }
-  DisplaySettings read;
-  for (const auto& [name, field] : {std::pair{"reducedMotion", &read.reducedMotion}, std::pair{"largeText", &read.largeText}}) {
-    auto it = j.find(name);
+  for (const Setting& s : kSettings) {
+    auto it = j.find(s.key);
     if (it == j.end()) continue;  // an older file: the default
     if (!it->is_boolean()) {
-      why = std::string("\"") + name + "\" is not true or false";
-      return false;
+      faults.push_back(std::string("\"") + s.key + "\" is " + it->dump() + ", not true or false");
+      continue;
     }
-    *field = it->get<bool>();
+    out.*s.field = it->get<bool>();
   }
-  out = read;
-  return true;
+  if (!newer)
+    for (const auto& [key, value] : j.items()) {
+      bool known = key == kVersionKey;
+      for (const Setting& s : kSettings) known = known || key == s.key;
+      if (!known) faults.push_back("the key \"" + key + "\" is not a setting");
+    }
+  return faults;
 }
 
 // ---- the file ----
 
 std::string DisplaySettings::Path() { return engine::Application::configPath() + "/" + k_FileName; }
 
-void DisplaySettings::Load() {
+DisplaySettings::LoadOutcome DisplaySettings::Load() {
   DisplaySettings& settings = current();
   settings = DisplaySettings();
+  LoadOutcome outcome;
   std::string path, why;
+  bool link = false;  // a link the game does not follow: the link itself goes aside
   if (!SaveFile::Resolve(Path(), path, why)) {
-    Debug::LogWarning("The settings file " + Path() + " cannot be read (" + why + "); the default settings are used.");
+    path = Path();
+    link = true;
+    outcome.faults.push_back(why);
+  } else if (SaveFile::Look(path) == SaveFile::Entry::None) {  // a first start
     Apply();
-    return;
-  }
-  if (SaveFile::Look(path) == SaveFile::Entry::None) {  // a first start
-    Apply();
-    return;
-  }
-  std::vector<uint8_t> bytes;
-  engine::FileSystem::ReadError error;
-  std::string problem;
-  if (!engine::FileSystem::ReadAll(path, bytes, error, kMaxBytes))
-    problem = error.Describe(path);
-  else if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings, why))
-    problem = why;
-  if (!problem.empty()) {
-    std::string kept, keptWhy;
-    const bool aside = SaveFile::Look(path) == SaveFile::Entry::File && SaveFile::KeepAside(path, "damaged", kept, keptWhy);
-    Debug::LogWarning("The settings file " + path + " is damaged: " + problem + ". The default settings are used" +
-                      (aside ? "; the file is kept as " + kept + "." : "."));
+    return outcome;
+  } else {
+    std::vector<uint8_t> bytes;
+    engine::FileSystem::ReadError error;
+    if (!engine::FileSystem::ReadAll(path, bytes, error, kMaxBytes))
+      outcome.faults.push_back(error.Describe(path));
+    else
+      outcome.faults = Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings);
   }
   Apply();
+  if (outcome.faults.empty()) return outcome;
+
+  std::string list;
+  for (const std::string& f : outcome.faults) list += (list.empty() ? "" : "; ") + f;
+  // Kept under a second name (moved, for what is not a regular file), and only then are the
+  // good values written over it.
+  std::string keptWhy;
+  const bool move = link || SaveFile::Look(path) != SaveFile::Entry::File;
+  const bool aside = move ? SaveFile::MoveAside(path, link ? "link" : "damaged", outcome.keptAs, keptWhy)
+                          : SaveFile::KeepAside(path, "damaged", outcome.keptAs, keptWhy);
+  if (!aside) outcome.keptAs.clear();
+  Debug::LogWarning("The settings file " + path + " has faults: " + list + ". Its good values are used, the defaults for the rest" +
+                    (aside ? "; the file is kept as " + outcome.keptAs + "." : "; it could not be kept aside (" + keptWhy + ")."));
+  if (aside) Save();
+  return outcome;
 }
 
 bool DisplaySettings::Save() {

@@ -1,5 +1,7 @@
 #include "progress/PlayerData.h"
 
+#include <array>
+
 // Sections: the singleton and start-up, saving and loading, power-ups and owned items,
 // missions, high scores, the record encoding.
 
@@ -158,7 +160,7 @@ bool PlayerData::SaveRecord(SaveFile::Backup backup) {
   }
   std::string why;
   if (!SaveFile::Resolve(saveFile, m_SavePath, why)) {
-    SaveFailed(why, "the save file is a loop of links");
+    SaveFailed(why, "the save file is a link the game does not follow");
     return false;
   }
   m_Writer.Clear();
@@ -193,31 +195,71 @@ void PlayerData::Read() {
   if (standIn()) return;  // the stand-in record stays as it is; no file is touched
   std::string why;
   if (!SaveFile::Resolve(saveFile, m_SavePath, why)) {
-    // Nothing can be read or written through a loop of links; the saves say so.
-    Debug::LogError("The save " + saveFile + " cannot be used: " + why + ". A new game starts.");
-    StartNewSave();
+    // A link the game does not follow: the link itself goes aside, the backup beside it serves.
+    SaveReadResult refused;
+    refused.error = why;
+    Recover(saveFile, Trouble::Link, refused, nullptr);
     return;
   }
   const std::string path = m_SavePath;  // a copy: the saves below reuse m_SavePath
-  const SaveFile::Entry entry = SaveFile::Look(path);
-  const bool special = entry == SaveFile::Entry::Other;
-  const bool present = entry != SaveFile::Entry::None;
   SaveReadResult found;
-  if (present && !special) {
-    PlayerData scratch;
-    found = ReadFileInto(path, scratch);
-    if (found.ok()) {
-      for (const std::string& w : found.warnings)
-        Debug::LogWarning("The save " + path + " was repaired on loading: " + w + ".");
-      TakeRecordFrom(scratch);
-      m_NextBackup = SaveFile::Backup::Keep;
-      TidyTemporaryFiles(path, "");
+  switch (SaveFile::Look(path)) {
+    case SaveFile::Entry::None: Recover(path, Trouble::Missing, found, nullptr); return;
+    case SaveFile::Entry::Other:
+      found.error = "it is not a regular file";
+      Recover(path, Trouble::NotAFile, found, nullptr);
       return;
-    }
-  } else if (special) {
-    found.error = "it is not a regular file";
+    case SaveFile::Entry::File: break;
   }
-  Recover(path, present, special, found);
+  PlayerData scratch;
+  found = ReadFileInto(path, scratch);
+  if (found.ok() && !found.verified && VerifiedRecordBeside(path)) {
+    // A record without its trailer beside one with a trailer: the game has written this
+    // file with a trailer before, so it was most likely cut exactly where the trailer began.
+    found.status = SaveReadResult::Status::Damaged;
+    found.error = "it has no integrity trailer, while a record beside it has one (its trailer may have been cut off)";
+    Recover(path, Trouble::Unverified, found, &scratch);
+    return;
+  }
+  if (!found.ok()) {
+    const bool tooOld = found.status == SaveReadResult::Status::TooOld;
+    Recover(path, tooOld ? Trouble::TooOld : Trouble::Damaged, found, found.recordRead ? &scratch : nullptr);
+    return;
+  }
+  for (const std::string& w : found.warnings)
+    Debug::LogWarning("The save " + path + " was repaired on loading: " + w + ".");
+  TakeRecordFrom(scratch);
+  m_NextBackup = SaveFile::Backup::Keep;
+  TidyTemporaryFiles(path, "");
+}
+
+namespace {
+
+// The files start-up falls back on, in the order it prefers them.
+struct Candidate {
+  std::string path;
+  const char* what;
+  bool onlyComplete;  // a temporary file counts only with an intact trailer
+};
+
+std::array<Candidate, 3> CandidatesBeside(const std::string& path) {
+  return {{
+      {SaveFile::TempPath(path), "the save that was being written", true},
+      {SaveFile::BackupPath(path), "the backup", false},
+      {SaveFile::BackupTempPath(path), "the backup that was being made", true},
+  }};
+}
+
+}  // namespace
+
+bool PlayerData::VerifiedRecordBeside(const std::string& path) const {
+  for (const Candidate& c : CandidatesBeside(path)) {
+    if (SaveFile::Look(c.path) != SaveFile::Entry::File) continue;
+    PlayerData scratch;
+    const SaveReadResult r = ReadFileInto(c.path, scratch);
+    if (r.ok() && r.verified) return true;
+  }
+  return false;
 }
 
 // The save at `path` is missing, or unusable as `found` says. Every step leaves the newest
@@ -225,63 +267,82 @@ void PlayerData::Read() {
 // name (it stays where it is until a good record replaces it), the record found is written
 // from memory (or, for a complete temporary file, renamed) over `path`, and the file it came
 // from is not touched until then.
-void PlayerData::Recover(const std::string& path, bool present, bool special,
-                         const SaveReadResult& found) {
-  const bool tooOld = found.status == SaveReadResult::Status::TooOld;
+void PlayerData::Recover(const std::string& path, Trouble trouble, const SaveReadResult& found,
+                         PlayerData* readable) {
+  const bool present = trouble != Trouble::Missing;
   if (present) {
     std::string kept, why;
-    const char* tag = tooOld ? "old" : "damaged";
-    // Something that is not a file must go before a file can take its place.
-    const bool keptAside = special ? SaveFile::MoveAside(path, tag, kept, why)
-                                   : SaveFile::KeepAside(path, tag, kept, why);
+    const char* tag = trouble == Trouble::TooOld       ? "old"
+                      : trouble == Trouble::Link       ? "link"
+                      : trouble == Trouble::Unverified ? "unverified"
+                                                       : "damaged";
+    // Something that is not a file must go before a file can take its place; a link is
+    // renamed itself, its target never touched.
+    const bool move = trouble == Trouble::NotAFile || trouble == Trouble::Link;
+    const bool keptAside = move ? SaveFile::MoveAside(path, tag, kept, why) : SaveFile::KeepAside(path, tag, kept, why);
     const std::string where = keptAside ? "It is kept as " + kept + "."
                                         : "It could not be kept aside (" + why + ").";
-    if (tooOld)
-      Debug::LogWarning("The save " + path + " has version " + std::to_string(found.version) +
-                        ", older than version " + std::to_string(k_OldestReadableVersion) +
-                        ", the oldest this game reads. " + where);
-    else
-      Debug::LogWarning("The save " + path + " is damaged: " + found.error + ". " + where);
+    switch (trouble) {
+      case Trouble::TooOld:
+        Debug::LogWarning("The save " + path + " has version " + std::to_string(found.version) +
+                          ", older than version " + std::to_string(k_OldestReadableVersion) +
+                          ", the oldest this game reads. " + where);
+        break;
+      case Trouble::Link:
+      case Trouble::Unverified:
+        Debug::LogWarning("The save " + path + " is not used: " + found.error + ". " + where);
+        break;
+      default: Debug::LogWarning("The save " + path + " is damaged: " + found.error + ". " + where); break;
+    }
     m_NextBackup = SaveFile::Backup::Skip;  // what is there now must never become the backup
   }
 
-  struct Candidate {
-    std::string path;
-    const char* what;
-    bool onlyComplete;  // a temporary file counts only with an intact trailer
-  };
-  const Candidate candidates[] = {
-      {SaveFile::TempPath(path), "the save that was being written", true},
-      {SaveFile::BackupPath(path), "the backup", false},
-      {SaveFile::BackupTempPath(path), "the backup that was being made", true},
-  };
+  // Beside a record that was suspect only for its missing trailer, nothing without one
+  // replaces it.
+  const bool onlyVerified = trouble == Trouble::Unverified;
+  const std::array<Candidate, 3> candidates = CandidatesBeside(path);
   const Candidate* chosen = nullptr;
+  std::unique_ptr<PlayerData> salvaged;  // a backup read whole but with its trailer cut
+  std::string salvagedFrom = readable ? path : "";
   bool troubled = present;  // something was wrong, not merely a first start
   for (const Candidate& c : candidates) {
     if (SaveFile::Look(c.path) != SaveFile::Entry::File) continue;
-    PlayerData scratch;
-    SaveReadResult r = ReadFileInto(c.path, scratch);
-    if (r.ok() && (r.verified || !c.onlyComplete)) {
+    auto scratch = std::make_unique<PlayerData>();
+    SaveReadResult r = ReadFileInto(c.path, *scratch);
+    if (r.ok() && (r.verified || (!c.onlyComplete && !onlyVerified))) {
       for (const std::string& w : r.warnings)
         Debug::LogWarning("The file " + c.path + " was repaired on loading: " + w + ".");
-      TakeRecordFrom(scratch);
+      TakeRecordFrom(*scratch);
       chosen = &c;
       break;
     }
-    if (c.onlyComplete) continue;  // an unfinished temporary file: tidied below
+    // An unfinished temporary file is tidied below; a good backup without a trailer stays.
+    if (c.onlyComplete || r.ok()) continue;
+    // A backup whose record may still be taken stays where start-up finds it until that
+    // record is in save.bin (it only gets a second name); any other goes aside.
+    const bool mayTake = !readable && !salvaged && r.recordRead;
+    if (mayTake) {
+      salvaged = std::move(scratch);
+      salvagedFrom = c.path;
+    }
     std::string kept, why;
-    const bool aside = SaveFile::MoveAside(c.path, "damaged", kept, why);
+    const bool aside = mayTake ? SaveFile::KeepAside(c.path, "damaged", kept, why)
+                               : SaveFile::MoveAside(c.path, "damaged", kept, why);
     troubled = true;
-    Debug::LogWarning("The backup " + c.path + " cannot be used: " +
-                      (r.ok() ? "it is not complete" : r.error) + ". " +
-                      (aside ? "It is kept as " + kept + "."
-                             : "It could not be kept aside (" + why + ")."));
+    Debug::LogWarning("The backup " + c.path + " cannot be used: " + r.error + ". " +
+                      (aside ? "It is kept as " + kept + "." : "It could not be kept aside (" + why + ")."));
   }
 
   std::string spare;  // a temporary file that must survive the tidy
   if (!chosen) {
-    if (troubled) Debug::LogWarning("A new save is started.");
-    ResetProgress();
+    if (PlayerData* last = readable ? readable : salvaged.get()) {
+      Debug::LogWarning("No other record can be used: the record of " + salvagedFrom +
+                        " is loaded as it stands, without its integrity trailer.");
+      TakeRecordFrom(*last);
+    } else {
+      if (troubled) Debug::LogWarning("A new save is started.");
+      ResetProgress();
+    }
     SaveRecord(SaveFile::Backup::Skip);
   } else {
     Debug::LogWarning(std::string(present ? "" : "The save " + path + " is missing. ") +
@@ -503,6 +564,15 @@ SaveReadResult PlayerData::DeserializeFile(std::span<const uint8_t> file) {
   SaveReader reader(record);
   SaveReadResult r = Deserialize(reader);
   r.verified = record.size() != file.size();
+  if (r.ok() && !r.verified && reader.remaining() > 0) {
+    // Without a trailer the record must end the file: bytes after it that are not one
+    // whole, matching trailer are damage (most often a trailer cut short, which would
+    // otherwise let a changed record load unchecked).
+    r.status = SaveReadResult::Status::Damaged;
+    r.recordRead = true;
+    r.error = std::to_string(reader.remaining()) +
+              " bytes after the record are not its integrity trailer (the trailer may have been cut short)";
+  }
   return r;
 }
 

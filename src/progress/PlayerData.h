@@ -8,18 +8,30 @@
 // The file is the record of Serialize followed by an integrity trailer (SaveTrailer):
 // version 12 is written; versions 6 to 12 are read (newer ones up to 255 as 12), each field
 // only from the version that introduced it, and fields a file does not carry keep their
-// in-memory values. Files without a trailer read as they always did; a file whose trailer
-// does not match is damaged. A save replaces the file atomically and keeps the previous
-// one as "save.bin.bak" (SaveFile); a link at "save.bin" is followed and its target
-// replaced. A file that cannot be used is never lost: it is kept aside as
-// "save.bin.damaged-N" (or "save.bin.old-N" when older than version 6).
+// in-memory values. A file whose trailer does not match is damaged, and so is one with
+// bytes after its record that are not one whole, matching trailer (a trailer cut short).
+// A file that ends with its record (no trailer) reads as an older game's file did, with one
+// rule: when a record with a trailer lies beside it (the backup, or a complete temporary
+// file), it is suspect and that record is used instead. A file cut exactly where its
+// trailer began looks like an older game's file, and only this rule catches it; an older
+// game's file restored by hand beside the game's own backup is taken for one (it is kept
+// as "save.bin.unverified-N", and alley-save resave gives it a trailer).
+//
+// A save replaces the file atomically and keeps the previous one as "save.bin.bak"
+// (SaveFile); a link at "save.bin" to a file in the data folder is followed and its target
+// replaced. Any other link (a loop, a link to a folder, a FIFO or a device, a link out of
+// the folder) is never followed: start-up renames the link itself to "save.bin.link-N" and
+// goes on as for a missing save. A file that cannot be used is never lost: it is kept
+// aside as "save.bin.damaged-N" (or "save.bin.old-N" when older than version 6).
 //
 // Start-up (Read) looks for the newest good record: "save.bin"; when that is missing or
 // unusable, a complete "save.bin.tmp" left by a save that was cut short (only with an
 // intact trailer), then "save.bin.bak", then a complete "save.bin.bak.tmp". The record
 // found is written back to "save.bin" without touching the file it came from, so at every
 // moment of a recovery "save.bin" or the file it came from holds that record, whenever the
-// process dies. Only when nothing is usable does a new save start. Leftover temporary files
+// process dies. When none of them is usable, a record that reads whole but whose trailer
+// is missing or cut (of "save.bin", else of the backup) is taken as it stands rather than
+// nothing; only when there is none either does a new save start. Leftover temporary files
 // are removed once the record has been chosen.
 
 #include <cstdint>
@@ -159,7 +171,8 @@ class PlayerData {
   // a selected index outside its list becomes 0.
   SaveReadResult Deserialize(SaveReader& reader);
   // Deserialize for a whole file's bytes: checks the integrity trailer (a mismatch is
-  // damage), then reads the record in front of it.
+  // damage), then reads the record in front of it. Without a trailer, bytes after the
+  // record are damage (recordRead then tells that the record itself read whole).
   SaveReadResult DeserializeFile(std::span<const uint8_t> file);
 
  private:
@@ -167,8 +180,21 @@ class PlayerData {
   void StartNewSave();   // ResetProgress, then Save
   bool SaveRecord(SaveFile::Backup backup);
   void SaveFailed(std::string message, std::string reason);
-  // Read when "save.bin" is missing or cannot be used (`found` says what was wrong with it).
-  void Recover(const std::string& path, bool present, bool special, const SaveReadResult& found);
+  // What start-up found at the place of "save.bin" when it cannot simply be loaded.
+  enum class Trouble {
+    Missing,
+    NotAFile,    // a folder, a FIFO, a device at the save's place
+    Link,        // a link Resolve refuses (`path` is the link itself)
+    TooOld,      // a version from 1 to 5
+    Damaged,
+    Unverified,  // a record without a trailer beside a record with one
+  };
+  // Read when "save.bin" cannot be loaded (`found` says why). `readable`, when not null,
+  // holds the record of "save.bin" read whole (only its trailer was missing or cut), taken
+  // when nothing else can be used.
+  void Recover(const std::string& path, Trouble trouble, const SaveReadResult& found, PlayerData* readable);
+  // Whether one of the files start-up falls back on holds a record with an intact trailer.
+  bool VerifiedRecordBeside(const std::string& path) const;
   void TidyTemporaryFiles(const std::string& path, const std::string& spare);
   void CopySettingsFrom(const PlayerData& other);  // the fields older files do not carry
   void TakeRecordFrom(PlayerData& other);          // every saved field

@@ -179,11 +179,31 @@ bool Keep(const std::string& path, const std::string& tag, std::string& keptPath
 
 // ---- Resolve and the queries ----
 
+namespace {
+
+// The folder `path` is in with every link followed; false when it cannot be reached.
+bool RealFolderOf(const std::string& path, std::string& out) {
+  char buf[PATH_MAX];
+  if (!::realpath(AtomicFile::FolderOf(path).c_str(), buf)) return false;
+  out.assign(buf);
+  return true;
+}
+
+// Whether `inner` is `outer` or a folder below it (both real paths).
+bool Within(const std::string& inner, const std::string& outer) {
+  if (outer == "/") return true;
+  return inner.compare(0, outer.size(), outer) == 0 && (inner.size() == outer.size() || inner[outer.size()] == '/');
+}
+
+}  // namespace
+
 bool SaveFile::Resolve(const std::string& path, std::string& target, std::string& error) {
   target.assign(path);
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;  // the common case
+  int hop = 0;
+  for (; hop < 40; ++hop) {
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     char buf[PATH_MAX];
     const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
     if (n < 0 || static_cast<size_t>(n) >= sizeof buf) {
@@ -198,9 +218,25 @@ bool SaveFile::Resolve(const std::string& path, std::string& target, std::string
     }
     target = std::move(next);
   }
-  errno = ELOOP;
-  error = Reason("cannot follow the links of", path);
-  return false;
+  if (hop == 40) {
+    error = path + " is a loop of links";
+    return false;
+  }
+  const bool exists = ::lstat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    error = path + " is a link to " + engine::FileSystem::KindOf(st.st_mode) + ", " + target;
+    return false;
+  }
+  std::string home, there;
+  if (!RealFolderOf(path, home) || !RealFolderOf(target, there)) {
+    error = Reason("cannot follow the link " + path + " to", target);
+    return false;
+  }
+  if (!Within(there, home)) {
+    error = path + " is a link out of its folder, to " + target;
+    return false;
+  }
+  return true;
 }
 
 bool SaveFile::Exists(const std::string& path) {

@@ -3,9 +3,13 @@
 // of the previous save, keeping an unusable file aside under a new name, and the small
 // steps of a recovery (promoting a complete temporary file, tidying temporary files).
 //
-// A save path that is a symbolic link is followed to its final target, and everything
-// happens beside the target (its ".tmp", ".bak" and kept files): the link stays a link.
-// Resolve gives that path; the operations below take it.
+// A save path that is a symbolic link is followed to its final target only while that is a
+// regular file (or a name not taken yet) in the save's own folder or below it; everything
+// then happens beside the target (its ".tmp", ".bak" and kept files), and the link stays a
+// link. Resolve gives that path; the operations below take it. Resolve refuses any other
+// link (a loop, a link to a folder, a FIFO, a device or a socket, a link out of the folder),
+// so that nothing outside the folder is ever renamed, created or written; the caller then
+// sets the link itself aside (KeepAside and MoveAside rename a link, never its target).
 //
 // Replacement (WriteAtomic, on AtomicFile's durable write) never leaves a half-written or
 // mixed file at `path`, whatever
@@ -51,8 +55,10 @@ class SaveFile {
   // is refused unread, as damage, and never written.
   static constexpr size_t k_MaxBytes = 4u << 20;
 
-  // Follows `path` through symbolic links to the final name (which need not exist yet).
-  // False with a reason for a loop of links or a link that cannot be read.
+  // `path` itself when it is not a symbolic link; else its final target, when that is a
+  // regular file or does not exist yet and lies in `path`'s folder or below it. False with a
+  // reason for every other link: a loop, a link to something that is not a regular file, a
+  // link out of the folder, one that cannot be read.
   static bool Resolve(const std::string& path, std::string& target, std::string& error);
 
   static bool Exists(const std::string& path);

@@ -13,5 +13,8 @@ struct SaveReadResult {
   std::string error;                  // why, when not loaded
   std::vector<std::string> warnings;  // what was repaired or dropped, when loaded
   bool verified = false;              // the file carried an intact integrity trailer
+  // Damaged only after the record: the record itself read whole, but the bytes after it
+  // are not its trailer (cut short, or something else). The record was read in full.
+  bool recordRead = false;
   bool ok() const { return status == Status::Loaded; }
 };

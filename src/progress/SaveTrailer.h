@@ -1,8 +1,10 @@
 #pragma once
 // The integrity trailer the game puts after the record in "save.bin": 12 bytes at the very
-// end of the file, after every field the record's version defines (readers ignore bytes
-// after the record, so older games still read these files, and files without a trailer
-// read as they always did).
+// end of the file, after every field the record's version defines (older games ignore bytes
+// after the record, so they still read these files). This game reads a file without a
+// trailer only when its record ends the file: other bytes after the record, a trailer cut
+// short among them, are damage (PlayerData::DeserializeFile; the rule for a file cut exactly
+// at its trailer is in PlayerData.h).
 //
 //   int32 mark     0x5241FEC1 (bytes C1 FE 41 52; C1 and FE never occur in UTF-8 text)
 //   int32 length   the record's length in bytes: the file's length less 12

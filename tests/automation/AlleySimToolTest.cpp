@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "content/scenes/GameScenes.h"
+#include "progress/DataFolderLock.h"
+#include "progress/PlayerData.h"
 #include "replay/Replay.h"
 #include "support/ScratchFolder.h"
 
@@ -104,6 +106,55 @@ TEST_F(AlleySimTool, WrongCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns)
     EXPECT_NE(Err().find(c.reason), std::string::npos) << c.args << " gave: " << Err();
     EXPECT_EQ(Out(), "") << c.args << ": nothing ran";
   }
+}
+
+// --theme selects one of the game's themes in the save; a name the game has no theme for
+// was written into the save as the selected theme (the loadout then showed no theme name):
+// it is refused with the themes listed, and no save is written.
+TEST_F(AlleySimTool, ThemeSelectsOneOfTheGamesThemesAndRefusesAnyOtherName) {
+  struct Case {
+    const char* theme;
+    int status;
+  } cases[] = {{"Night", 0}, {"Bogus", 2}, {"night", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    const std::string data = Path(std::string("data-") + c.theme);
+    ASSERT_EQ(Run("--data-dir '" + data + "' --tutorial-done --frames 1 --theme " + c.theme), c.status) << Err();
+    if (c.status != 0) {
+      EXPECT_NE(Err().find("there is no theme named \"" + std::string(c.theme) + "\"; the themes are:\n  Day\n  Night\n"),
+                std::string::npos)
+          << Err();
+      EXPECT_EQ(Out(), "");
+      EXPECT_FALSE(std::filesystem::exists(data + "/save.bin"));
+      continue;
+    }
+    std::ifstream in(data + "/save.bin", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PlayerData saved;
+    ASSERT_TRUE(saved.DeserializeFile(bytes).ok());
+    ASSERT_GE(saved.usedTheme, 0);
+    ASSERT_LT(static_cast<size_t>(saved.usedTheme), saved.themes.size());
+    EXPECT_EQ(saved.themes[static_cast<size_t>(saved.usedTheme)], c.theme);
+  }
+}
+
+// A data folder the game (or another run) holds is not used: status 1 and nothing saved
+// there (two programs on one folder saved over each other and tripped over each other's
+// temporary files).
+TEST_F(AlleySimTool, ADataFolderInUseByAnotherCopyOfTheGameEndsTheRunWithStatusOne) {
+  const std::string data = Path("data");
+  std::filesystem::create_directory(data);
+  {
+    DataFolderLock game;
+    std::string why;
+    ASSERT_EQ(game.Take(data, why), DataFolderLock::Result::Held) << why;
+    EXPECT_EQ(Run("--data-dir data --tutorial-done --frames 1"), 1);
+    EXPECT_NE(Err().find("the data folder data is in use by another copy of the game"), std::string::npos) << Err();
+    EXPECT_EQ(Out(), "");
+    EXPECT_FALSE(std::filesystem::exists(data + "/save.bin"));
+  }
+  EXPECT_EQ(Run("--data-dir data --tutorial-done --frames 1"), 0) << Err();
+  EXPECT_TRUE(std::filesystem::exists(data + "/save.bin"));
 }
 
 TEST_F(AlleySimTool, AnOptionTakesItsValueAsTheNextWordOrAfterAnEqualsSign) {

@@ -5,7 +5,8 @@
 //     whose volumes were never set, not numbers or out of range, kept as it was;
 //   - deleting the progress behind its confirmation, the old save kept aside (and nothing
 //     deleted when it cannot be);
-//   - the display settings' file: a round trip, and damaged files giving the defaults;
+//   - the display settings' file: a round trip, and files with faults kept aside while
+//     their good values apply (no flipped bit goes unnoticed);
 //   - the terms notice and the web-address button.
 // Writes only in a scratch data folder.
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -39,6 +41,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
+#include "support/OutsideTargets.h"
 #include "support/ScratchFolder.h"
 #include "track/CurvedWorld.h"
 
@@ -96,6 +99,10 @@ class SettingsTest : public ::testing::Test {
   void Write(const std::string& path, const std::string& text) {
     std::remove(path.c_str());
     std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   testing_support::ScratchFolder folder{"alley-settings"};
@@ -275,49 +282,118 @@ TEST_F(SettingsTest, DisplaySwitchesActAtOnceAndAreSavedOnClose) {
   EXPECT_TRUE(CurvedWorld::reducedMotion());
 }
 
-// A settings file that cannot be used gives the defaults, with a warning, and stays on the
-// disk under a second name; a missing one is a first start; unknown fields are ignored.
-TEST_F(SettingsTest, ADamagedSettingsFileGivesTheDefaultsAndIsKept) {
+// A settings file with faults is kept under a second name, its good values still apply
+// and are written back, so the faults are reported once; a missing one is a first start; an
+// older file's missing keys and a newer file's unknown ones are no fault.
+TEST_F(SettingsTest, ASettingsFileWithFaultsIsKeptAsideAndItsGoodValuesStillApply) {
   const struct {
     const char* what;
     const char* text;
-    bool damaged;
+    bool faulty;
     DisplaySettings read;
   } cases[] = {
       {"not JSON", "{\"reducedMotion\": tru", true, {}},
       {"empty", "", true, {}},
       {"not an object", "[true, true]", true, {}},
-      {"a value of the wrong kind", "{\"reducedMotion\": \"yes\"}", true, {}},
+      {"a value of the wrong kind", "{\"reducedMotion\": \"yes\", \"largeText\": true}", true, {false, true}},
+      {"a key with a flipped letter", "{\"version\": 1, \"reducedMotioN\": true, \"largeText\": true}", true,
+       {false, true}},
+      {"a version that is not a number", "{\"version\": \"1\", \"reducedMotion\": true}", true, {true, false}},
+      {"a version below 1", "{\"version\": 0, \"reducedMotion\": true}", true, {true, false}},
       {"an older file", "{\"largeText\": true}", false, {false, true}},
       {"a newer file", "{\"version\": 9, \"reducedMotion\": true, \"sparkles\": 3}", false, {true, false}},
   };
-  int damagedSoFar = 0;
+  int keptSoFar = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Write(SettingsFile(), c.text);
     DisplaySettings::current() = DisplaySettings{true, true};
-    engine::Debug::ClearLines();
-    DisplaySettings::Load();
+    const DisplaySettings::LoadOutcome first = DisplaySettings::Load();
     EXPECT_EQ(DisplaySettings::current(), c.read);
-    EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Warning), c.damaged ? 1 : 0);
-    if (c.damaged) {
-      const std::string kept = SettingsFile() + ".damaged-" + std::to_string(++damagedSoFar);
-      EXPECT_TRUE(SaveFile::Exists(kept)) << kept;
+    EXPECT_EQ(first.faults.empty(), !c.faulty);
+    if (!c.faulty) {
+      EXPECT_EQ(first.keptAs, "");
+      continue;
     }
+    const std::string kept = SettingsFile() + ".damaged-" + std::to_string(++keptSoFar);
+    EXPECT_EQ(first.keptAs, kept);
+    EXPECT_EQ(ReadText(kept), c.text) << "kept as it was";
+    // Written back with the good values: the next start finds nothing to report.
+    DisplaySettings::current() = DisplaySettings{!c.read.reducedMotion, !c.read.largeText};
+    const DisplaySettings::LoadOutcome again = DisplaySettings::Load();
+    EXPECT_TRUE(again.faults.empty());
+    EXPECT_EQ(DisplaySettings::current(), c.read);
   }
   std::remove(SettingsFile().c_str());
-  engine::Debug::ClearLines();
-  DisplaySettings::Load();
+  EXPECT_TRUE(DisplaySettings::Load().faults.empty());
   EXPECT_EQ(DisplaySettings::current(), DisplaySettings());
-  EXPECT_EQ(engine::Debug::Count(engine::LogLevel::Warning), 0);
+}
+
+// A link at settings.json to anything but a regular file of the settings folder is never
+// followed: the defaults apply, the link itself is kept as settings.json.link-1 and the
+// settings get a file of their own; a link made while the game runs makes the save fail.
+// Nothing outside the folder is renamed, created or written.
+TEST_F(SettingsTest, ALinkOutOfTheFolderOrToSomethingElseIsSetAsideAndNeverFollowed) {
+  testing_support::OutsideTargets outside;
+  ASSERT_TRUE(outside.ok());
+  for (const auto& t : outside.Targets(DisplaySettings::k_FileName)) {
+    SCOPED_TRACE(t.what);
+    const std::string kept = SettingsFile() + ".link-1";
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::remove(kept);
+    std::filesystem::create_symlink(t.link, SettingsFile());
+    const std::string before = outside.Record();
+
+    DisplaySettings::current() = DisplaySettings{true, true};
+    const DisplaySettings::LoadOutcome loaded = DisplaySettings::Load();
+    EXPECT_FALSE(loaded.faults.empty());
+    EXPECT_EQ(DisplaySettings::current(), DisplaySettings());
+    EXPECT_EQ(loaded.keptAs, kept);
+    EXPECT_TRUE(std::filesystem::is_symlink(kept));
+    EXPECT_EQ(std::filesystem::read_symlink(kept), t.link);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SettingsFile())));
+    DisplaySettings::current().largeText = true;
+    EXPECT_TRUE(DisplaySettings::Save());
+    DisplaySettings::current() = DisplaySettings();
+    EXPECT_TRUE(DisplaySettings::Load().faults.empty());
+    EXPECT_TRUE(DisplaySettings::current().largeText);
+
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_symlink(t.link, SettingsFile());
+    EXPECT_FALSE(DisplaySettings::Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+    EXPECT_EQ(outside.Record(), before) << "something outside the settings folder was touched";
+  }
+}
+
+// No single flipped bit of a good settings file changes a setting without a word: each
+// either leaves the settings as they were or is found (and the file kept aside).
+TEST_F(SettingsTest, NoFlippedBitChangesASettingUnnoticed) {
+  const DisplaySettings good{true, false};
+  const std::string text = good.ToText();
+  int unnoticed = 0;
+  for (size_t bit = 0; bit < text.size() * 8; ++bit) {
+    std::string flipped = text;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    Write(SettingsFile(), flipped);
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+      if (e.path().filename().string().rfind(std::string(DisplaySettings::k_FileName) + ".damaged-", 0) == 0)
+        std::filesystem::remove(e.path());
+    DisplaySettings::Load();
+    const bool kept = SaveFile::Exists(SettingsFile() + ".damaged-1");
+    if (!kept && !(DisplaySettings::current() == good)) {
+      ++unnoticed;
+      ADD_FAILURE() << "unnoticed: " << flipped;
+    }
+  }
+  EXPECT_EQ(unnoticed, 0) << "of " << text.size() * 8 << " flips";
 }
 
 TEST_F(SettingsTest, TheSettingsTextRoundTrips) {
   for (const DisplaySettings s : {DisplaySettings{false, false}, DisplaySettings{true, false}, DisplaySettings{false, true},
                                   DisplaySettings{true, true}}) {
     DisplaySettings back{!s.reducedMotion, !s.largeText};
-    std::string why;
-    ASSERT_TRUE(DisplaySettings::Parse(s.ToText(), back, why)) << why;
+    EXPECT_TRUE(DisplaySettings::Parse(s.ToText(), back).empty());
     EXPECT_EQ(back, s);
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/app/Debug.h"
 
 #include "platform/assets/Addressables.h"
@@ -124,11 +127,43 @@ TEST(Assets, LoadByReferenceAndByLabel) {
   auto all = Addressables::LoadAssetsAsync<Theme>("themeData", [&](Theme* t) { seen.push_back(t->name()); });
   std::vector<std::string> chars;
   auto cats = Addressables::LoadAssetsAsync<GameObject>("characters", [&](GameObject* g) { chars.push_back(g->name()); });
+  // The same assets looked up at once, in the same order (tools check names against them).
+  std::vector<std::string> peeked;
+  for (Object* o : Addressables::PeekLabel("themeData")) peeked.push_back(o->name());
+  EXPECT_EQ(peeked, (std::vector<std::string>{"Day", "Night"}));
+  EXPECT_TRUE(Addressables::PeekLabel("nothing").empty());
   e.Frame(1 / 30.f);
   EXPECT_EQ(load.result(), day);
   EXPECT_TRUE(all.isDone());
   EXPECT_EQ(seen, (std::vector<std::string>{"Day", "Night"}));
   EXPECT_EQ(chars, (std::vector<std::string>{"Cat"}));
+}
+
+// A completion callback must not keep its own request alive: a request still on its way when
+// the loader goes (the program ends while the shop's rows load) frees the operation and
+// everything the callback holds; one that completes hands the callback its result.
+TEST(Assets, ACompletionCallbackNeverKeepsItsRequestAlive) {
+  for (const bool completes : {true, false}) {
+    SCOPED_TRACE(completes ? "completed" : "dropped before completing");
+    std::weak_ptr<int> held;
+    std::weak_ptr<AsyncOperation> request;
+    std::string delivered;
+    {
+      Engine e;
+      Addressables::RegisterTemplate("row", GameObject::CreateTemplate("Row"));
+      auto payload = std::make_shared<int>(7);
+      held = payload;
+      auto op = Addressables::InstantiateAsync("row");
+      op.OnCompleted([payload, &delivered](AsyncOperationHandle<GameObject> done) {
+        delivered = done.result() ? done.result()->name() : "null";
+      });
+      request = op.operation()->weak_from_this();
+      if (completes) e.Frame(1 / 30.f);
+    }
+    EXPECT_EQ(delivered, completes ? "Row" : "");
+    EXPECT_TRUE(request.expired());
+    EXPECT_TRUE(held.expired());
+  }
 }
 
 TEST(Assets, ReleaseInstanceDestroysItWithItsChildren) {

@@ -1,6 +1,7 @@
-// What the file side guards against: changed bytes (the integrity trailer), files too large
-// to be a save, links and things that are not files at the save's place, and saves that fail
-// (the player and the tools must learn why).
+// What the file side guards against: changed bytes (the integrity trailer, and a trailer cut
+// short), files too large to be a save, links and things that are not files at the save's
+// place (a link is followed only to a file of the data folder), and saves that fail (the
+// player and the tools must learn why).
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include "progress/SaveTestSupport.h"
 #include "progress/SaveTrailer.h"
+#include "support/OutsideTargets.h"
 
 namespace {
 
@@ -75,11 +77,12 @@ TEST_F(SaveIntegrity, ATrailerThatDoesNotMatchIsDamageAndOlderFilesStillRead) {
   for (int i = 0; i < 4; ++i)
     lengthLikeTail.push_back(static_cast<uint8_t>(record.size() >> (8 * i)));
   for (int i = 0; i < 4; ++i) lengthLikeTail.push_back(0xAA);
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"intact", file, Status::Loaded, ""},
       {"no trailer", record, Status::Loaded, ""},
-      {"an older record's tail", legacyTail, Status::Loaded, ""},
-      {"a tail that looks like a length", lengthLikeTail, Status::Loaded, ""},
+      // Without a trailer the record must end the file: anything after it is damage.
+      {"an older record's tail", legacyTail, Status::Damaged, "after the record"},
+      {"a tail that looks like a length", lengthLikeTail, Status::Damaged, "after the record"},
       {"checksum changed", with(end - 1, file[end - 1] ^ 0x80), Status::Damaged, "checksum"},
       {"record changed", with(4, file[4] + 1), Status::Damaged, "checksum"},
       {"length changed", with(end - 8, file[end - 8] + 1), Status::Damaged, "trailer"},
@@ -91,11 +94,21 @@ TEST_F(SaveIntegrity, ATrailerThatDoesNotMatchIsDamageAndOlderFilesStillRead) {
        }(),
        Status::Damaged, "trailer"},
   };
+  // A trailer cut short by 1 to 11 bytes, with or without a changed record (a flip that
+  // reads perfectly well): the bytes left of the trailer are damage. Cut off exactly, the
+  // file reads as one without a trailer (start-up then prefers a backup that has one).
+  for (size_t cut = 1; cut <= SaveTrailer::k_Size; ++cut) {
+    Bytes b(file.begin(), file.end() - static_cast<std::ptrdiff_t>(cut));
+    const bool whole = cut == SaveTrailer::k_Size;
+    cases.push_back({"trailer cut short", b, whole ? Status::Loaded : Status::Damaged, "after the record"});
+    b[4] ^= 0x01;
+    if (!whole) cases.push_back({"trailer cut short, record changed", b, Status::Damaged, "after the record"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlayerData p;
     const SaveReadResult r = ParseFile(c.bytes, p);
-    EXPECT_EQ(r.status, c.status) << r.error;
+    EXPECT_EQ(r.status, c.status) << c.bytes.size() << " bytes: " << r.error;
     if (c.status == Status::Damaged) {
       EXPECT_NE(r.error.find(c.mention), std::string::npos) << r.error;
     } else {
@@ -171,14 +184,53 @@ TEST_F(SaveIntegrity, ASaveThroughALinkReplacesTheTargetBesideIt) {
   EXPECT_EQ(Created().coins, 1234);
   EXPECT_TRUE(std::filesystem::is_symlink(savePath()));
   EXPECT_EQ(ReadBytes(target + ".damaged-1"), (Bytes{12, 0, 0}));
+}
 
-  // A loop of links is an error, never a crash or a file written somewhere else.
-  std::filesystem::remove(savePath());
-  std::filesystem::create_symlink("save.bin", savePath());
-  PlayerData::DestroyInstance();
-  PlayerData& looped = Created();
-  EXPECT_FALSE(looped.lastSave().ok);
-  EXPECT_TRUE(std::filesystem::is_symlink(savePath()));
+// A link at save.bin to anything but a regular file of the data folder is never followed:
+// the link itself is renamed to save.bin.link-1, the backup beside it is loaded and written
+// to a save.bin of its own, and nothing outside the folder is renamed, created or written
+// (start-up used to rename a link's target and write the save beside it, as root even
+// beside a device; a loop of links started a new game and failed every save). A link made
+// while the game runs makes the saves fail, touching nothing.
+TEST_F(SaveIntegrity, ALinkOutOfTheFolderOrToSomethingElseIsSetAsideAndTheBackupUsed) {
+  testing_support::OutsideTargets outside;
+  ASSERT_TRUE(outside.ok());
+  std::vector<testing_support::OutsideTargets::Target> targets = outside.Targets("save.bin");
+  targets.push_back({"a FIFO in the data folder", "pipe"});
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.what);
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directory(folder.path());
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    RecordSpec backup;
+    backup.coins = 50;
+    WriteBytes(SaveFile::BackupPath(savePath()), WithTrailer(backup.Build()));
+    std::filesystem::create_symlink(t.link, savePath());
+    const std::string before = outside.Record();
+
+    PlayerData::DestroyInstance();
+    PlayerData& p = Created();
+    EXPECT_EQ(p.coins, 50) << "the backup is loaded";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(savePath())));
+    EXPECT_EQ(outside.Record(), before) << "start-up touched something outside the data folder";
+    const std::string kept = savePath() + ".link-1";
+    if (!std::filesystem::is_symlink(kept)) {
+      ADD_FAILURE() << "the link was not set aside";
+      continue;
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(kept), t.link) << "the link itself, as it was";
+    p.coins = 51;
+    EXPECT_TRUE(p.Save());
+    PlayerData::DestroyInstance();
+    EXPECT_EQ(Created().coins, 51);
+
+    std::filesystem::remove(savePath());
+    std::filesystem::create_symlink(t.link, savePath());
+    EXPECT_FALSE(PlayerData::instance()->Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(savePath()));
+    EXPECT_EQ(std::filesystem::status(folder / "pipe").type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(outside.Record(), before) << "something outside the data folder was touched";
+  }
 }
 
 TEST_F(SaveIntegrity, ASaveNeverReplacesWhatIsNotARegularFile) {

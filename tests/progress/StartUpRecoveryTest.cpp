@@ -1,7 +1,8 @@
 // Start-up finds the newest good record whatever the folder holds, and a start killed at any
 // step of a recovery (or of a first start), even again during the next one, loses nothing:
 //   - the cases: a missing or unusable save.bin next to a backup, a complete or a cut
-//     temporary file, an old file, a version no release wrote, a folder in the way;
+//     temporary file, an old file, a version no release wrote, a folder in the way, a
+//     trailer cut short or cut off;
 //   - after each case (and after each kill) the next start loads the expected record, the
 //     unusable files are kept, no temporary file is left, and the next save keeps it all.
 
@@ -28,6 +29,8 @@ Bytes Good(int32_t coins) {
   return WithTrailer(s.Build());
 }
 Bytes Cut(const Bytes& b) { return Bytes(b.begin(), b.begin() + 40); }
+// A game-written file whose last `bytes` bytes (of its trailer) are gone.
+Bytes CutTrailer(const Bytes& b, size_t bytes) { return Bytes(b.begin(), b.end() - static_cast<std::ptrdiff_t>(bytes)); }
 Bytes Versioned(int32_t version) {
   RecordSpec s;
   s.version = version;
@@ -71,8 +74,21 @@ std::vector<Case> Cases() {
       {"damaged save and backup, complete backup copy", damaged, {}, Bytes{12, 0}, Good(40),
        false, 40, {damaged, Bytes{12, 0}}},
       {"good save, leftovers of a killed save", Good(100), Good(120), {}, Good(100), false, 100},
-      {"good save of an older game (no trailer), backup", RecordSpec{}.Build(), {}, Good(50), {},
-       false, 1234},
+      // A record with no trailer beside one with a trailer is taken for a file cut exactly
+      // where its trailer began: the backup is used.
+      {"save without a trailer, backup with one", RecordSpec{}.Build(), {}, Good(50), {}, false, 50,
+       {RecordSpec{}.Build()}},
+      {"good save of an older game (no trailer), backup without one either", RecordSpec{}.Build(), {},
+       Versioned(9), {}, false, 1234},
+      {"trailer cut short, backup", CutTrailer(Good(100), 5), {}, Good(50), {}, false, 50,
+       {CutTrailer(Good(100), 5)}},
+      // Nothing better: the record is read as it stands rather than lost.
+      {"trailer cut short, no backup", CutTrailer(Good(100), 11), {}, {}, {}, false, 100,
+       {CutTrailer(Good(100), 11)}},
+      {"save and backup with their trailers cut short", CutTrailer(Good(100), 1), {}, CutTrailer(Good(50), 3), {},
+       false, 100, {CutTrailer(Good(100), 1), CutTrailer(Good(50), 3)}},
+      {"damaged save, backup with its trailer cut short", damaged, {}, CutTrailer(Good(50), 7), {}, false, 50,
+       {damaged, CutTrailer(Good(50), 7)}},
   };
 }
 
@@ -137,8 +153,10 @@ class StartUpRecovery : public SaveFixture {
     if (c.coins == 0) return;  // a new game: nothing to hold yet
     auto holds = [&](const std::string& path) {
       PlayerData p;
-      return FileExists(path) && std::filesystem::is_regular_file(path) &&
-             ParseFile(ReadBytes(path), p).ok() && p.coins == c.coins;
+      if (!FileExists(path) || !std::filesystem::is_regular_file(path)) return false;
+      const SaveReadResult r = ParseFile(ReadBytes(path), p);
+      // A record read whole behind a cut trailer is one start-up takes when there is no other.
+      return (r.ok() || r.recordRead) && p.coins == c.coins;
     };
     const std::string save = savePath();
     const bool held = holds(save) || holds(SaveFile::BackupPath(save)) ||

@@ -15,6 +15,7 @@
 
 #include "progress/SaveTrailer.h"
 #include "replay/Replay.h"
+#include "support/OutsideTargets.h"
 #include "support/ScratchFolder.h"
 
 using engine::InputEvent;
@@ -302,4 +303,36 @@ TEST(ReplayFile, WritingMakesTheFolderAndNeverReplacesWhatIsNotAFile) {
   EXPECT_FALSE(r.Write(taken, why));
   EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
   EXPECT_TRUE(std::filesystem::is_directory(taken));
+}
+
+// A replay's place holding a link: followed to a file in the replays' folder (the link
+// stays), refused for anything else, and nothing outside the folder is renamed, created or
+// written (the link stays as it is).
+TEST(ReplayFile, WritingFollowsALinkOnlyToAFileOfItsFolder) {
+  testing_support::ScratchFolder folder("alley-replay-links");
+  testing_support::OutsideTargets outside;
+  ASSERT_FALSE(folder.path().empty());
+  ASSERT_TRUE(outside.ok());
+  const Replay r = SomeReplay();
+  const std::string replays = folder.path() + "/replays";
+  std::filesystem::create_directories(replays);
+  const std::string path = replays + "/best.run";
+  std::string why;
+
+  std::filesystem::create_symlink("kept.run", path);
+  ASSERT_TRUE(r.Write(path, why)) << why;
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  Replay back;
+  EXPECT_TRUE(Replay::Read(replays + "/kept.run", back, why)) << why;
+
+  for (const auto& t : outside.Targets("best.run")) {
+    SCOPED_TRACE(t.what);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(t.link, path);
+    const std::string before = outside.Record();
+    EXPECT_FALSE(r.Write(path, why));
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+    EXPECT_EQ(std::filesystem::read_symlink(path), t.link);
+    EXPECT_EQ(outside.Record(), before) << "something outside the replays' folder was touched";
+  }
 }

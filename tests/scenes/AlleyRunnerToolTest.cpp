@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "content/scenes/GameScenes.h"
+#include "progress/DataFolderLock.h"
 #include "support/ScratchFolder.h"
 #include "AppVersion.h"
 
@@ -129,6 +131,54 @@ TEST_F(AlleyRunnerTool, EveryFreshInstallDrawsItsOwnFirstMissions) {
   bool allSame = true;
   for (const std::string& save : saves) allSame = allSame && save == saves[0];
   EXPECT_FALSE(allSame) << "every install started with the same missions";
+}
+
+// The game's own start in a window (off screen here, with no display to show a message box
+// on) refuses to run where it could not keep the player's progress safe, and says why:
+// with no HOME and no XDG_DATA_HOME it saved into the folder it was started in and exited
+// 0; with its data folder in use by another copy of the game both saved over each other.
+// Either way it now exits 1 before anything is written. Everything the runs may write is
+// inside this test's scratch folder: the home folder and the folder the game starts in.
+TEST_F(AlleyRunnerTool, AStartWithoutADataFolderOrWithItInUseWritesNothingAndEndsWithStatusOne) {
+  const std::string home = scratch.path() + "/home";
+  const std::string start = scratch.path() + "/start";
+  const std::string data = home + "/.local/share/alley-runner";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_directories(start);
+  auto startGame = [&](const std::string& env) {
+    // The GL driver keeps memory until exit: no leak check there, as for the window suites.
+    const std::string cmd = "cd '" + start + "' && env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen " +
+                            "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + env +
+                            " timeout 60 '" + tool + "' --seconds 1 >'" + scratch.path() + "/out.txt' 2>'" +
+                            scratch.path() + "/err.txt' </dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto files = [](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+      names.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  EXPECT_EQ(startGame(""), 1);
+  EXPECT_NE(Read("err.txt").find("There is no folder to keep your progress in"), std::string::npos) << Read("err.txt");
+  EXPECT_EQ(files(start), std::vector<std::string>{}) << "nothing in the folder it was started in";
+
+  {
+    DataFolderLock other;  // as another copy of the game holds it
+    std::string why;
+    ASSERT_EQ(other.Take(data, why), DataFolderLock::Result::Held) << why;
+    EXPECT_EQ(startGame("HOME='" + home + "'"), 1);
+    EXPECT_NE(Read("err.txt").find("The data folder " + data + " is in use by another copy of the game"), std::string::npos)
+        << Read("err.txt");
+    EXPECT_EQ(files(data), std::vector<std::string>{DataFolderLock::k_FileName});
+  }
+  // Once the other copy has gone, the game starts and saves there.
+  EXPECT_EQ(startGame("HOME='" + home + "'"), 0) << Read("err.txt");
+  EXPECT_TRUE(std::filesystem::is_regular_file(data + "/save.bin"));
+  EXPECT_EQ(files(start), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -75,6 +76,16 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
 }
 
+// A 64-point window without sound or set-up lines, taking the desktop's folders.
+SdlBackendOptions SmallQuietWindow() {
+  SdlBackendOptions o;
+  o.window.width = 64;
+  o.window.height = 64;
+  o.audio = false;
+  o.verbose = false;
+  return o;
+}
+
 // The desktop's folders, under a scratch home: made when missing, named without a trailing
 // slash, the settings apart from the progress.
 TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing) {
@@ -84,18 +95,38 @@ TEST(BackendDataPathTest, TheDataAndSettingsFoldersAreTheDesktopsMadeWhenMissing
   ::setenv("XDG_DATA_HOME", (home.path() + "/data/").c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
   Engine engine;
-  SdlBackendOptions o;
-  o.window.width = 64;
-  o.window.height = 64;
-  o.audio = false;
-  o.verbose = false;
-  SdlBackend backend(engine, o);
+  SdlBackend backend(engine, SmallQuietWindow());
   if (backend.displayUnavailable()) GTEST_SKIP() << backend.error();
   ASSERT_TRUE(backend.ok()) << backend.error();
   EXPECT_EQ(Application::persistentDataPath(), home.path() + "/data/alley-runner");
   EXPECT_EQ(Application::configPath(), home.path() + "/.config/alley-runner");
   EXPECT_TRUE(std::filesystem::is_directory(Application::persistentDataPath()));
   EXPECT_TRUE(std::filesystem::is_directory(Application::configPath()));
+}
+
+// Without a data folder (no HOME and no XDG_DATA_HOME) the backend opens nothing, sets no
+// folder and says why: the game used to open and save into the folder it was started in.
+TEST(BackendDataPathTest, WithoutADataFolderNothingOpens) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"HOME", "", false}, {"XDG_DATA_HOME", "", false}};
+  for (Saved& v : saved) {
+    if (const char* now = std::getenv(v.name)) v = {v.name, now, true};
+    ::unsetenv(v.name);
+  }
+  {
+    Engine engine;
+    const std::string before = Application::persistentDataPath();
+    SdlBackend backend(engine, SmallQuietWindow());
+    EXPECT_FALSE(backend.ok());
+    EXPECT_TRUE(backend.dataFolderUnavailable()) << backend.error();
+    EXPECT_FALSE(backend.window().isOpen());
+    EXPECT_EQ(Application::persistentDataPath(), before);
+  }
+  for (const Saved& v : saved)
+    if (v.set) ::setenv(v.name, v.value.c_str(), 1);
 }
 
 // A one-second 440 Hz tone.

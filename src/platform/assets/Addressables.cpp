@@ -121,6 +121,17 @@ Object* Addressables::Peek(std::string_view key) {
   return it == C().entries.end() ? nullptr : it->second.object();
 }
 
+std::vector<Object*> Addressables::PeekLabel(std::string_view label) {
+  std::vector<const Entry*> found;
+  for (const auto& [key, e] : C().entries)
+    if (std::find(e.labels.begin(), e.labels.end(), label) != e.labels.end()) found.push_back(&e);
+  std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  std::vector<Object*> objects;
+  for (const Entry* e : found)
+    if (Object* o = e->object()) objects.push_back(o);
+  return objects;
+}
+
 // ---- requests ----
 
 AsyncOperationHandle<GameObject> Addressables::InstantiateAsync(const std::string& key,

@@ -42,6 +42,9 @@ class Addressables {
   static bool Contains(std::string_view key);
   // Direct synchronous lookup, for content and tools; game code uses the requests below.
   static Object* Peek(std::string_view key);
+  // Every template and data asset carrying `label`, in registration order (as a label load
+  // delivers them), looked up at once.
+  static std::vector<Object*> PeekLabel(std::string_view label);
 
   // ---- requests (game) ----
   static AsyncOperationHandle<GameObject> InstantiateAsync(const std::string& key,

@@ -27,10 +27,14 @@ class AsyncOperationHandle {
   // Null until done, and null when the request failed.
   T* result() const { return m_Op ? dynamic_cast<T*>(m_Op->resultObject()) : nullptr; }
   AsyncOperation* operation() const { return m_Op.get(); }
+  // The callback lives in the operation until it completes, so it holds no reference to
+  // the operation itself (that would be a cycle, never freed when the request is dropped
+  // unfinished): the handle it gets is rebuilt from the completing operation.
   void OnCompleted(std::function<void(AsyncOperationHandle<T>)> cb) const {
     if (!m_Op) return;
-    auto op = m_Op;
-    m_Op->OnCompleted([op, cb](AsyncOperation&) { cb(AsyncOperationHandle<T>(op)); });
+    m_Op->OnCompleted([cb = std::move(cb)](AsyncOperation& done) {
+      cb(AsyncOperationHandle<T>(std::static_pointer_cast<AssetOperation>(done.shared_from_this())));
+    });
   }
 
   bool await_ready() const noexcept { return isDone(); }

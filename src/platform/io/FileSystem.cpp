@@ -24,14 +24,6 @@ FileState& S() {
   return s;
 }
 
-const char* Kind(mode_t m) {
-  if (S_ISDIR(m)) return "a folder";
-  if (S_ISFIFO(m)) return "a FIFO";
-  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
-  if (S_ISSOCK(m)) return "a socket";
-  return "not a plain file";
-}
-
 bool Fail(FileSystem::ReadError& e, FileSystem::ReadStatus status, std::string detail, uint64_t size = 0) {
   e.status = status;
   e.detail = std::move(detail);
@@ -73,7 +65,7 @@ bool ReadFromFiles(const std::string& path, std::vector<uint8_t>& out, FileSyste
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Fail(error, Status::CannotRead, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return Fail(error, Status::NotAFile, Kind(st.st_mode));
+  if (!S_ISREG(st.st_mode)) return Fail(error, Status::NotAFile, FileSystem::KindOf(st.st_mode));
   if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes)
     return Fail(error, Status::TooLarge, {}, static_cast<uint64_t>(st.st_size));
   out.reserve(static_cast<size_t>(st.st_size));
@@ -95,6 +87,14 @@ bool ReadFromFiles(const std::string& path, std::vector<uint8_t>& out, FileSyste
 }  // namespace
 
 // ---- ReadAll ----
+
+const char* FileSystem::KindOf(unsigned mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
 
 bool FileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out, ReadError& error, size_t maxBytes) {
   out.clear();

@@ -46,6 +46,10 @@ class FileSystem {
 
   static constexpr size_t k_DefaultMaxBytes = 64u << 20;
 
+  // What a file system entry of this kind (stat's st_mode) is, for a reason: "a folder",
+  // "a FIFO", "a device", "a socket", else "not a plain file".
+  static const char* KindOf(unsigned mode);
+
   // The whole file at `path` into `out` (cleared first); false with `error` filled. At most
   // `maxBytes` are ever read.
   static bool ReadAll(const std::string& path, std::vector<uint8_t>& out, ReadError& error,

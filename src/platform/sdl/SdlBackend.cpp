@@ -78,28 +78,29 @@ void SdlBackend::LocateDataFolder() {
   FileSystem::SetDataFolder(folder);
 }
 
-void SdlBackend::SetDesktopFolders() {
+bool SdlBackend::SetDesktopFolders(std::string& why) {
 #if defined(__ANDROID__)
-  if (char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner")) {
-    std::string path = pref;
-    SDL_free(pref);
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-    Application::SetPersistentDataPath(path);
-    Application::SetConfigPath(path);
-  } else {
-    Debug::LogWarning(std::string("No data folder from SDL: ") + SDL_GetError());
+  char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner");
+  if (!pref) {
+    why = std::string("SDL gives no folder for the game's files: ") + SDL_GetError();
+    return false;
   }
+  std::string path = pref;
+  SDL_free(pref);
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  Application::SetPersistentDataPath(path);
+  Application::SetConfigPath(path);
+  return true;
 #else
   const DesktopFolders folders = DesktopFolders::For(kDataName);
-  std::string why;
-  if (DesktopFolders::Make(folders.data, why))
-    Application::SetPersistentDataPath(folders.data);
-  else
-    Debug::LogWarning("No data folder: " + why);
-  if (DesktopFolders::Make(folders.config, why))
+  if (!DesktopFolders::Make(folders.data, why)) return false;
+  Application::SetPersistentDataPath(folders.data);
+  std::string settingsWhy;
+  if (DesktopFolders::Make(folders.config, settingsWhy))
     Application::SetConfigPath(folders.config);
   else
-    Debug::LogWarning("No settings folder: " + why);
+    Debug::LogWarning("No settings folder (" + settingsWhy + "): the settings are kept beside the progress.");
+  return true;
 #endif
 }
 
@@ -155,6 +156,12 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   // The mouse acts as a touch by itself (SdlInputRouter); SDL must not add touches of its own.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The player's folders before anything else: without a data folder nothing opens.
+  if (m_Options.setDataPath && !SetDesktopFolders(m_Error)) {
+    m_Error = "no data folder: " + m_Error;
+    m_NoDataFolder = true;
+    return;
+  }
   SkipUnreachableWayland();
   // Read when the video driver starts; the player's environment still decides.
   ::setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
@@ -196,7 +203,6 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();
 
-  if (m_Options.setDataPath) SetDesktopFolders();
   // SDL_OpenURL hands the address to the platform's opener as an argument, never to a shell.
   Application::SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 

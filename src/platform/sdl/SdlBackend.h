@@ -76,6 +76,13 @@ class SdlBackend {
   // folder, or in the build folder. The constructor calls it; a program without a window may
   // call it first.
   static void LocateDataFolder();
+  // Sets Application's persistent data and settings folders to the desktop's (made when
+  // missing; a phone's SDL_GetPrefPath), without a window. False with the reason, and no
+  // folder set or made, when there is no data folder (no HOME and no XDG_DATA_HOME, or no
+  // pref path): the game must then not start, or it would save wherever it was started.
+  // A settings folder that cannot be had leaves the settings beside the save. The
+  // constructor calls it first thing (setDataPath) and fails without it.
+  static bool SetDesktopFolders(std::string& why);
   static constexpr const char* kDataName = "alley-runner";
   // The name the desktop knows the game by (its desktop entry, com.example.alley_runner.desktop):
   // the window's class on X11 and its app id on Wayland, so the desktop shows the entry's
@@ -89,6 +96,8 @@ class SdlBackend {
   bool ok() const { return m_Ok; }
   // True when no display could be opened at all (no X server): tests skip then.
   bool displayUnavailable() const { return m_NoDisplay; }
+  // True when setDataPath found no data folder (SetDesktopFolders); nothing was opened.
+  bool dataFolderUnavailable() const { return m_NoDataFolder; }
   const std::string& error() const { return m_Error; }
 
   // Runs until the window is closed or Application::Quit is called: sends the quit moment,
@@ -131,7 +140,6 @@ class SdlBackend {
   double lastDrawSeconds() const { return m_LastDrawSeconds; }
 
  private:
-  void SetDesktopFolders();
   void RecallPlacement();
   void KeepPlacement();
   void SetFocus(bool focused);
@@ -151,6 +159,7 @@ class SdlBackend {
   bool m_SdlInit = false;
   bool m_Ok = false;
   bool m_NoDisplay = false;
+  bool m_NoDataFolder = false;
   bool m_Quit = false;
   bool m_QuitSent = false;
   bool m_Focused = true;
