@@ -34,6 +34,7 @@
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/RunRecorder.h"
+#include "support/HeadlessReplay.h"
 #include "support/ScratchFolder.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
@@ -155,12 +156,7 @@ class ReplayRunTest : public testing::TestWithParam<Case> {
           player = parts.player;
         };
     SceneManager::SetBuildList(std::move(list));
-    ReplayScene::Request request;
-    request.path = path;
-    request.followRecordedScreen = true;
-    request.realTime = false;
-    ReplayScene::SetRequest(request);
-    SceneManager::LoadScene(ReplayScene::kSceneName);
+    testing_support::LoadReplayForCheck(path);
     EXPECT_NE(player, nullptr);
     if (!player) return {};
     const int limit = static_cast<int>(player->replay().frameCount()) + 900;

@@ -64,6 +64,19 @@ class ReplayScenes : public testing::Test {
     PlayerData::instance()->licenceAccepted = true;
     ASSERT_TRUE(PlayerData::instance()->Save());
   }
+  // From the loadout, a run of `seconds` quit from the pause menu: replays/last.run.
+  void PlayARunAndQuit(int seconds) {
+    SaveWith(true);
+    SceneManager::LoadScene(RunnerScene::kSceneName);
+    ASSERT_TRUE(RunScript(host, "wait-for text \"Run!\" 5\n"
+                                "tap \"Run!\"\n"
+                                "wait-for state Game 1\n"
+                                "wait " + std::to_string(seconds) + "\n"
+                                "key Escape\n"
+                                "wait-for text \"Quit the run\" 1\n"
+                                "tap \"Quit the run\"\n"
+                                "wait-for state Loadout 2"));
+  }
   std::string save() const { return folder.path() + "/save.bin"; }
   std::string best() const { return folder.path() + "/replays/best.run"; }
 
@@ -201,16 +214,7 @@ TEST_F(ReplayScenes, TheBestRunIsWatchedFromTheResultScreenAndTheLeaderboard) {
 }
 
 TEST_F(ReplayScenes, OnAFasterScreenTheReplayKeepsTheRecordingsPace) {
-  SaveWith(true);
-  SceneManager::LoadScene(RunnerScene::kSceneName);
-  ASSERT_TRUE(RunScript(host, R"(wait-for text "Run!" 5
-                                 tap "Run!"
-                                 wait-for state Game 1
-                                 wait 12
-                                 key Escape
-                                 wait-for text "Quit the run" 1
-                                 tap "Quit the run"
-                                 wait-for state Loadout 2)"));
+  PlayARunAndQuit(12);
   ReplayScene::Watch(folder.path() + "/replays/last.run", RunnerScene::kSceneName);
   host.Frame();
   ASSERT_EQ(ActiveScene(), ReplayScene::kSceneName);
@@ -239,16 +243,7 @@ TEST_F(ReplayScenes, OnAFasterScreenTheReplayKeepsTheRecordingsPace) {
 // version of the game (whose runs could begin with a slide the run before left under way)
 // says where it is from too.
 TEST_F(ReplayScenes, AReplayThatGoesItsOwnWaySaysSoAndWhereItIsFrom) {
-  SaveWith(true);
-  SceneManager::LoadScene(RunnerScene::kSceneName);
-  ASSERT_TRUE(RunScript(host, R"(wait-for text "Run!" 5
-                                 tap "Run!"
-                                 wait-for state Game 1
-                                 wait 6
-                                 key Escape
-                                 wait-for text "Quit the run" 1
-                                 tap "Quit the run"
-                                 wait-for state Loadout 2)"));
+  PlayARunAndQuit(6);
   Replay recorded;
   std::string why;
   ASSERT_TRUE(Replay::Read(folder.path() + "/replays/last.run", recorded, why)) << why;

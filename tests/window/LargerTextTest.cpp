@@ -4,7 +4,7 @@
 // label's rectangle runs into a button beside it ("100%" ran into the volume rows' "+");
 // the missions panel's texts grow.
 
-#include <gtest/gtest.h>
+#include "WindowFixture.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,22 +39,16 @@ using namespace engine;
 
 namespace {
 
-class LargerTextTest : public ::testing::Test {
+class LargerTextTest : public window_test::WindowTest {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
+    windowWidth = 1280;
+    windowHeight = 720;
+    WindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Application::SetPersistentDataPath(folder.path());
-    SdlBackendOptions o;
-    o.window.width = 1280;
-    o.window.height = 720;
-    o.window.title = "larger text";
-    o.audio = false;
-    o.setDataPath = false;
-    o.verbose = false;
-    backend = std::make_unique<SdlBackend>(engine, o);
-    if (backend->displayUnavailable()) GTEST_SKIP() << "no display to open a window on: " << backend->error();
-    ASSERT_TRUE(backend->ok()) << backend->error();
-    if (!backend->renderer().font().loaded()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!m_Backend->renderer().font().loaded()) GTEST_SKIP() << "DejaVu Sans is not installed";
     SceneManager::SetBuildList({{"Base", [] {
                                    GameObject* cam = GameObject::Create("Camera");
                                    cam->setTag("MainCamera");
@@ -62,16 +56,12 @@ class LargerTextTest : public ::testing::Test {
                                  }}});
     SceneManager::LoadScene("Base");
     PlayerData::Create();
-    engine.System<UiSystem>().setTextScale(DisplaySettings::k_LargeTextScale);
-  }
-  void Frame() {
-    backend->PumpEvents();
-    backend->RunFrame(1 / 30.0f);
+    m_Engine->System<UiSystem>().setTextScale(DisplaySettings::k_LargeTextScale);
   }
   // The widest run DejaVu draws of the item's text at its size, as the painter lays it out:
   // a line, or a word of a wrapped label (lines break at spaces there).
   float DrawnWidth(const UiDrawItem& item) {
-    FontAtlas& font = backend->renderer().font();
+    FontAtlas& font = m_Backend->renderer().font();
     const int px = FontAtlas::NormaliseSize(item.fontSize);
     float widest = 0, width = 0;
     uint32_t prev = 0;
@@ -94,14 +84,12 @@ class LargerTextTest : public ::testing::Test {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
   }
   const UiDrawItem* ItemOf(const Text* t) {
-    for (const UiDrawItem& it : engine.System<UiSystem>().drawList())
+    for (const UiDrawItem& it : m_Engine->System<UiSystem>().drawList())
       if (it.kind == UiDrawItem::Kind::Text && it.graphic == t->id()) return &it;
     return nullptr;
   }
 
   testing_support::ScratchFolder folder{"alley-larger-text"};
-  Engine engine;
-  std::unique_ptr<SdlBackend> backend;
 };
 
 TEST_F(LargerTextTest, TheSettingsLabelsStayInsideTheirRectanglesAndClearOfTheButtons) {

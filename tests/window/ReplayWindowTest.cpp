@@ -23,6 +23,7 @@
 #include "progress/PlayerData.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
+#include "support/HeadlessReplay.h"
 #include "support/ScratchFolder.h"
 #include "track/TrackManager.h"
 
@@ -140,12 +141,7 @@ class ReplayWindowTest : public WindowTest {
     Screen::SetSize(1080, 1920);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
-    ReplayScene::Request request;
-    request.path = path;
-    request.followRecordedScreen = true;
-    request.realTime = false;
-    ReplayScene::SetRequest(request);
-    SceneManager::LoadScene(ReplayScene::kSceneName);
+    testing_support::LoadReplayForCheck(path);
     ReplayPlayer* player = nullptr;
     std::vector<GameObject*> roots;
     SceneManager::GetActiveScene()->GetRootGameObjects(roots);
