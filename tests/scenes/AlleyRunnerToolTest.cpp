@@ -119,7 +119,8 @@ TEST_F(AlleyRunnerTool, EveryFreshInstallDrawsItsOwnFirstMissions) {
     std::filesystem::create_directories(home);
     const std::string env = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home +
                             "/config' XDG_STATE_HOME='" + home + "/state' SDL_VIDEODRIVER=offscreen " +
-                            "SDL_AUDIODRIVER=dummy ";
+                            // The GL driver keeps memory until exit: no leak check there.
+                            "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 ";
     const int status = RunWith(env, "--seconds 0.2");
     if (status == 1 && Read("err.txt").find("could not open") != std::string::npos)
       GTEST_SKIP() << "no off-screen window here: " << Read("err.txt");
