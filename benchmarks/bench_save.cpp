@@ -42,11 +42,11 @@ void Fill(PlayerData& p) {
                    {ConsumableType::SCORE_MULTIPLAYER, 2},
                    {ConsumableType::INVINCIBILITY, 1},
                    {ConsumableType::EXTRALIFE, 3}};
-  p.characters = {"Alley Tom", "Rubbish Raccoon", "Trash Cat", "Bin Bandit", "Lane Runner"};
+  p.characters = {"Alley Tom", "Rascal Raccoon", "Test Runner", "Second Runner", "Third Runner"};
   p.usedCharacter = 2;
-  p.characterAccessories = {"Alley Tom:Party Hat", "Alley Tom:Smart Specs",
-                            "Rubbish Raccoon:Safety Helmet", "Trash Cat:Scarf"};
-  p.themes = {"Day", "NightTime", "Snowfall", "Harbour"};
+  p.characterAccessories = {"Alley Tom:Party Hat", "Alley Tom:Red Scarf",
+                            "Rascal Raccoon:Baseball Cap", "Rascal Raccoon:Backpack"};
+  p.themes = {"Day", "Night", "Test Theme", "Second Theme"};
   p.usedTheme = 1;
   p.highscores.clear();
   for (int i = 0; i < 10; ++i) p.InsertScore(10000 - i * 731, "Player " + std::to_string(i));

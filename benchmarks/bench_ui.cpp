@@ -122,7 +122,7 @@ void BuildShop(int rows) {
   field->gameObject()->AddComponent<Image>();
   auto* input = field->gameObject()->AddComponent<InputField>();
   input->textComponent = AddLabel(field->transform(), "");
-  input->setText("Trash Cat");
+  input->setText("Test Runner");
 
   GameObject::Create("FPS")->AddComponent<Label>();
 }

@@ -4,9 +4,12 @@
 # it for about a minute from the checked-in seeds; then the same for fuzz_save_folder, the
 # start-up decision over a folder of save files. Any crash, leak, out-of-memory or
 # timeout fails the script (libFuzzer exits non-zero and leaves the input in the build
-# folder). The seeds in fuzz/corpus/ are only read; new inputs go to a scratch folder.
+# folder). The seeds in fuzz/corpus/ are only read; new inputs go to a scratch folder. First
+# the seeds are checked against the script that writes them (fuzz/corpus/make-seeds.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+python3 fuzz/corpus/make-seeds.py --check
 
 build=build-fuzz
 seconds=${FUZZ_SECONDS:-60}

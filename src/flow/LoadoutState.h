@@ -137,7 +137,7 @@ class LoadoutState final : public AState, public LoadoutControls {
 
   // Read by tests and tools.
   ConsumableType powerupToUse() const { return m_Run->powerupToUse; }
-  engine::GameObject* characterModel() const { return m_Character.get(); }
+  engine::GameObject* characterModel() const { return m_Character->get(); }
   bool isLoadingCharacter() const { return m_Run->loadingCharacter; }
   const std::vector<int32_t>& ownedAccessories() const { return m_OwnedAccesories; }
   int32_t usedAccessoryCursor() const { return m_Run->usedAccessory; }

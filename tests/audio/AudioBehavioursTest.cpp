@@ -11,7 +11,6 @@
 #include "audio/CountdownSound.h"
 #include "audio/DistanceRolloff.h"
 #include "audio/MusicPlayer.h"
-#include "content/audio/GameAudio.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
@@ -19,7 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "support/ScratchFolder.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 using namespace audio_test;
@@ -28,27 +27,20 @@ namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-class AudioBehaviours : public ::testing::Test {
+class AudioBehaviours : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
-    Debug::ClearLines();
+    EngineTest::SetUp();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
-  // A music player with the game's mixer and no stems.
+  // A music player with a mixer and no stems.
   MusicPlayer* Player() {
     MusicPlayer* p = GameObject::Create("MusicPlayer")->AddComponent<MusicPlayer>();
-    p->mixer = GameAudio::MakeMixer();
+    p->mixer = TestMixer();
     return p;
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e.Frame(kDt);
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(AudioBehaviours, RoutingTakesTheGroupOfExactlyThatName) {

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the audio tests: test clips whose level can be read back out of the mixed
-// output, and measurements of that output (the headless mixer's capture).
+// Helpers of the audio tests: a small mixer, test clips whose level can be read back out of
+// the mixed output, and measurements of that output (the headless mixer's capture).
 
 #include <cmath>
 #include <numbers>
@@ -8,12 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "audio/MusicPlayer.h"
 #include "platform/audio/AudioCapture.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace audio_test {
 
 constexpr int kRate = 48000;  // the headless mixer's rate
+
+// A mixer of the game's shape: "Music" and "SFX" under the master group, "Player" under
+// "SFX"; the music player's three volumes exposed on the master group, "Music" and "SFX".
+inline engine::AudioMixerPtr TestMixer() {
+  engine::AudioMixerPtr mixer = engine::AudioMixer::Create("TestMixer");
+  engine::AudioMixerGroup* master = mixer->masterGroup().get();
+  engine::AudioMixerGroupPtr music = mixer->AddGroup("Music", master);
+  engine::AudioMixerGroupPtr effects = mixer->AddGroup("SFX", master);
+  mixer->AddGroup("Player", effects.get());
+  mixer->ExposeParameter(MusicPlayer::k_MasterVolumeName, master);
+  mixer->ExposeParameter(MusicPlayer::k_MusicVolumeName, music.get());
+  mixer->ExposeParameter(MusicPlayer::k_MasterSFXVolumeName, effects.get());
+  return mixer;
+}
 
 // A mono sine of `hz` (a whole number of cycles in `seconds`, so it loops cleanly) at
 // amplitude `amp`.

@@ -13,7 +13,6 @@
 #include "audio/AudioTestSupport.h"
 #include "audio/MusicPlayer.h"
 #include "audio/VolumeScale.h"
-#include "content/audio/GameAudio.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/audio/AudioListener.h"
@@ -23,7 +22,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
-#include "support/ScratchFolder.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 using namespace audio_test;
@@ -37,16 +36,12 @@ constexpr float kUnset = PlayerData::k_UnsetVolume;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-class MusicPlayerTest : public ::testing::Test {
+class MusicPlayerTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
+    EngineTest::SetUp();
     Application::SetTargetFrameRate(-1);
-    Debug::SetEchoToStderr(false);
-    Debug::ClearLines();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
 
   // A music player with four stems of sines (kHz) heard from kStarting, on a mixer whose
   // levels are authored at -3, -6 and -9 dB. The stems' sources go straight to the output,
@@ -96,9 +91,6 @@ class MusicPlayerTest : public ::testing::Test {
     PlayerData::Create();
     return PlayerData::instance()->*field;
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(MusicPlayerTest, StemsStartTogetherSilentThenOnlyTheFirstLayersSound) {
@@ -270,12 +262,12 @@ TEST_F(MusicPlayerTest, SliderDecibelsReachTheOutput) {
   } cases[] = {{0.0f, -80.0f, 0.0f}, {0.5f, -40.0f, 0.01f}, {1.0f, 0.0f, 1.0f}};
   GameObject* go = GameObject::Create("MusicPlayer");
   MusicPlayer* p = go->AddComponent<MusicPlayer>();
-  p->mixer = GameAudio::MakeMixer();
+  p->mixer = TestMixer();
   p->maxVolume = 1.0f;
   AudioSource* s = GameObject::Create("Stem", go->transform())->AddComponent<AudioSource>();
   s->playOnAwake = false;
   s->loop = true;
-  s->outputAudioMixerGroup = p->mixer->FindGroup(GameAudio::kMusicGroup);
+  s->outputAudioMixerGroup = p->mixer->FindGroup("Music");
   p->stems.push_back({s, Sine(kHz[0]), 0.0f});
   Frames(3);
   for (const auto& c : cases) {

@@ -20,8 +20,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/RecordingObstacle.h"
 #include "support/RunnerFixture.h"
-#include "track/Obstacle.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
 
@@ -29,27 +29,8 @@ using namespace runner_test;
 
 namespace {
 
-// An obstacle that counts its hits.
-class RecordingObstacle final : public Obstacle {
-  ENGINE_COMPONENT(RecordingObstacle)
- public:
-  int impacts = 0;
-  engine::Task Spawn(engine::Handle<TrackSegment>, float) override { co_return; }
-  void Impacted() override { ++impacts; }
-  std::string_view className() const override { return "RecordingObstacle"; }
-};
-
 class RunnerBotTest : public RunnerFixture {
  protected:
-  // A recording obstacle in `lane`, `ahead` units in front of the body, on the road.
-  RecordingObstacle* PlaceObstacle(int lane, float ahead) {
-    GameObject* go = GameObject::Create("Block");
-    go->setLayer(CharacterCollider::k_ObstacleLayerIndex);
-    go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
-    go->AddComponent<engine::BoxCollider>(Vector3(0, 0.5f, 0), Vector3(0.8f, 1.0f, 0.3f))->setIsTrigger(true);
-    OnTheRoad(go);
-    return go->AddComponent<RecordingObstacle>();
-  }
   void SetUp() override { RunnerContent::Register(); }
   // The runner scene with the autopilot and the tally added while it is built.
   void Start(int32_t trackSeed) {

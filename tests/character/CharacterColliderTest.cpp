@@ -7,43 +7,24 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "character/Consumable.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Shader.h"
 #include "progress/PlayerData.h"
+#include "support/RecordingObstacle.h"
 #include "support/RunnerFixture.h"
+#include "support/TestPowerup.h"
 #include "track/Coin.h"
 #include "track/CurvedWorld.h"
-#include "track/Obstacle.h"
 #include "track/TrackManager.h"
-#include "track/TrackSegment.h"
 
 using namespace runner_test;
 
 namespace {
 
-// A power-up kind for the tests (the real kinds come with the power-ups).
-class TestBoost final : public Consumable {
-  ENGINE_COMPONENT(TestBoost)
- public:
-  ConsumableType GetConsumableType() const override { return ConsumableType::COIN_MAG; }
-  std::string GetConsumableName() const override { return "Boost"; }
-  int GetPrice() const override { return 1; }
-  int GetPremiumCost() const override { return 0; }
-};
-
-// An obstacle that records its hits.
-class RecordingObstacle final : public Obstacle {
-  ENGINE_COMPONENT(RecordingObstacle)
- public:
-  int impacts = 0;
-  engine::Task Spawn(engine::Handle<TrackSegment>, float) override { co_return; }
-  void Impacted() override { ++impacts; }
-  std::string_view className() const override { return "RecordingObstacle"; }
-};
+using testing_support::TestPowerup;
 
 class ColliderTest : public RunnerFixture {
  protected:
@@ -52,23 +33,6 @@ class ColliderTest : public RunnerFixture {
     RunUntilMoving();
   }
   float Blink() const { return engine::Shader::GetGlobalFloat("_BlinkingValue"); }
-
-  // An object on `layer` with a trigger box on the road, `ahead` units in front of the body.
-  GameObject* PlaceBox(const std::string& name, int layer, int lane, float ahead, Vector3 center,
-                       Vector3 size) {
-    GameObject* go = GameObject::Create(name);
-    go->setLayer(layer);
-    go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
-    go->AddComponent<engine::BoxCollider>(center, size)->setIsTrigger(true);
-    OnTheRoad(go);
-    return go;
-  }
-  // A recording obstacle in `lane`, a standing-height box 0.3 deep.
-  RecordingObstacle* PlaceObstacle(int lane, float ahead) {
-    GameObject* go = PlaceBox("Block", CharacterCollider::k_ObstacleLayerIndex, lane, ahead,
-                              {0, 0.5f, 0}, {0.8f, 1.0f, 0.3f});
-    return go->AddComponent<RecordingObstacle>();
-  }
   // A copy of a collectible template (from the pool for fishbones), `ahead` in `lane`.
   GameObject* PlaceCollectible(bool premium, int lane, float ahead) {
     GameObject* go = premium ? engine::Instantiate(static_cast<GameObject*>(engine::Addressables::Peek("Premium")))
@@ -252,11 +216,12 @@ TEST_F(ColliderTest, APowerUpPickupBecomesActiveAndASecondOneOnlyRestartsIt) {
   Start();
   auto place = [&](float ahead) {
     GameObject* go = PlaceBox("Boost", CharacterCollider::k_PowerupLayerIndex, 1, ahead, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
-    auto* boost = go->AddComponent<TestBoost>();
+    auto* boost = go->AddComponent<TestPowerup>();
+    boost->label = "Boost";
     boost->duration = 10.0f;
     return boost;
   };
-  TestBoost* first = place(1.5f);
+  TestPowerup* first = place(1.5f);
   ASSERT_TRUE(RunUntil([&] { return controller->consumables().size() == 1; }, 60));
   EXPECT_EQ(controller->consumables()[0].get(), first);
   EXPECT_FALSE(first->gameObject()->activeSelf());
@@ -264,7 +229,7 @@ TEST_F(ColliderTest, APowerUpPickupBecomesActiveAndASecondOneOnlyRestartsIt) {
   Frames(20);
   const float before = first->timeActive();
   ASSERT_GT(before, 0.3f);
-  engine::Handle<TestBoost> second = place(1.5f);
+  engine::Handle<TestPowerup> second = place(1.5f);
   ASSERT_TRUE(RunUntil([&] { return first->timeActive() < before; }, 60));
   Frame();
   EXPECT_FALSE(second);

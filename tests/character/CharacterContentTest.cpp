@@ -118,7 +118,7 @@ TEST_F(CharacterContentTest, ARunWearsTheSavedCharacterAndAccessoryOrFallsBackTo
   const Case cases[] = {
       {{AlleyTom::kName, Raccoon::kName}, 1, 1, Raccoon::kName, 1},
       {{AlleyTom::kName}, 0, 0, AlleyTom::kName, 0},
-      {{"Ghost Cat", AlleyTom::kName}, 0, 1, AlleyTom::kName, -1},  // a name the game no longer has
+      {{"Test Runner", AlleyTom::kName}, 0, 1, AlleyTom::kName, -1},  // a name the game no longer has
       {{AlleyTom::kName}, 4, 0, AlleyTom::kName, 0},  // an index past the list: read back as the first
   };
   for (const Case& c : cases) {

@@ -14,48 +14,25 @@
 #include "character/ExtraLife.h"
 #include "character/Invincibility.h"
 #include "character/Score2Multiplier.h"
-#include "content/runner/PowerupTemplates.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "progress/PlayerData.h"
+#include "support/RecordingObstacle.h"
 #include "support/RunnerFixture.h"
 #include "track/Coin.h"
-#include "track/Obstacle.h"
 #include "track/Pooler.h"
 #include "track/TrackManager.h"
-#include "track/TrackSegment.h"
 
 using namespace runner_test;
 
 namespace {
 
-// An obstacle that counts its hits.
-class RecordingObstacle final : public Obstacle {
-  ENGINE_COMPONENT(RecordingObstacle)
- public:
-  int impacts = 0;
-  engine::Task Spawn(engine::Handle<TrackSegment>, float) override { co_return; }
-  void Impacted() override { ++impacts; }
-  std::string_view className() const override { return "RecordingObstacle"; }
-};
-
 class PowerupTest : public RunnerFixture {
  protected:
-  // A recording obstacle in `lane`, `ahead` units in front of the body: a standing-height
-  // trigger box 0.3 deep on the road.
-  RecordingObstacle* PlaceObstacle(int lane, float ahead) {
-    GameObject* go = GameObject::Create("Block");
-    go->setLayer(CharacterCollider::k_ObstacleLayerIndex);
-    go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
-    go->AddComponent<engine::BoxCollider>(Vector3(0, 0.5f, 0), Vector3(0.8f, 1.0f, 0.3f))->setIsTrigger(true);
-    OnTheRoad(go);
-    return go->AddComponent<RecordingObstacle>();
-  }
   // A run at its start, the track stopped so the rig stands still (the run state still
   // ticks the power-ups).
   void Standing() {
@@ -235,18 +212,25 @@ TEST_F(PowerupTest, WhenInvincibilityEndsTheOtherPowerupsSoundPlaysAgain) {
 }
 
 TEST_F(PowerupTest, ActivationEffectsSitOnTheBodyAndGoWhenDone) {
-  PowerupTemplates::Register();
+  // Effect templates: a system that plays when shown, looping or a burst of one second.
+  for (const bool loop : {true, false}) {
+    const char* name = loop ? "LoopingEffect" : "BurstEffect";
+    auto* ps = GameObject::CreateTemplate(name)->AddComponent<engine::ParticleSystem>();
+    ps->main.loop = loop;
+    ps->main.duration = 1.0f;
+    ps->playOnAwake = true;
+    engine::Addressables::RegisterTemplate(name, ps->gameObject());
+  }
   Build(true);
   RunUntilMoving();
   struct Case {
     const char* powerup;
     bool loops;  // a looping effect goes when the power-up ends, a burst when it is over
   };
-  for (const Case& c : {Case{PowerupTemplates::kMagnet, true}, Case{PowerupTemplates::kLife, false}}) {
+  for (const Case& c : {Case{"Magnet", true}, Case{"Life", false}}) {
     SCOPED_TRACE(c.powerup);
-    auto* tmpl = static_cast<GameObject*>(engine::Addressables::Peek(c.powerup));
-    auto* p = engine::Instantiate(tmpl)->GetComponent<Consumable>();
-    p->duration = c.loops ? 0.5f : 3.0f;
+    Consumable* p = c.loops ? static_cast<Consumable*>(Make<CoinMagnet>(0.5f)) : Make<ExtraLife>(3.0f);
+    p->ActivatedParticleReference = engine::AssetReference(c.loops ? "LoopingEffect" : "BurstEffect");
     controller->UseConsumable(p);
     Frames(3);
     engine::ParticleSystem* effect = nullptr;

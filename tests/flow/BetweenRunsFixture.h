@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "character/CharacterInputController.h"
 #include "character/Consumable.h"
 #include "character/ConsumableDatabase.h"
-#include "character/CharacterInputController.h"
 #include "content/runner/RunnerScene.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -25,6 +25,7 @@
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
 #include "support/RunnerFixture.h"
+#include "support/TestPowerup.h"
 #include "track/TrackManager.h"
 
 namespace between_runs_test {
@@ -32,16 +33,7 @@ namespace between_runs_test {
 using namespace runner_test;
 using engine::GameObject;
 
-// A power-up that does nothing but be of its kind.
-class TestPowerup final : public Consumable {
-  ENGINE_COMPONENT(TestPowerup)
- public:
-  ConsumableType kind = ConsumableType::COIN_MAG;
-  ConsumableType GetConsumableType() const override { return kind; }
-  std::string GetConsumableName() const override { return "Kind " + std::to_string(static_cast<int>(kind)); }
-  int GetPrice() const override { return 100; }
-  int GetPremiumCost() const override { return 0; }
-};
+using testing_support::TestPowerup;
 
 class BetweenRunsFixture : public RunnerFixture {
  protected:
@@ -50,7 +42,9 @@ class BetweenRunsFixture : public RunnerFixture {
     for (int k = 1; k < static_cast<int>(ConsumableType::MAX_COUNT); ++k) {
       GameObject* t = GameObject::CreateTemplate("Powerup" + std::to_string(k));
       auto* p = t->AddComponent<TestPowerup>();
-      p->kind = static_cast<ConsumableType>(k);
+      p->type = static_cast<ConsumableType>(k);
+      p->label = "Kind " + std::to_string(k);
+      p->price = 100;
       p->icon = engine::Sprite::Create(nullptr, engine::Rect(0, 0, 1, 1));
       powerups[k] = p;
     }

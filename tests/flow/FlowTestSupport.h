@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +13,11 @@
 #include "character/ConsumableDatabase.h"
 #include "flow/AState.h"
 #include "flow/GameManager.h"
-#include "platform/app/Application.h"
-#include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "progress/PlayerData.h"
+#include "support/EngineTest.h"
+#include "support/TestPowerup.h"
 #include "track/ThemeDatabase.h"
 
 namespace flow_test {
@@ -58,32 +57,10 @@ class JournalState : public AState {
   }
 };
 
-class TestConsumable : public Consumable {
-  ENGINE_COMPONENT(TestConsumable)
- public:
-  ConsumableType type = ConsumableType::COIN_MAG;
-  ConsumableType GetConsumableType() const override { return type; }
-  std::string GetConsumableName() const override { return "Test"; }
-  int GetPrice() const override { return 1; }
-  int GetPremiumCost() const override { return 0; }
-};
+using TestConsumable = testing_support::TestPowerup;
 
-class FlowFixture : public ::testing::Test {
+class FlowFixture : public testing_support::EngineTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/alley-flow-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_Folder = pattern;
-    engine::Application::SetPersistentDataPath(m_Folder);
-    engine::Debug::SetEchoToStderr(false);
-    engine::Debug::ClearLines();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_Folder, ec);
-    engine::Debug::SetEchoToStderr(true);
-  }
-
   JournalState* AddState(engine::GameObject* on, const std::string& name) {
     auto* s = on->AddComponent<JournalState>();
     s->stateName = name;
@@ -112,13 +89,11 @@ class FlowFixture : public ::testing::Test {
   }
   void Activate() { managerObject->SetActive(true); }
 
-  engine::Engine engine;
   Journal journal;
   engine::GameObject* managerObject = nullptr;
   std::vector<JournalState*> stateByName;
   TestConsumable* magnetTemplate = nullptr;
   std::unique_ptr<ConsumableDatabase> database;
-  std::string m_Folder;
 };
 
 }  // namespace flow_test

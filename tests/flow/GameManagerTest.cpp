@@ -23,7 +23,7 @@ TEST_F(GameManagerTest, EnablingLoadsProgressAndPowerUpsThenEntersTheFirstState)
 
   EXPECT_EQ(GameManager::instance(), m);
   ASSERT_NE(PlayerData::instance(), nullptr);
-  EXPECT_TRUE(SaveFile::Exists(m_Folder + "/save.bin"));
+  EXPECT_TRUE(SaveFile::Exists(data / "save.bin"));
   ASSERT_NE(SaveFailureNotice::instance(), nullptr) << "a failed save would be shown";
   EXPECT_FALSE(SaveFailureNotice::instance()->isShowing());
   EXPECT_EQ(ConsumableDatabase::GetConsumbale(ConsumableType::COIN_MAG), magnetTemplate);
@@ -34,8 +34,8 @@ TEST_F(GameManagerTest, EnablingLoadsProgressAndPowerUpsThenEntersTheFirstState)
   EXPECT_EQ(m->FindState("Nope"), nullptr);
 
   // Only the top is ticked, once per frame.
-  engine.Frame(1 / 30.f);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(stateByName[0]->ticks, 2);
   EXPECT_EQ(stateByName[1]->ticks, 0);
 }
@@ -86,7 +86,7 @@ TEST_F(GameManagerTest, AnUnknownNameIsAnErrorAndChangesNothing) {
   EXPECT_TRUE(Debug::Logged(LogLevel::Error, "Can't find the state named Bar"));
   EXPECT_TRUE(journal.lines.empty());
   EXPECT_EQ(m->topState(), stateByName[0]);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(stateByName[0]->ticks, 1) << "the current state goes on running";
 }
 
@@ -105,10 +105,10 @@ TEST_F(GameManagerTest, ATransitionAskedForInATickCompletesWithinIt) {
   GameManager* m = MakeManager({"Loadout", "Game"});
   Activate();
   stateByName[0]->switchOnTick = "Game";
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(m->topState(), stateByName[1]);
   EXPECT_EQ(stateByName[1]->ticks, 0) << "the new top ticks from the next frame";
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(stateByName[1]->ticks, 1);
 }
 
@@ -119,7 +119,7 @@ TEST_F(GameManagerTest, WithNoStatesNothingIsEnteredButProgressAndPowerUpsLoad) 
   EXPECT_EQ(GameManager::instance(), m);
   EXPECT_NE(PlayerData::instance(), nullptr);
   EXPECT_NE(ConsumableDatabase::GetConsumbale(ConsumableType::COIN_MAG), nullptr);
-  engine.Frame(1 / 30.f);  // ticks nothing, and does not crash
+  e.Frame(1 / 30.f);  // ticks nothing, and does not crash
   EXPECT_TRUE(journal.lines.empty());
 }
 

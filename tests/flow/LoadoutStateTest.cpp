@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "character/Character.h"
-#include "content/runner/AlleyTom.h"
 #include "flow/LimitedLengthRun.h"
 #include "flow/SingleLifeRun.h"
 #include "menus/Leaderboard.h"
@@ -215,8 +214,8 @@ TEST_F(LoadoutStateTest, TheChosenChallengeIsHandedToTheRunAndTheNextRunIsNormal
 }
 
 TEST_F(LoadoutStateTest, OneCharacterLoadsAtATimeAndTheShownOneIsTheSelectedOne) {
-  GameObject* twin = AlleyTom::BuildTemplate();
-  twin->GetComponent<Character>()->characterName = "Twin";
+  GameObject* twin = GameObject::CreateTemplate("Twin");  // a second character, bare
+  twin->AddComponent<Character>()->characterName = "Twin";
   engine::Addressables::RegisterTemplate("Twin", twin, {"characters"});
   BuildMenus(true, 0, [](PlayerData& p) { p.characters = {"Alley Tom", "Twin"}; });
   ASSERT_TRUE(UntilReady());

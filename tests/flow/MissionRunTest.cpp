@@ -1,14 +1,14 @@
-// Missions in a real run (the runner scene, the real hurdle and barricade): the barriers the
-// character jumps are found under it by the physics world, a mission completed during the
-// run is named on the run screen, and the progress is in the save once the run is over.
+// Missions in a run (the runner scene with the fixture's own obstacles: "LowBar" across every
+// lane, "Barrier" in one): the barriers the character jumps are found under it by the
+// physics world, a mission completed during the run is named on the run screen, and the
+// progress is in the save once the run is over.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "content/runner/CharacterRig.h"
-#include "content/track/ObstacleTemplates.h"
+#include "character/CharacterCollider.h"
 #include "flow/BetweenRunsFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
@@ -21,10 +21,6 @@ namespace {
 
 class MissionRunTest : public BetweenRunsFixture {
  protected:
-  void SetUp() override {
-    BetweenRunsFixture::SetUp();
-    ObstacleTemplates::Register();
-  }
   // `name` in `lane`, `ahead` units in front of the body, on the road.
   GameObject* Place(const char* name, int lane, float ahead) {
     auto* tmpl = static_cast<GameObject*>(engine::Addressables::Peek(name));
@@ -38,7 +34,7 @@ class MissionRunTest : public BetweenRunsFixture {
   void JumpOver(GameObject* obstacle, float lead = 0.25f) {
     auto gap = [&] {
       return obstacle->GetComponentInChildren<engine::BoxCollider>()->bounds().min().z - BodyZ() -
-             CharacterRig::kBoxSize.z / 2;
+             body->collider()->size().z / 2;
     };
     ASSERT_TRUE(RunUntil([&] { return gap() <= track->speed() * lead; }, 300));
     SwipeUp();
@@ -58,15 +54,15 @@ TEST_F(MissionRunTest, BarriersJumpedAcrossEveryLaneCountOnceEach) {
   });
   IntoRun();
   const int lives = controller->currentLife();
-  JumpOver(Place(ObstacleTemplates::kHurdle, 1, 8.0f));
+  JumpOver(Place("LowBar", 1, 8.0f));
   EXPECT_FLOAT_EQ(Mission(0)->progress, 1.0f);
   // A barricade in one lane jumped over counts nothing.
-  JumpOver(Place(ObstacleTemplates::kBarricade, controller->currentLane(), 8.0f));
+  JumpOver(Place("Barrier", controller->currentLane(), 8.0f));
   EXPECT_FLOAT_EQ(Mission(0)->progress, 1.0f);
-  JumpOver(Place(ObstacleTemplates::kHurdle, 1, 8.0f));
+  JumpOver(Place("LowBar", 1, 8.0f));
   EXPECT_FLOAT_EQ(Mission(0)->progress, 2.0f);
   // A barricade in the next lane, run past without a jump, is not jumped over.
-  GameObject* beside = Place(ObstacleTemplates::kBarricade, 0, 6.0f);
+  GameObject* beside = Place("Barrier", 0, 6.0f);
   (void)beside;
   Frames(40);
   EXPECT_FLOAT_EQ(Mission(0)->progress, 2.0f);

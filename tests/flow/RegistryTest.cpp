@@ -42,14 +42,14 @@ class RegistryTest : public FlowFixture {
     return c;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(1 / 30.f);
+    for (int i = 0; i < n; ++i) e.Frame(1 / 30.f);
   }
 };
 
 TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
   ThemeData* day = AddTheme("day", "Day", 0);
   AddTheme("day2", "Day", 99);
-  ThemeData* night = AddTheme("night", "NightTime", 500);
+  ThemeData* night = AddTheme("night", "Night", 500);
   AddTheme("other", "Unlabelled", 1, {"somethingElse"});
   EXPECT_EQ(ThemeDatabase::dictionnary(), nullptr);
   EXPECT_EQ(ThemeDatabase::GetThemeData("Day"), nullptr) << "before any load";
@@ -61,12 +61,12 @@ TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
   Frames(3);
   EXPECT_TRUE(ThemeDatabase::loaded());
   EXPECT_EQ(ThemeDatabase::GetThemeData("Day"), day);
-  EXPECT_EQ(ThemeDatabase::GetThemeData("NightTime"), night);
+  EXPECT_EQ(ThemeDatabase::GetThemeData("Night"), night);
   EXPECT_EQ(ThemeDatabase::GetThemeData("Unlabelled"), nullptr);
   EXPECT_EQ(ThemeDatabase::GetThemeData("Nope"), nullptr);
   ASSERT_EQ(ThemeDatabase::dictionnary()->size(), 2u);
   EXPECT_EQ(ThemeDatabase::dictionnary()->at(0).first, "Day") << "in catalog order";
-  EXPECT_EQ(ThemeDatabase::dictionnary()->at(1).first, "NightTime");
+  EXPECT_EQ(ThemeDatabase::dictionnary()->at(1).first, "Night");
 
   // A later load changes nothing, even with new assets in the catalog.
   AddTheme("late", "Late", 3);
@@ -77,7 +77,7 @@ TEST_F(RegistryTest, ThemesLoadOnceByLabelAndTheFirstOfANameWins) {
 
 TEST_F(RegistryTest, CharactersLoadOnceAndLabelledObjectsWithoutACharacterAreSkipped) {
   Character* tom = AddCharacter("Alley Tom");
-  Character* raccoon = AddCharacter("Rubbish Raccoon");
+  Character* raccoon = AddCharacter("Rascal Raccoon");
   engine::GameObject* prop = engine::GameObject::CreateTemplate("Prop");
   Addressables::RegisterTemplate("Prop", prop, {"characters"});
   EXPECT_EQ(CharacterDatabase::GetCharacter("Alley Tom"), nullptr) << "before any load";
@@ -88,7 +88,7 @@ TEST_F(RegistryTest, CharactersLoadOnceAndLabelledObjectsWithoutACharacterAreSki
   Frames(3);
   EXPECT_TRUE(CharacterDatabase::loaded());
   EXPECT_EQ(CharacterDatabase::GetCharacter("Alley Tom"), tom);
-  EXPECT_EQ(CharacterDatabase::GetCharacter("Rubbish Raccoon"), raccoon);
+  EXPECT_EQ(CharacterDatabase::GetCharacter("Rascal Raccoon"), raccoon);
   EXPECT_EQ(CharacterDatabase::dictionary()->size(), 2u);
   EXPECT_EQ(CharacterDatabase::GetCharacter("Prop"), nullptr);
 }
@@ -163,15 +163,15 @@ TEST_F(RegistryTest, APowerUpRunsOutAfterItsDuration) {
   auto* c = engine::GameObject::Create("Live")->AddComponent<TestConsumable>();
   c->duration = 0.1f;
   EXPECT_TRUE(c->active());
-  engine.Frame(0.05f);
+  e.Frame(0.05f);
   c->Tick(nullptr);
   EXPECT_TRUE(c->active());
   EXPECT_FLOAT_EQ(c->timeActive(), 0.05f);
   c->ResetTime();
   EXPECT_EQ(c->timeActive(), 0.0f);
-  engine.Frame(0.06f);
+  e.Frame(0.06f);
   c->Tick(nullptr);
-  engine.Frame(0.06f);
+  e.Frame(0.06f);
   c->Tick(nullptr);
   EXPECT_FALSE(c->active());
 }
@@ -216,21 +216,21 @@ TEST_F(RegistryTest, TheTaskHostIsMadeOnFirstUseKeptAcrossLoadsAndGoneWhenDisabl
   EXPECT_EQ(CoroutineHandler::instance(), h) << "one host";
   int frames = 0;
   CoroutineHandler::StartStaticCoroutine(CountFrames(&frames));
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   engine::SceneManager::LoadScene("B");
-  engine.Frame(1 / 30.f);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(CoroutineHandler::instance(), h) << "survives the scene load";
   EXPECT_EQ(frames, 4) << "and its task goes on";
 
   engine::Handle<CoroutineHandler> old(h);
   h->gameObject()->SetActive(false);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(frames, 4) << "a disabled host runs nothing";
   EXPECT_EQ(old.get(), nullptr) << "it destroyed itself";
   CoroutineHandler* again = CoroutineHandler::instance();
   ASSERT_NE(again, nullptr);
-  engine.Frame(1 / 30.f);
+  e.Frame(1 / 30.f);
   EXPECT_EQ(engine::GameObject::Find("CoroutineHandler"), again->gameObject());
 }
 

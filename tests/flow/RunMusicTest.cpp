@@ -1,11 +1,11 @@
-// The music a run starts with: the selected theme's own first layer when it has one (the
-// night street's beat), the run state's otherwise, and always the run state's in a
-// tutorial run or with a selection the save cannot hold.
+// The music a run starts with: the selected theme's own first layer when it has one (here
+// the night's beat), the run state's otherwise, and always the run state's in a tutorial
+// run or with a selection the save cannot hold.
 
 #include <gtest/gtest.h>
 
-#include "content/track/NightTheme.h"
-#include "content/track/TrackContent.h"
+#include <memory>
+
 #include "flow/CoroutineHandler.h"
 #include "flow/GameState.h"
 #include "platform/app/Application.h"
@@ -21,15 +21,23 @@
 
 namespace {
 
-TEST(RunMusic, TheNightStreetBringsItsOwnBeat) {
+// A theme registered where the registry looks for themes; `beat` may be null.
+void AddTheme(const char* name, engine::AudioClipPtr beat) {
+  auto theme = std::make_unique<ThemeData>(name);
+  theme->themeName = name;
+  theme->gameTheme = std::move(beat);
+  engine::Addressables::Register<ThemeData>(name, std::move(theme), {"themeData"});
+}
+
+TEST(RunMusic, ASelectedThemeWithItsOwnBeatBringsIt) {
   testing_support::ScratchFolder folder{"alley-music"};
   engine::Engine e;
   engine::Debug::SetEchoToStderr(false);
   engine::Application::SetPersistentDataPath(folder.path());
-  TrackContent::Register();
   const engine::AudioClipPtr day = engine::AudioClip::Create("RunBeat", 100, 2, 32000);
   const engine::AudioClipPtr night = engine::AudioClip::Create("NightBeat", 100, 2, 32000);
-  dynamic_cast<ThemeData*>(engine::Addressables::Peek(NightTheme::kThemeKey))->gameTheme = night;
+  AddTheme("Day", nullptr);
+  AddTheme("Night", night);
   CoroutineHandler::StartStaticCoroutine(ThemeDatabase::LoadDatabase());
   for (int i = 0; i < 5 && !ThemeDatabase::loaded(); ++i) e.Frame(1.0f / 30.0f);
   ASSERT_TRUE(ThemeDatabase::loaded());

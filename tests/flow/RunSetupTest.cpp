@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "progress/PlayerData.h"
+#include "support/TestPowerup.h"
 #include "support/TrackFixture.h"
 #include "track/TrackManager.h"
 #include "track/TrackSegment.h"
@@ -29,15 +30,6 @@ namespace {
 
 class RunSetupTest : public RunFixture {};
 
-// A power-up kind for the teardown: only its type matters.
-class CarriedMagnet final : public Consumable {
-  ENGINE_COMPONENT(CarriedMagnet)
- public:
-  ConsumableType GetConsumableType() const override { return ConsumableType::COIN_MAG; }
-  std::string GetConsumableName() const override { return "Magnet"; }
-  int GetPrice() const override { return 750; }
-  int GetPremiumCost() const override { return 0; }
-};
 
 TEST_F(RunSetupTest, AFreshRunPutsTheCharacterUnderTheBodyAndTheCameraUnderTheRig) {
   Build();
@@ -94,7 +86,7 @@ TEST_F(RunSetupTest, EndTearsTheRunDownAndGivesAnUnusedPowerUpBack) {
   RunUntilMoving();
   Frames(10);
   GameObject* carried = GameObject::Create("Magnet");
-  controller->inventory = carried->AddComponent<CarriedMagnet>();
+  controller->inventory = carried->AddComponent<testing_support::TestPowerup>();  // a magnet
   PlayerData* player = PlayerData::instance();
   const int stock = player->consumables[ConsumableType::COIN_MAG];
   std::vector<engine::Handle<TrackSegment>> segments = track->segments();

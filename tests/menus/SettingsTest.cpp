@@ -41,6 +41,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
+#include "support/FakeLoadout.h"
 #include "support/OutsideTargets.h"
 #include "support/ScratchFolder.h"
 #include "track/CurvedWorld.h"
@@ -49,13 +50,7 @@ namespace {
 
 using engine::GameObject;
 
-class TestLoadout final : public engine::Behaviour, public LoadoutControls {
-  ENGINE_COMPONENT(TestLoadout)
- public:
-  int refreshed = 0, unequipped = 0;
-  void Refresh() override { ++refreshed; }
-  void UnequipPowerup() override { ++unequipped; }
-};
+using testing_support::FakeLoadout;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -199,7 +194,7 @@ TEST_F(SettingsTest, DeletingTheProgressKeepsTheOldSaveAside) {
   pd->InsertScore(900, "Tom");
   pd->licenceAccepted = true;
   ASSERT_TRUE(pd->Save());
-  TestLoadout* loadout = GameObject::Create("Loadout")->AddComponent<TestLoadout>();
+  FakeLoadout* loadout = GameObject::Create("Loadout")->AddComponent<FakeLoadout>();
   SettingPopup* popup = Popup();
   popup->loadoutState = loadout;
   popup->Open();
@@ -406,7 +401,7 @@ TEST_F(SettingsTest, TheTermsNoticeShowsUntilAccepted) {
     engine::Application::ClearQuitRequest();
     GameObject* notice = GameObject::Create("Notice");
     GameObject* host = GameObject::Create("Licence");
-    TestLoadout* behind = GameObject::Create("Behind")->AddComponent<TestLoadout>();
+    FakeLoadout* behind = GameObject::Create("Behind")->AddComponent<FakeLoadout>();
     LicenceDisplayer* licence = host->AddComponent<LicenceDisplayer>();
     licence->notice = notice;
     licence->blockWhileShown = {behind};

@@ -43,7 +43,9 @@
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFile.h"
+#include "support/FakeLoadout.h"
 #include "support/ScratchFolder.h"
+#include "support/TestPowerup.h"
 #include "track/ThemeData.h"
 
 namespace {
@@ -53,27 +55,9 @@ using engine::Button;
 using engine::GameObject;
 using engine::Text;
 
-// A power-up kind with authored name and prices.
-class TestPowerup final : public Consumable {
-  ENGINE_COMPONENT(TestPowerup)
- public:
-  ConsumableType type = ConsumableType::NONE;
-  std::string label;
-  int price = 0, premium = 0;
-  ConsumableType GetConsumableType() const override { return type; }
-  std::string GetConsumableName() const override { return label; }
-  int GetPrice() const override { return price; }
-  int GetPremiumCost() const override { return premium; }
-};
+using testing_support::TestPowerup;
 
-// Stands in for the loadout: counts its refreshes.
-class TestLoadout final : public engine::Behaviour, public LoadoutControls {
-  ENGINE_COMPONENT(TestLoadout)
- public:
-  int refreshed = 0, unequipped = 0;
-  void Refresh() override { ++refreshed; }
-  void UnequipPowerup() override { ++unequipped; }
-};
+using testing_support::FakeLoadout;
 
 struct Good {
   const char* name;
@@ -118,12 +102,12 @@ class ShopTest : public ::testing::Test {
     }
     Addressables::Register<ConsumableDatabase>("ConsumableDatabase", std::move(db));
 
-    // "Ghost" is registered under another key: the model loaded by its name is missing.
+    // "Test Runner" is registered under another key: the model loaded by its name is missing.
     // "Plain" has no accessories, so it gets no header.
     Character("Alley Tom", "Alley Tom", {0, 0}, {{"Party Hat", 2000, 0}, {"Diamond Shades", 0, 10}});
     Character("Raccoon", "Raccoon", {3000, 0}, {{"Baseball Cap", 1500, 0}});
     Character("Plain", "Plain", {500, 0}, {});
-    Character("GhostModel", "Ghost", {100, 0}, {{"Ghost Hood", 100, 0}});
+    Character("TestRunnerModel", "Test Runner", {100, 0}, {{"Test Hood", 100, 0}});
 
     GameObject* road = GameObject::CreateTemplate("Road");
     Addressables::RegisterTemplate("Road", road);
@@ -231,8 +215,8 @@ TEST_F(ShopTest, PurchaseTable) {
       {"owned, and affordable again", "Characters", "Alley Tom", 9000, 9, false, "Owned", false, false, 9000, 9},
       {"a theme for both prices", "Themes", "Night", 2500, 6, true, "Buy", false, false, 0, 1},
       {"owned theme", "Themes", "Day", 9000, 9, false, "Owned", false, false, 9000, 9},
-      {"character template missing", "Characters", "Ghost", 9000, 9, false, "Unavailable", false, false, 9000, 9},
-      {"its accessory too", "Accessories", "Ghost Hood", 9000, 9, false, "Unavailable", false, false, 9000, 9},
+      {"character template missing", "Characters", "Test Runner", 9000, 9, false, "Unavailable", false, false, 9000, 9},
+      {"its accessory too", "Accessories", "Test Hood", 9000, 9, false, "Unavailable", false, false, 9000, 9},
       {"theme segment missing", "Themes", "Broken", 9000, 9, false, "Unavailable", false, false, 9000, 9},
   };
   for (const Case& c : cases) {
@@ -287,7 +271,7 @@ TEST_F(ShopTest, PurchaseTable) {
     if (tab == "Characters") held = Has(pd->characters, c.good);
     if (tab == "Themes") held = Has(pd->themes, c.good);
     if (tab == "Accessories")
-      held = Has(pd->characterAccessories, std::string(c.good == std::string("Ghost Hood") ? "Ghost:" : "Alley Tom:") + c.good);
+      held = Has(pd->characterAccessories, std::string(c.good == std::string("Test Hood") ? "Test Runner:" : "Alley Tom:") + c.good);
     const bool ownedBefore = std::string(c.caption) == "Owned";
     EXPECT_EQ(held, c.buyable || ownedBefore);
 
@@ -307,7 +291,7 @@ TEST_F(ShopTest, ARefusedPurchaseSaysWhyAndTakesNothing) {
   struct Case {
     const char* good;
     const char* why;
-  } cases[] = {{"Ghost", "\"Ghost\" cannot be bought: its template \"Ghost\" is not in the game"},
+  } cases[] = {{"Test Runner", "\"Test Runner\" cannot be bought: its template \"Test Runner\" is not in the game"},
                {"Alley Tom", "\"Alley Tom\" cannot be bought: it is owned already"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.good);
@@ -358,7 +342,7 @@ TEST_F(ShopTest, AccessoriesAreGroupedAndRowsNeverDouble) {
   ShopUI* ui = OpenShop();
   Open(ui, "Accessories");
   const std::vector<std::string> grouped = {"Alley Tom:header", "Party Hat",  "Diamond Shades",
-                                            "Raccoon:header",   "Baseball Cap", "Ghost:header", "Ghost Hood"};
+                                            "Raccoon:header",   "Baseball Cap", "Test Runner:header", "Test Hood"};
   EXPECT_EQ(Names(ui), grouped);
   ui->OpenAccessoriesList();
   backend.RunFrames(2);
@@ -373,7 +357,7 @@ TEST_F(ShopTest, AccessoriesAreGroupedAndRowsNeverDouble) {
   ui->OpenCharacterList();
   ui->OpenCharacterList();
   backend.RunFrames(3);
-  EXPECT_EQ(Names(ui), (std::vector<std::string>{"Alley Tom", "Raccoon", "Plain", "Ghost"}));
+  EXPECT_EQ(Names(ui), (std::vector<std::string>{"Alley Tom", "Raccoon", "Plain", "Test Runner"}));
 }
 
 // A row template that cannot be made: the list's warning names it, the list shows no row,
@@ -394,7 +378,7 @@ TEST_F(ShopTest, ARowThatCannotBeMadeIsSkippedWithAWarning) {
 // Closing unloads the shop and refreshes the loadout when it is the top screen; from
 // any other screen (the result screen) nothing is refreshed.
 TEST_F(ShopTest, ClosingRefreshesTheLoadoutOnlyWhenItIsOnTop) {
-  TestLoadout* loadout = GameObject::Create("Loadout")->AddComponent<TestLoadout>();
+  FakeLoadout* loadout = GameObject::Create("Loadout")->AddComponent<FakeLoadout>();
   for (bool onTop : {true, false}) {
     SCOPED_TRACE(onTop);
     LoadoutControls::SetOnTop(onTop ? loadout : nullptr);

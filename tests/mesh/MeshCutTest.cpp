@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/UvSphere.h"
 #include "mesh/MeshCut.h"
+#include "support/TestMeshes.h"
 
 using namespace engine;
 
@@ -61,7 +61,7 @@ int CountSame(const std::vector<Triangle>& list, const Triangle& t) {
 // 16-triangle cap over the 16 cut points. Placed turned, scaled and moved in the world, the
 // counts are the same.
 TEST(MeshCut, CubeThroughItsCentre) {
-  const MeshPtr cube = PrimitiveMeshes::Cube();
+  const MeshPtr cube = testing_support::UnitCube();
   struct Case {
     const char* label;
     Matrix4x4 placement;
@@ -118,8 +118,8 @@ TEST(MeshCut, ProducedTrianglesFaceLikeTheirSourcesAndCapsFaceOut) {
     Vector3 normal, through;
   };
   const Case cases[] = {
-      {"cube, tilted plane", PrimitiveMeshes::Cube(), Matrix4x4(1.0f), {0.3f, 1, 0.2f}, {0.05f, 0.1f, 0}},
-      {"cube placed, steep plane", PrimitiveMeshes::Cube(), math::TRS({1, 2, 3}, math::Euler(30, 45, 10), {1, 2, 0.5f}),
+      {"cube, tilted plane", testing_support::UnitCube(), Matrix4x4(1.0f), {0.3f, 1, 0.2f}, {0.05f, 0.1f, 0}},
+      {"cube placed, steep plane", testing_support::UnitCube(), math::TRS({1, 2, 3}, math::Euler(30, 45, 10), {1, 2, 0.5f}),
        {1, -0.2f, 0.4f}, {1.1f, 2, 3}},
       {"sphere, off centre", UvSphere::Build(24, 12), Matrix4x4(1.0f), {0.2f, 1, -0.1f}, {0, 0.21f, 0}},
       {"ellipsoid placed", UvSphere::Build(16, 9, {0.5f, 0.3f, 0.8f}),
@@ -215,7 +215,7 @@ TEST(MeshCut, CapsCoverTheCutFaceOfASphere) {
 // Bad meshes and planes abandon the cut before anything is produced; a plane running
 // exactly through corners abandons it by the corner rule; a plane beside the mesh misses.
 TEST(MeshCut, AbandonsBadInputAndCornerCutsAndMissesAPlaneBeside) {
-  const MeshPtr cube = PrimitiveMeshes::Cube();
+  const MeshPtr cube = testing_support::UnitCube();
   const std::vector<Vector3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {

@@ -8,7 +8,6 @@
 #include <limits>
 #include <vector>
 
-#include "content/shapes/PrimitiveMeshes.h"
 #include "mesh/Slicer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TestMeshes.h"
 
 using namespace engine;
 
@@ -71,7 +71,7 @@ int Triangles(GameObject* go) { return go->GetComponent<MeshFilter>()->sharedMes
 TEST(Slicer, ARealContactCutsTheCubeIntoTwoTaggedBodies) {
   Engine e;
   Physics::setGravity({0, 0, 0});
-  GameObject* cube = MakeFruit("Cube", {0, 0, 5}, PrimitiveMeshes::Cube());
+  GameObject* cube = MakeFruit("Cube", {0, 0, 5}, testing_support::UnitCube());
   const Handle<GameObject> cubeHandle = cube;  // the pointer dangles once the cut destroys it
   const MaterialPtr skin = cube->GetComponent<MeshRenderer>()->sharedMaterial();
   Slicer* blade = MakeBlade({0, 3, 5});
@@ -137,7 +137,7 @@ TEST(Slicer, CoolDownAndTagsDecideWhichContactsCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Engine e;
-    GameObject* cube = MakeFruit("Cube", {0, 0, 0}, PrimitiveMeshes::Cube(), c.tag);
+    GameObject* cube = MakeFruit("Cube", {0, 0, 0}, testing_support::UnitCube(), c.tag);
     Slicer* blade = MakeBlade({0, 0, c.bladeZ});
     blade->setTimer(c.timer);
     blade->OnCollisionEnter(ContactWith(cube));
@@ -153,7 +153,7 @@ TEST(Slicer, CoolDownAndTagsDecideWhichContactsCut) {
 TEST(Slicer, CutsAgainOnceTheCoolDownHasRunOut) {
   Engine e;
   Physics::setGravity({0, 0, 0});
-  GameObject* cube = MakeFruit("Cube", {0, 0, 0}, PrimitiveMeshes::Cube());
+  GameObject* cube = MakeFruit("Cube", {0, 0, 0}, testing_support::UnitCube());
   Slicer* blade = MakeBlade({0, 0, 0.1f});
   blade->setTimer(0);
   blade->OnCollisionEnter(ContactWith(cube));
@@ -194,7 +194,7 @@ TEST(Slicer, AbandonedCutsLeaveTheObjectWhole) {
       {"no triangles", meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}), 0.1f},
       {"NaN position", meshOf({{-1, 0, 0}, {1, nan, 0}, {0, 1, 0}}, {0, 1, 2}), 0.1f},
       {"no mesh at all", nullptr, 0.1f},
-      {"plane through a face of the cube", PrimitiveMeshes::Cube(), 0.5f},
+      {"plane through a face of the cube", testing_support::UnitCube(), 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -34,6 +34,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "progress/PlayerData.h"
+#include "support/ScenePlay.h"
 #include "support/ScratchFolder.h"
 
 using namespace engine;
@@ -62,11 +63,6 @@ void SetList(int farSteps = 3) {
       {"Far", [] { ++g_Counts->built[2]; GameObject::Create("far-object"); }, "Far away", steps},
       {"main", [] { ++g_Counts->built[3]; GameObject::Create("runner-object"); }},
   });
-}
-
-std::string Active() {
-  Scene* s = SceneManager::GetActiveScene();
-  return s ? s->name() : "";
 }
 
 // Calls `press` in its Update (as a button pressed during a frame would), every frame.
@@ -193,8 +189,8 @@ TEST_F(Navigation, ALoadingSwitchShowsTheScreenFillsTheBarStepByStepAndLoadsOnce
   Frames(1);  // the first press
   EXPECT_TRUE(m.screen->activeSelf());
   EXPECT_EQ(m.caption->text, "Far away");
-  for (int i = 0; i < 10 && Active() == "Menu"; ++i) Frames(1);
-  EXPECT_EQ(Active(), "Far");
+  for (int i = 0; i < 10 && testing_support::ActiveScene() == "Menu"; ++i) Frames(1);
+  EXPECT_EQ(testing_support::ActiveScene(), "Far");
   EXPECT_EQ(counts.built[2], 1) << "one load however often the button was pressed";
   EXPECT_EQ(counts.built[1], 0);
   EXPECT_EQ(counts.prepared, 3) << "each preparation step ran once";
@@ -225,13 +221,13 @@ TEST_F(Navigation, AMissingSceneIsAnErrorLineAndNoSwitch) {
   byName->LoadLevel("Nowhere");
   menu->LoadScene("");
   Frames(3);
-  EXPECT_EQ(Active(), "Menu");
+  EXPECT_EQ(testing_support::ActiveScene(), "Menu");
   EXPECT_EQ(counts.built[0], 1) << "the menu was not built again";
   EXPECT_FALSE(screen->activeSelf()) << "no loading screen for a load that never started";
   EXPECT_EQ(Debug::Count(LogLevel::Error), 4);
   bar->LoadLevel(1);  // a good index after a bad one still loads
   Frames(3);
-  EXPECT_EQ(Active(), "Near");
+  EXPECT_EQ(testing_support::ActiveScene(), "Near");
 }
 
 TEST_F(Navigation, PlainSwitchesHappenAtTheEndOfTheFrameOnce) {
@@ -261,7 +257,7 @@ TEST_F(Navigation, PlainSwitchesHappenAtTheEndOfTheFrameOnce) {
       c.press(target);  // two presses in one frame
     };
     Frames(2);  // the presser starts, then presses
-    EXPECT_EQ(Active(), "Near") << c.how;
+    EXPECT_EQ(testing_support::ActiveScene(), "Near") << c.how;
     EXPECT_EQ(counts.built[1], 1) << c.how << ": one switch, not two builds";
   }
 }
@@ -293,7 +289,7 @@ TEST_F(Navigation, StartGameRecordsTheFirstStartOnlyThenEntersTheRunner) {
     EnterMenu([&start] { start = GameObject::Create("Title")->AddComponent<StartButton>(); });
     start->StartGame();
     Frames(1);
-    EXPECT_EQ(Active(), "main") << "ftueLevel " << c.before;
+    EXPECT_EQ(testing_support::ActiveScene(), "main") << "ftueLevel " << c.before;
     EXPECT_EQ(PlayerData::instance()->ftueLevel, c.before == 0 ? 1 : c.before);
     EXPECT_EQ(savedFtue(), c.savedAfter) << "ftueLevel " << c.before << ": saved only on the first start";
   }
@@ -305,7 +301,7 @@ TEST_F(Navigation, StartGameRecordsTheFirstStartOnlyThenEntersTheRunner) {
   Frames(1);
   ASSERT_NE(PlayerData::instance(), nullptr);
   EXPECT_EQ(savedFtue(), 1);
-  EXPECT_EQ(Active(), "main");
+  EXPECT_EQ(testing_support::ActiveScene(), "main");
 }
 
 // ---- kept objects, frame rate, a loading screen of its own ----
@@ -348,9 +344,9 @@ TEST_F(Navigation, ALoadingSceneLoadsItsOwnSceneBeforeItsFirstFrame) {
     loadingbar1* bar = GameObject::Create("Loader")->AddComponent<loadingbar1>();
     bar->sceneIndex = 1;
   });
-  EXPECT_EQ(Active(), "Menu");
+  EXPECT_EQ(testing_support::ActiveScene(), "Menu");
   Frames(3);
-  EXPECT_EQ(Active(), "Near");
+  EXPECT_EQ(testing_support::ActiveScene(), "Near");
 }
 
 // ---- going back ----
@@ -383,7 +379,7 @@ TEST_F(Navigation, EscapeGoesBackOneLevelOrQuits) {
     Frames(1);
     Input::FeedKey(c.key, false);
     Frames(1);
-    EXPECT_EQ(Active(), c.sceneAfter) << "back to '" << c.backScene << "' blocked " << c.blocked;
+    EXPECT_EQ(testing_support::ActiveScene(), c.sceneAfter) << "back to '" << c.backScene << "' blocked " << c.blocked;
     EXPECT_EQ(Application::quitRequested(), c.quits);
   }
 }

@@ -75,6 +75,15 @@ struct AnimatorFixture : ::testing::Test {
   }
 };
 
+// A constant curve holds its value over its span and on either side of it.
+TEST(AnimationCurve, AConstantCurveHoldsItsValueEverywhere) {
+  const AnimationCurve c = AnimationCurve::Constant(0.5f, 2.0f, -0.2f);
+  ASSERT_EQ(c.length(), 2);
+  EXPECT_FLOAT_EQ(c.keys().front().time, 0.5f);
+  EXPECT_FLOAT_EQ(c.keys().back().time, 2.0f);
+  for (float t : {-1.0f, 0.5f, 1.2f, 2.0f, 9.0f}) EXPECT_FLOAT_EQ(c.Evaluate(t), -0.2f) << t;
+}
+
 TEST(AnimatorHash, IsCrc32AndStable) {
   EXPECT_EQ(Animator::StringToHash("123456789"), static_cast<int>(0xCBF43926u));
   EXPECT_EQ(Animator::StringToHash("Dead"), Animator::StringToHash(std::string("Dead")));

@@ -37,7 +37,7 @@ Vector3 FirstParticle() {
 TEST(FreshEngine, NothingAnEngineChangedReachesTheNext) {
   Debug::SetEchoToStderr(false);
   static Heard tap, diversion;
-  static int opened = 0, loadedHeard = 0;
+  static int opened = 0;
   static Vector3 firstSparks(0);
   const FreshEngineCase cases[] = {
       {"a key held", [] { Input::FeedKey(KeyCode::A, true); }, [] { return !Input::GetKey(KeyCode::A); }},
@@ -71,14 +71,6 @@ TEST(FreshEngine, NothingAnEngineChangedReachesTheNext) {
        [] { return Application::isFocused() && !Application::isPaused(); }},
       {"the build list", [] { SceneManager::SetBuildList({{"Somewhere", [] {}}}); },
        [] { return SceneManager::sceneCountInBuildSettings() == 0; }},
-      {"a scene-loaded listener",
-       [] { SceneManager::AddSceneLoadedListener([](Scene&, LoadSceneMode) { ++loadedHeard; }); },
-       [] {
-         const int before = loadedHeard;
-         SceneManager::SetBuildList({{"Here", [] {}}});
-         SceneManager::LoadScene("Here");
-         return loadedHeard == before;
-       }},
       {"a template in the catalog", [] { Addressables::RegisterTemplate("Kept", GameObject::CreateTemplate("Kept")); },
        [] { return !Addressables::Contains("Kept"); }},
       {"a request on its way", [] { Addressables::LoadAssetAsync<Object>(AssetReference("Nowhere")); },

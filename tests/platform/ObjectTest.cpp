@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/app/Debug.h"
 
 #include "platform/core/Engine.h"
@@ -49,6 +51,12 @@ TEST(Handle, ReadsNullOnceTheTargetIsDestroyed) {
   EXPECT_FALSE(h);
   EXPECT_EQ(Handle<GameObject>(other).get(), other);
 }
+
+// A handle never decays to a raw pointer by itself: the pointer is taken with get(), in
+// sight, and not held across a wait. Pointer-like use (->, *, a test for null) stays.
+static_assert(!std::is_convertible_v<Handle<GameObject>, GameObject*>);
+static_assert(!std::is_convertible_v<const Handle<Transform>&, Transform*>);
+static_assert(std::is_constructible_v<bool, Handle<GameObject>>);
 
 TEST(Transform, WorldPlacementAndParenting) {
   Engine e;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,12 @@ using Names = std::vector<std::string>;
 
 struct PairCase {
   const char* label;
-  bool moverTrigger, moverBody, targetTrigger;
-  bool reported;
+  bool moverTrigger = false, moverBody = false, targetTrigger = false;
+  bool reported = false;  // the pair gets its enter and exit moments
 };
+
+// The case's label where a test names its parameter.
+inline void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
 
 class PhysicsTriggerPairs : public testing::TestWithParam<PairCase> {};
 
@@ -131,11 +135,16 @@ TEST_P(PhysicsTriggerPairs, EnterOnceStayQuietExitOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsTriggerPairs,
-    testing::Values(PairCase{"KinematicBoxIntoStaticTrigger", false, true, true, true},
-                    PairCase{"KinematicTriggerIntoStaticVolume", true, true, false, true},
-                    PairCase{"KinematicTriggerIntoStaticTrigger", true, true, true, true},
-                    PairCase{"StaticVolumesNeverMeet", true, false, true, false},
-                    PairCase{"KinematicSolidAgainstStaticSolidIsSilent", false, true, false, false}),
+    testing::Values(
+        PairCase{.label = "KinematicBoxIntoStaticTrigger", .moverBody = true, .targetTrigger = true, .reported = true},
+        PairCase{.label = "KinematicTriggerIntoStaticVolume", .moverTrigger = true, .moverBody = true, .reported = true},
+        PairCase{.label = "KinematicTriggerIntoStaticTrigger",
+                 .moverTrigger = true,
+                 .moverBody = true,
+                 .targetTrigger = true,
+                 .reported = true},
+        PairCase{.label = "StaticVolumesNeverMeet", .moverTrigger = true, .targetTrigger = true},
+        PairCase{.label = "KinematicSolidAgainstStaticSolidIsSilent", .moverBody = true}),
     [](const testing::TestParamInfo<PairCase>& i) { return std::string(i.param.label); });
 
 // A volume switched off before the step reports nothing and answers no query; switched on

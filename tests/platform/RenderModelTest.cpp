@@ -374,6 +374,17 @@ TEST(RenderMesh, NormalsAndBoundsAreRecalculated) {
   auto* r = go->AddComponent<MeshRenderer>();
   ExpectNear(r->bounds().min(), {10, -4, 0}, 1e-5f);
   ExpectNear(r->bounds().max(), {22, 2, 8}, 1e-5f);
+
+  // Cleared: no vertex or triangle, one empty sub-mesh, a zero box, and a new version.
+  const uint32_t before = m->version();
+  m->Clear();
+  EXPECT_TRUE(m->vertices().empty());
+  EXPECT_TRUE(m->normals().empty());
+  EXPECT_EQ(m->subMeshCount(), 1);
+  EXPECT_EQ(m->indexCount(), 0);
+  EXPECT_EQ(m->bounds().center, Vector3(0));
+  EXPECT_EQ(m->bounds().extents, Vector3(0));
+  EXPECT_GT(m->version(), before);
 }
 
 // ---- particles ----

@@ -38,22 +38,22 @@ class AlleySaveTool : public SaveFixture {
     return std::string(b.begin(), b.end());
   }
   std::string tool;
-  TempFolder logs;  // the tool's output, apart from the folder it works on
+  ScratchFolder logs{"alley-save-logs"};  // the tool's output, apart from the folder it works on
 };
 
 TEST_F(AlleySaveTool, DumpPrintsTheRecordAsTheGameReadsIt) {
-  RecordSpec spec;
-  spec.version = 10;  // no tutorial flag yet; the name migration applies
-  spec.characters = {"Alley Tom", "Rubbish Racoon"};
-  spec.missions = {{1, 250.0f, 2000.0f, 2}, {2, 0.1f, 20.0f, 1}};
-  WriteBytes(folder / "in.bin", spec.Build());
+  RecordFields fields;
+  fields.version = 10;  // no tutorial flag yet; the name migration applies
+  fields.characters = {"Alley Tom", "Rascal Racoon"};
+  fields.missions = {{1, 250.0f, 2000.0f, 2}, {2, 0.1f, 20.0f, 1}};
+  WriteBytes(folder / "in.bin", fields.Build());
   ASSERT_EQ(Run("dump '" + (folder / "in.bin") + "'"), 0) << Err();
   const std::string out = Out();
   const auto j = nlohmann::json::parse(out);
   EXPECT_EQ(j["version"], 10);
   EXPECT_EQ(j["coins"], 1234);
   EXPECT_EQ(j["consumables"], nlohmann::json::parse(R"({"1": 2, "4": 1})"));
-  EXPECT_EQ(j["characters"], nlohmann::json::parse(R"(["Alley Tom", "Rubbish Raccoon"])"));
+  EXPECT_EQ(j["characters"], nlohmann::json::parse(R"(["Alley Tom", "Rascal Raccoon"])"));
   EXPECT_EQ(j["highscores"][0], nlohmann::json::parse(R"({"name": "Ann", "score": 900})"));
   EXPECT_EQ(j["missions"][1]["type"], 2);
   EXPECT_EQ(j["missions"][1]["reward"], 1);
@@ -68,9 +68,9 @@ TEST_F(AlleySaveTool, DumpPrintsTheRecordAsTheGameReadsIt) {
 }
 
 TEST_F(AlleySaveTool, DumpWritesTheUnsetVolumeSoItReadsBackExactly) {
-  RecordSpec spec;
-  spec.version = 8;  // volumes not carried: the lowest float
-  WriteBytes(folder / "in.bin", spec.Build());
+  RecordFields fields;
+  fields.version = 8;  // volumes not carried: the lowest float
+  WriteBytes(folder / "in.bin", fields.Build());
   ASSERT_EQ(Run("dump '" + (folder / "in.bin") + "'"), 0);
   EXPECT_NE(Out().find("\"masterVolume\": -3.4028235e+38"), std::string::npos) << Out();
   const auto j = nlohmann::json::parse(Out());
@@ -78,9 +78,9 @@ TEST_F(AlleySaveTool, DumpWritesTheUnsetVolumeSoItReadsBackExactly) {
 }
 
 TEST_F(AlleySaveTool, UnreadableFilesGiveOneLineAndStatusOneAndWriteNothing) {
-  const Bytes full = RecordSpec{}.Build();
+  const Bytes full = RecordFields{}.Build();
   WriteBytes(folder / "cut.bin", Bytes(full.begin(), full.begin() + 30));
-  RecordSpec old;
+  RecordFields old;
   old.version = 5;
   WriteBytes(folder / "old.bin", old.Build());
   for (const char* name : {"cut.bin", "old.bin", "missing.bin"}) {
@@ -105,15 +105,15 @@ TEST_F(AlleySaveTool, NewWritesTheFirstStartFileAndResaveUpgrades) {
   EXPECT_EQ(ReadBytes(folder / "fresh/save.bin").size(), 122u + 12u) << "the record and its trailer";
   EXPECT_EQ(Run("new '" + (folder / "fresh") + "'"), 1) << "an existing save is never replaced";
   std::filesystem::create_directory(folder / "restorable");
-  WriteBytes(folder / "restorable/save.bin.bak", RecordSpec{}.Build());
+  WriteBytes(folder / "restorable/save.bin.bak", RecordFields{}.Build());
   EXPECT_EQ(Run("new '" + (folder / "restorable") + "'"), 1) << "a start would restore the backup";
   EXPECT_FALSE(FileExists(folder / "restorable/save.bin"));
 
-  RecordSpec spec;
-  spec.version = 9;
-  spec.characters = {"Racoon"};
-  spec.usedCharacter = 0;
-  WriteBytes(folder / "in.bin", spec.Build());
+  RecordFields fields;
+  fields.version = 9;
+  fields.characters = {"Racoon"};
+  fields.usedCharacter = 0;
+  WriteBytes(folder / "in.bin", fields.Build());
   ASSERT_EQ(Run("resave '" + (folder / "in.bin") + "' '" + (folder / "out.bin") + "'"), 0) << Err();
   PlayerData p;
   const SaveReadResult r = Parse(ReadBytes(folder / "out.bin"), p);
@@ -132,10 +132,10 @@ TEST_F(AlleySaveTool, RefusalsNameTheReasonAndLeaveEverythingAsItWas) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);
   ::close(fd);
-  Bytes changed = WithTrailer(RecordSpec{}.Build());
+  Bytes changed = WithTrailer(RecordFields{}.Build());
   changed[4] ^= 0x01;
   WriteBytes(folder / "changed.bin", changed);
-  WriteBytes(folder / "in.bin", RecordSpec{}.Build());
+  WriteBytes(folder / "in.bin", RecordFields{}.Build());
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
   std::filesystem::create_directory(folder / "dir.bin");
   struct Case {

@@ -30,11 +30,11 @@ class DataFolderMoveTest : public SaveFixture {
     earlier = folder / "share/AlleyRunner/AlleyRunner";
     data = folder / "share/alley-runner";
     settings = folder / "config/alley-runner";
-    RecordSpec spec;
-    spec.coins = 4321;
+    RecordFields fields;
+    fields.coins = 4321;
     files = {
-        {"save.bin", spec.Build()},
-        {"save.bin.bak", RecordSpec{}.Build()},
+        {"save.bin", fields.Build()},
+        {"save.bin.bak", RecordFields{}.Build()},
         {"save.bin.damaged-1", Bytes{1, 2, 3}},
         {"settings.json", Text("{\"version\": 1, \"largeText\": true}\n")},
         {"settings.json.damaged-1", Text("{")},

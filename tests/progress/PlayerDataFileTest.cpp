@@ -86,16 +86,16 @@ TEST_F(SaveFileTest, FirstStartWritesTheDefaultRecordIn122BytesAndItsTrailer) {
 }
 
 TEST_F(SaveFileTest, AFullRecordRoundTripsThroughTheFile) {
-  RecordSpec spec;
-  WriteBytes(savePath(), spec.Build());
+  RecordFields fields;
+  WriteBytes(savePath(), fields.Build());
   PlayerData& p = Created();
   EXPECT_EQ(p.coins, 1234);
   EXPECT_EQ(p.consumables, (std::map<ConsumableType, int32_t>{{ConsumableType::COIN_MAG, 2},
                                                               {ConsumableType::EXTRALIFE, 1}}));
-  EXPECT_EQ(p.characters, spec.characters);
+  EXPECT_EQ(p.characters, fields.characters);
   EXPECT_EQ(p.usedCharacter, 1);
-  EXPECT_EQ(p.characterAccessories, spec.accessories);
-  EXPECT_EQ(p.themes, spec.themes);
+  EXPECT_EQ(p.characterAccessories, fields.accessories);
+  EXPECT_EQ(p.themes, fields.themes);
   EXPECT_EQ(p.usedTheme, 1);
   EXPECT_EQ(p.premium, 17);
   ASSERT_EQ(p.highscores.size(), 2u);
@@ -103,10 +103,10 @@ TEST_F(SaveFileTest, AFullRecordRoundTripsThroughTheFile) {
   EXPECT_EQ(p.highscores[1], (HighscoreEntry{"Bob", 450}));
   ASSERT_EQ(p.missions.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(static_cast<int32_t>(p.missions[i]->GetMissionType()), spec.missions[i].kind);
-    EXPECT_EQ(p.missions[i]->progress, spec.missions[i].progress);
-    EXPECT_EQ(p.missions[i]->max, spec.missions[i].max);
-    EXPECT_EQ(p.missions[i]->reward, spec.missions[i].reward);
+    EXPECT_EQ(static_cast<int32_t>(p.missions[i]->GetMissionType()), fields.missions[i].kind);
+    EXPECT_EQ(p.missions[i]->progress, fields.missions[i].progress);
+    EXPECT_EQ(p.missions[i]->max, fields.missions[i].max);
+    EXPECT_EQ(p.missions[i]->reward, fields.missions[i].reward);
   }
   EXPECT_EQ(p.previousName, "Zed");
   EXPECT_TRUE(p.licenceAccepted);
@@ -119,8 +119,8 @@ TEST_F(SaveFileTest, AFullRecordRoundTripsThroughTheFile) {
 
   // The game writes back exactly the layout it read (the power-ups are in key order here).
   ASSERT_TRUE(p.Save());
-  EXPECT_EQ(ReadBytes(savePath()), WithTrailer(spec.Build()));
-  EXPECT_EQ(ReadBytes(SaveFile::BackupPath(savePath())), spec.Build())
+  EXPECT_EQ(ReadBytes(savePath()), WithTrailer(fields.Build()));
+  EXPECT_EQ(ReadBytes(SaveFile::BackupPath(savePath())), fields.Build())
       << "the previous save is the backup";
 }
 
@@ -129,11 +129,11 @@ TEST_F(SaveFileTest, AFullRecordRoundTripsThroughTheFile) {
 TEST_F(SaveFileTest, EachVersionReadsOnlyTheFieldsItCarries) {
   for (int32_t version : {6, 7, 8, 9, 10, 11, 12, 13, 255}) {
     SCOPED_TRACE(version);
-    RecordSpec spec;
-    spec.version = version;
-    spec.tail = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
+    RecordFields fields;
+    fields.version = version;
+    fields.tail = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
     PlayerData p;
-    const SaveReadResult r = Parse(spec.Build(), p);
+    const SaveReadResult r = Parse(fields.Build(), p);
     ASSERT_EQ(r.status, Status::Loaded) << r.error;
     EXPECT_EQ(r.version, version);
     EXPECT_TRUE(r.warnings.empty());
@@ -157,9 +157,9 @@ TEST_F(SaveFileTest, FieldsAnOldFileLacksKeepTheirInMemoryValues) {
   p.previousName = "Typed";
   p.tutorialDone = true;
   p.musicVolume = -3;
-  RecordSpec spec;
-  spec.version = 6;
-  WriteBytes(savePath(), spec.Build());
+  RecordFields fields;
+  fields.version = 6;
+  WriteBytes(savePath(), fields.Build());
   p.Read();
   EXPECT_EQ(p.coins, 1234);
   EXPECT_EQ(p.previousName, "Typed");
@@ -177,9 +177,9 @@ TEST_F(SaveFileTest, AVersion5FileIsKeptAsideAndReplacedByANewSave) {
     std::filesystem::remove_all(folder.path());
     std::filesystem::create_directory(folder.path());
     PlayerData::DestroyInstance();
-    RecordSpec spec;
-    spec.version = version;
-    const Bytes old = spec.Build();
+    RecordFields fields;
+    fields.version = version;
+    const Bytes old = fields.Build();
     WriteBytes(savePath(), old);
     PlayerData& p = Created();
     EXPECT_EQ(p.coins, 0);
@@ -199,26 +199,26 @@ TEST_F(SaveFileTest, AVersion5FileIsKeptAsideAndReplacedByANewSave) {
 TEST_F(SaveFileTest, RacoonBecomesRaccoonInCharacterNamesUpToVersion10) {
   for (int32_t version : {6, 10, 11, 12}) {
     SCOPED_TRACE(version);
-    RecordSpec spec;
-    spec.version = version;
-    spec.characters = {"Alley Tom", "Rubbish Racoon", "RacoonRacoon"};
-    spec.accessories = {"Rubbish Racoon:Hat"};
-    spec.themes = {"Racoon Town"};
-    spec.usedTheme = 0;
+    RecordFields fields;
+    fields.version = version;
+    fields.characters = {"Alley Tom", "Rascal Racoon", "RacoonRacoon"};
+    fields.accessories = {"Rascal Racoon:Hat"};
+    fields.themes = {"Racoon Town"};
+    fields.usedTheme = 0;
     PlayerData p;
-    ASSERT_TRUE(Parse(spec.Build(), p).ok());
+    ASSERT_TRUE(Parse(fields.Build(), p).ok());
     if (version <= 10)
       EXPECT_EQ(p.characters,
-                (std::vector<std::string>{"Alley Tom", "Rubbish Raccoon", "RaccoonRaccoon"}));
+                (std::vector<std::string>{"Alley Tom", "Rascal Raccoon", "RaccoonRaccoon"}));
     else
-      EXPECT_EQ(p.characters, spec.characters);
-    EXPECT_EQ(p.characterAccessories, spec.accessories) << "accessory keys are never rewritten";
-    EXPECT_EQ(p.themes, spec.themes) << "theme names are never rewritten";
+      EXPECT_EQ(p.characters, fields.characters);
+    EXPECT_EQ(p.characterAccessories, fields.accessories) << "accessory keys are never rewritten";
+    EXPECT_EQ(p.themes, fields.themes) << "theme names are never rewritten";
   }
 }
 
 TEST_F(SaveFileTest, ASaveShorterThanTheOldFileLeavesNoTail) {
-  RecordSpec big;
+  RecordFields big;
   big.characters.assign(20, std::string(40, 'c'));
   big.usedCharacter = 0;
   WriteBytes(savePath(), big.Build());

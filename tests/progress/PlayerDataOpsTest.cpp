@@ -81,12 +81,12 @@ TEST_F(PlayerDataOps, AddAndConsumeSaveAndDropEmptyKinds) {
 TEST_F(PlayerDataOps, OwnedItemsAppendWithoutSaving) {
   PlayerData& p = Created();
   std::filesystem::remove(savePath());
-  p.AddCharacter("Rubbish Raccoon");
-  p.AddCharacter("Rubbish Raccoon");
-  p.AddTheme("NightTime");
+  p.AddCharacter("Rascal Raccoon");
+  p.AddCharacter("Rascal Raccoon");
+  p.AddTheme("Night");
   p.AddAccessory("Alley Tom:Party Hat");
-  EXPECT_EQ(p.characters, (std::vector<std::string>{"Alley Tom", "Rubbish Raccoon", "Rubbish Raccoon"}));
-  EXPECT_EQ(p.themes, (std::vector<std::string>{"Day", "NightTime"}));
+  EXPECT_EQ(p.characters, (std::vector<std::string>{"Alley Tom", "Rascal Raccoon", "Rascal Raccoon"}));
+  EXPECT_EQ(p.themes, (std::vector<std::string>{"Day", "Night"}));
   EXPECT_EQ(p.characterAccessories, std::vector<std::string>{"Alley Tom:Party Hat"});
   EXPECT_FALSE(FileExists(savePath()));
 }
@@ -136,8 +136,8 @@ TEST_F(PlayerDataOps, AddMissionDrawsEveryKindAndCheckTopsUpToTwo) {
 }
 
 TEST_F(PlayerDataOps, NewSaveResetsProgressButKeepsScoresNameFlagsAndVolumes) {
-  RecordSpec spec;
-  WriteBytes(savePath(), spec.Build());
+  RecordFields fields;
+  WriteBytes(savePath(), fields.Build());
   PlayerData& p = Created();
   p.usedAccessory = 2;
   PlayerData::NewSave();
@@ -177,9 +177,9 @@ TEST_F(PlayerDataOps, CreateReReadsTheFileOverUnsavedChanges) {
 }
 
 TEST_F(PlayerDataOps, CreateTopsUpAFileWithFewerThanTwoMissions) {
-  RecordSpec spec;
-  spec.missions = {};
-  WriteBytes(savePath(), spec.Build());
+  RecordFields fields;
+  fields.missions = {};
+  WriteBytes(savePath(), fields.Build());
   PlayerData& p = Created();
   EXPECT_EQ(p.missions.size(), 2u);
 }

@@ -22,7 +22,7 @@ class RecoveryTest : public SaveFixture {};
 // Every cut of a full record is damaged (even the last flag is missing), and the reader
 // says so without touching memory it does not own (the sanitizer builds check that).
 TEST_F(RecoveryTest, EveryTruncationOfARecordIsReportedDamaged) {
-  const Bytes full = RecordSpec{}.Build();
+  const Bytes full = RecordFields{}.Build();
   for (size_t cut = 0; cut < full.size(); ++cut) {
     SCOPED_TRACE(cut);
     const Bytes part(full.begin(), full.begin() + static_cast<long>(cut));
@@ -38,29 +38,29 @@ TEST_F(RecoveryTest, EveryTruncationOfARecordIsReportedDamaged) {
 TEST_F(RecoveryTest, CountsAndLengthsThatCannotFitAreDamage) {
   struct Case {
     const char* what;
-    std::function<void(RecordSpec&, Bytes&)> spoil;
+    std::function<void(RecordFields&, Bytes&)> spoil;
     const char* mention;
   };
   // Offsets in the default record: version 0, coins 4, power-up count 8.
   const Case cases[] = {
       {"huge power-up count",
-       [](RecordSpec&, Bytes& b) { b[8] = 0xFF, b[9] = 0xFF, b[10] = 0xFF, b[11] = 0x7F; },
+       [](RecordFields&, Bytes& b) { b[8] = 0xFF, b[9] = 0xFF, b[10] = 0xFF, b[11] = 0x7F; },
        "power-up"},
       {"negative power-up count",
-       [](RecordSpec&, Bytes& b) { b[8] = 0xFF, b[9] = 0xFF, b[10] = 0xFF, b[11] = 0xFF; },
+       [](RecordFields&, Bytes& b) { b[8] = 0xFF, b[9] = 0xFF, b[10] = 0xFF, b[11] = 0xFF; },
        "negative"},
       {"huge character count",  // count after 2 power-up pairs: offset 12 + 16
-       [](RecordSpec&, Bytes& b) { b[28] = 0x00, b[29] = 0x00, b[30] = 0x00, b[31] = 0x40; },
+       [](RecordFields&, Bytes& b) { b[28] = 0x00, b[29] = 0x00, b[30] = 0x00, b[31] = 0x40; },
        "characters"},
       {"name longer than the file",  // first name's length byte at 32
-       [](RecordSpec&, Bytes& b) { b[32] = 0xF0; },
+       [](RecordFields&, Bytes& b) { b[32] = 0xF0; },
        "claims"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RecordSpec spec;
-    Bytes b = spec.Build();
-    c.spoil(spec, b);
+    RecordFields fields;
+    Bytes b = fields.Build();
+    c.spoil(fields, b);
     PlayerData p;
     const SaveReadResult r = Parse(b, p);
     EXPECT_EQ(r.status, Status::Damaged);
@@ -69,10 +69,10 @@ TEST_F(RecoveryTest, CountsAndLengthsThatCannotFitAreDamage) {
 }
 
 TEST_F(RecoveryTest, ADamagedSaveIsKeptAsideAndTheBackupLoaded) {
-  RecordSpec good;
+  RecordFields good;
   good.coins = 777;
   WriteBytes(SaveFile::BackupPath(savePath()), good.Build());
-  const Bytes full = RecordSpec{}.Build();
+  const Bytes full = RecordFields{}.Build();
   const Bytes damaged(full.begin(), full.begin() + 40);
   WriteBytes(savePath(), damaged);
 
@@ -114,12 +114,12 @@ TEST_F(RecoveryTest, WithoutAUsableBackupANewSaveStartsAndBothFilesAreKept) {
 }
 
 TEST_F(RecoveryTest, TrustworthyPartsAreRecoveredWithAWarning) {
-  RecordSpec spec;
-  spec.consumables = {{1, 2}, {3, 5}, {1, 9}, {2, 0}};  // kind 1 twice; a zero count
-  spec.missions = {{1, 10, 1000, 1}, {42, 1, 2, 3}, {-1, 0, 0, 0}, {3, 4, 20, 1}};
-  spec.characters = {"Tom\xFF"};
-  spec.usedCharacter = 0;
-  WriteBytes(savePath(), spec.Build());
+  RecordFields fields;
+  fields.consumables = {{1, 2}, {3, 5}, {1, 9}, {2, 0}};  // kind 1 twice; a zero count
+  fields.missions = {{1, 10, 1000, 1}, {42, 1, 2, 3}, {-1, 0, 0, 0}, {3, 4, 20, 1}};
+  fields.characters = {"Tom\xFF"};
+  fields.usedCharacter = 0;
+  WriteBytes(savePath(), fields.Build());
 
   PlayerData& p = Created();
   EXPECT_EQ(p.consumables, (std::map<ConsumableType, int32_t>{
@@ -138,13 +138,13 @@ TEST_F(RecoveryTest, TrustworthyPartsAreRecoveredWithAWarning) {
 }
 
 TEST_F(RecoveryTest, SelectedIndicesAndEmptyListsAreMadeUsable) {
-  RecordSpec spec;
-  spec.characters = {};
-  spec.usedCharacter = 3;
-  spec.themes = {"Day", "NightTime"};
-  spec.usedTheme = -1;
+  RecordFields fields;
+  fields.characters = {};
+  fields.usedCharacter = 3;
+  fields.themes = {"Day", "Night"};
+  fields.usedTheme = -1;
   PlayerData p;
-  const SaveReadResult r = Parse(spec.Build(), p);
+  const SaveReadResult r = Parse(fields.Build(), p);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(p.characters, std::vector<std::string>{"Alley Tom"});
   EXPECT_EQ(p.usedCharacter, 0);

@@ -27,8 +27,8 @@ class SaveIntegrity : public SaveFixture {
   // A file the game wrote for a full record.
   Bytes GameFile() {
     PlayerData& p = Created();
-    RecordSpec spec;
-    WriteBytes(savePath(), spec.Build());
+    RecordFields fields;
+    WriteBytes(savePath(), fields.Build());
     p.Read();
     EXPECT_TRUE(p.Save());
     return ReadBytes(savePath());
@@ -56,7 +56,7 @@ TEST_F(SaveIntegrity, EverySingleBitFlipOfAGameFileIsDamage) {
 }
 
 TEST_F(SaveIntegrity, ATrailerThatDoesNotMatchIsDamageAndOlderFilesStillRead) {
-  const Bytes record = RecordSpec{}.Build();
+  const Bytes record = RecordFields{}.Build();
   const Bytes file = WithTrailer(record);
   const size_t end = file.size();
   struct Case {
@@ -119,7 +119,7 @@ TEST_F(SaveIntegrity, ATrailerThatDoesNotMatchIsDamageAndOlderFilesStillRead) {
 
 TEST_F(SaveIntegrity, AChangedFileIsKeptAsideAndTheBackupLoaded) {
   const Bytes file = GameFile();  // coins 1234; the older record is the backup now
-  RecordSpec older;
+  RecordFields older;
   older.coins = 900;
   WriteBytes(SaveFile::BackupPath(savePath()), WithTrailer(older.Build()));
   Bytes changed = file;
@@ -138,7 +138,7 @@ TEST_F(SaveIntegrity, AFileLargerThanASaveCanBeIsDamageAndIsNotRead) {
     SCOPED_TRACE(size);
     std::filesystem::remove_all(folder.path());
     std::filesystem::create_directory(folder.path());
-    WriteBytes(SaveFile::BackupPath(savePath()), WithTrailer(RecordSpec{}.Build()));
+    WriteBytes(SaveFile::BackupPath(savePath()), WithTrailer(RecordFields{}.Build()));
     const int fd = ::open(savePath().c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, size), 0);
@@ -164,7 +164,7 @@ TEST_F(SaveIntegrity, AFileLargerThanASaveCanBeIsDamageAndIsNotRead) {
 TEST_F(SaveIntegrity, ASaveThroughALinkReplacesTheTargetBesideIt) {
   std::filesystem::create_directory(folder / "cloud");
   const std::string target = folder / "cloud/progress.bin";
-  WriteBytes(target, RecordSpec{}.Build());
+  WriteBytes(target, RecordFields{}.Build());
   std::filesystem::create_symlink("cloud/progress.bin", savePath());  // relative, as people make them
 
   PlayerData& p = Created();
@@ -175,7 +175,7 @@ TEST_F(SaveIntegrity, ASaveThroughALinkReplacesTheTargetBesideIt) {
   PlayerData back;
   ASSERT_TRUE(ParseFile(ReadBytes(target), back).ok());
   EXPECT_EQ(back.coins, 5);
-  EXPECT_EQ(ReadBytes(target + ".bak"), RecordSpec{}.Build());
+  EXPECT_EQ(ReadBytes(target + ".bak"), RecordFields{}.Build());
   EXPECT_FALSE(FileExists(SaveFile::BackupPath(savePath())));
 
   // A damaged target: recovered from the backup beside it, the link kept.
@@ -202,7 +202,7 @@ TEST_F(SaveIntegrity, ALinkOutOfTheFolderOrToSomethingElseIsSetAsideAndTheBackup
     std::filesystem::remove_all(folder.path());
     std::filesystem::create_directory(folder.path());
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-    RecordSpec backup;
+    RecordFields backup;
     backup.coins = 50;
     WriteBytes(SaveFile::BackupPath(savePath()), WithTrailer(backup.Build()));
     std::filesystem::create_symlink(t.link, savePath());

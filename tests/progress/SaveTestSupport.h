@@ -1,13 +1,12 @@
 #pragma once
-// Helpers for the save tests: a scratch folder per test, whole-file access, a builder that
-// lays out a record of any version field by field (so the tests state the file layout
-// independently of the game's writer), and an engine fixture with a fresh player record.
+// Helpers for the save tests: whole-file access, a builder that lays out a record of any
+// version field by field (so the tests state the file layout independently of the game's
+// writer), and an engine fixture with a fresh player record in a scratch folder.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,30 +19,13 @@
 #include "progress/SaveFile.h"
 #include "progress/SaveReader.h"
 #include "progress/SaveWriter.h"
+#include "support/ScratchFolder.h"
 
 namespace save_test {
 
 using Bytes = std::vector<uint8_t>;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "alley-save-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_Path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(m_Path, ec);
-  }
-  const std::string& path() const { return m_Path; }
-  std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
-
- private:
-  std::string m_Path;
-};
+using testing_support::ScratchFolder;
 
 inline Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -65,14 +47,14 @@ struct MissionRecord {
 
 // The fields of a record with distinctive values; Build lays out those that `version`
 // carries, in file order, then `tail` (bytes a reader must ignore).
-struct RecordSpec {
+struct RecordFields {
   int32_t version = 12;
   int32_t coins = 1234;
   std::vector<std::pair<int32_t, int32_t>> consumables = {{1, 2}, {4, 1}};
-  std::vector<std::string> characters = {"Alley Tom", "Rubbish Raccoon"};
+  std::vector<std::string> characters = {"Alley Tom", "Rascal Raccoon"};
   int32_t usedCharacter = 1;
   std::vector<std::string> accessories = {"Alley Tom:Party Hat"};
-  std::vector<std::string> themes = {"Day", "NightTime"};
+  std::vector<std::string> themes = {"Day", "Night"};
   int32_t usedTheme = 1;
   int32_t premium = 17;
   std::vector<std::pair<std::string, int32_t>> highscores = {{"Ann", 900}, {"Bob", 450}};
@@ -183,7 +165,7 @@ class SaveFixture : public ::testing::Test {
   }
 
   engine::Engine engine;
-  TempFolder folder;
+  ScratchFolder folder{"alley-save"};
 };
 
 }  // namespace save_test

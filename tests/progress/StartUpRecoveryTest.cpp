@@ -24,7 +24,7 @@ using engine::LogLevel;
 
 // A game-written file (record and trailer) with these coins.
 Bytes Good(int32_t coins) {
-  RecordSpec s;
+  RecordFields s;
   s.coins = coins;
   return WithTrailer(s.Build());
 }
@@ -32,7 +32,7 @@ Bytes Cut(const Bytes& b) { return Bytes(b.begin(), b.begin() + 40); }
 // A game-written file whose last `bytes` bytes (of its trailer) are gone.
 Bytes CutTrailer(const Bytes& b, size_t bytes) { return Bytes(b.begin(), b.end() - static_cast<std::ptrdiff_t>(bytes)); }
 Bytes Versioned(int32_t version) {
-  RecordSpec s;
+  RecordFields s;
   s.version = version;
   s.coins = 100;
   return s.Build();
@@ -76,9 +76,9 @@ std::vector<Case> Cases() {
       {"good save, leftovers of a killed save", Good(100), Good(120), {}, Good(100), false, 100},
       // A record with no trailer beside one with a trailer is taken for a file cut exactly
       // where its trailer began: the backup is used.
-      {"save without a trailer, backup with one", RecordSpec{}.Build(), {}, Good(50), {}, false, 50,
-       {RecordSpec{}.Build()}},
-      {"good save of an older game (no trailer), backup without one either", RecordSpec{}.Build(), {},
+      {"save without a trailer, backup with one", RecordFields{}.Build(), {}, Good(50), {}, false, 50,
+       {RecordFields{}.Build()}},
+      {"good save of an older game (no trailer), backup without one either", RecordFields{}.Build(), {},
        Versioned(9), {}, false, 1234},
       {"trailer cut short, backup", CutTrailer(Good(100), 5), {}, Good(50), {}, false, 50,
        {CutTrailer(Good(100), 5)}},

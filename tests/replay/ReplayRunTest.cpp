@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,9 @@ struct Case {
   bool bestKept = finished;  // a run of the session reached the result screen
   int32_t seed = 11;
 };
+
+// The case's name where a test names its parameter.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ReplayRunTest : public testing::TestWithParam<Case> {
  protected:
@@ -228,9 +232,9 @@ TEST_P(ReplayRunTest, ARecordedRunPlaysBackTheSameInAnotherEngine) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReplayRunTest,
     testing::Values(
-        Case{"TheAutopilot", "wait 40", true, 0, ConsumableType::NONE, true, true, false},
-        Case{"SwipesKeysAndAPauseToTheResultScreen",
-             R"(wait-for text "Run!" 5
+        Case{.name = "TheAutopilot", .script = "wait 40", .runAtOnce = true, .bot = true},
+        Case{.name = "SwipesKeysAndAPauseToTheResultScreen",
+             .script = R"(wait-for text "Run!" 5
                 tap "Run!"
                 wait-for state Game 1
                 wait-for text "2m" 15
@@ -251,20 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
                 wait-for text "Second chance?" 90
                 tap "Give up"
                 wait-for state GameOver 3)",
-             true, 0, ConsumableType::NONE, false, false, true},
-        Case{"APowerUpCarriedAndASecondChanceTaken",
-             R"(wait-for text "Run!" 5
+             .finished = true},
+        Case{.name = "APowerUpCarriedAndASecondChanceTaken",
+             .script = R"(wait-for text "Run!" 5
                 tap "Run!"
                 wait-for state Game 1
                 wait-for text "Second chance?" 90
                 tap "Continue for 3 premium"
                 wait-for state GameOver 90)",
-             true, 5, ConsumableType::COIN_MAG, false, false, true},
+             .premium = 5,
+             .powerup = ConsumableType::COIN_MAG,
+             .finished = true},
         // The first run leaves the track its spawner's timers and last template: the second
         // run's power-ups and premium items fall where they did only when the replay starts
         // from them too.
-        Case{"TheSecondRunOfASessionQuitFromThePauseMenu",
-             R"(wait-for text "Run!" 5
+        Case{.name = "TheSecondRunOfASessionQuitFromThePauseMenu",
+             .script = R"(wait-for text "Run!" 5
                 tap "Run!"
                 wait-for state Game 1
                 wait-for text "Second chance?" 90
@@ -285,12 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
                 wait-for text "Quit the run" 1
                 tap "Quit the run"
                 wait-for state Loadout 2)",
-             true, 0, ConsumableType::NONE, false, false, false, false, true, 7},
+             .oneRun = false,
+             .bestKept = true,
+             .seed = 7},
         // The first run is quit in the middle of a slide: the second starts standing, as its
         // replay in a new scene does (it used to begin still low, sliding until the first
         // run's distance, and its obstacles passed over it).
-        Case{"TheRunAfterOneQuitInTheMiddleOfASlide",
-             R"(wait-for text "Run!" 5
+        Case{.name = "TheRunAfterOneQuitInTheMiddleOfASlide",
+             .script = R"(wait-for text "Run!" 5
                 tap "Run!"
                 wait-for state Game 1
                 wait-for text "60m" 30
@@ -305,9 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                 wait-for text "Second chance?" 90
                 tap "Give up"
                 wait-for state GameOver 3)",
-             true, 0, ConsumableType::NONE, false, false, true, false, true, 7},
-        Case{"AOneLifeChallengeEndingInTheLoadout",
-             R"(wait-for text "Run!" 5
+             .finished = true,
+             .oneRun = false,
+             .bestKept = true,
+             .seed = 7},
+        Case{.name = "AOneLifeChallengeEndingInTheLoadout",
+             .script = R"(wait-for text "Run!" 5
                 tap "Challenges"
                 wait-for text "One life" 1
                 tap "One life"
@@ -315,17 +326,16 @@ INSTANTIATE_TEST_SUITE_P(
                 wait-for state Game 1
                 wait 3
                 swipe left
-                wait-for state Loadout 90)",
-             true, 0, ConsumableType::NONE, false, false, false},
-        Case{"ATutorialRunLeftInTheMiddle",
-             R"(wait-for text "Run!" 5
+                wait-for state Loadout 90)"},
+        Case{.name = "ATutorialRunLeftInTheMiddle",
+             .script = R"(wait-for text "Run!" 5
                 tap "Run!"
                 wait-for state Game 1
                 wait-for text "Swipe left or right to change lanes" 30
                 swipe left
                 wait-for text "1/3" 3
                 wait 4)",
-             false, 0, ConsumableType::NONE, false, false, false}),
+             .tutorialDone = false}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

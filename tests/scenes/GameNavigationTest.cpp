@@ -11,8 +11,6 @@
 
 #include "content/menus/MenuWidgets.h"
 #include "content/minis/StationTabs.h"
-#include "snake/SnakeTail.h"
-#include "snake/moverotation.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
@@ -27,24 +25,25 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
-#include "support/ScratchFolder.h"
+#include "snake/SnakeTail.h"
+#include "snake/moverotation.h"
+#include "support/EngineTest.h"
+#include "support/ScenePlay.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class GameNavigation : public ::testing::Test {
+class GameNavigation : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
+    EngineTest::SetUp();
     Screen::SetSize(1080, 1920);
     GameScenes::RegisterContent();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
   void Start(std::vector<SceneEntry> list) {
     SceneManager::SetBuildList(std::move(list));
     SceneManager::LoadScene(0);
@@ -57,68 +56,17 @@ class GameNavigation : public ::testing::Test {
     for (int i = 0; i < maxFrames && !done(); ++i) e.Frame(kDt);
     return done();
   }
-  static std::string Active() {
-    Scene* s = SceneManager::GetActiveScene();
-    return s ? s->name() : "";
-  }
-  // Every visible button of the loaded scenes with this caption.
-  static std::vector<Button*> ButtonsCaptioned(const std::string& caption) {
-    std::vector<Button*> out;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
-      Scene* s = SceneManager::GetSceneAt(i);
-      for (size_t k = 0; k < s->objectCount(); ++k) {
-        Button* b = s->objectAt(k)->GetComponent<Button>();
-        Text* t = b ? MenuWidgets::CaptionOf(b) : nullptr;
-        if (t && t->text == caption && b->gameObject()->activeInHierarchy()) out.push_back(b);
-      }
-    }
-    return out;
-  }
-  template <class T>
-  static std::vector<T*> Components() {
-    std::vector<T*> out;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
-      Scene* s = SceneManager::GetSceneAt(i);
-      for (size_t k = 0; k < s->objectCount(); ++k)
-        if (T* c = s->objectAt(k)->GetComponent<T>()) out.push_back(c);
-    }
-    return out;
-  }
-  static bool Shows(const std::string& text) {
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
-      Scene* s = SceneManager::GetSceneAt(i);
-      for (size_t k = 0; k < s->objectCount(); ++k) {
-        Text* t = s->objectAt(k)->GetComponent<Text>();
-        if (t && t->text == text && t->gameObject()->activeInHierarchy()) return true;
-      }
-    }
-    return false;
-  }
-  // A finger down and up on the middle of the button captioned `caption` (after a frame, so
-  // that a scene just loaded has been laid out).
+  // A tap on the button captioned `caption` after a frame, so that a scene just loaded has
+  // been laid out.
   void Tap(const std::string& caption) {
-    e.Frame(kDt);
-    const std::vector<Button*> found = ButtonsCaptioned(caption);
-    ASSERT_EQ(found.size(), 1u) << "one button \"" << caption << "\" in " << Active();
-    const Vector2 at = found[0]->GetComponent<RectTransform>()->worldRect().center();
-    Input::FeedTouchDown(0, at);
-    e.Frame(kDt);
-    Input::FeedTouchUp(0, at);
-    e.Frame(kDt);
+    Frames(1);
+    TapButton(caption, kDt);
   }
-  void Key(KeyCode k) {
-    Input::FeedKey(k, true);
-    e.Frame(kDt);
-    Input::FeedKey(k, false);
-    e.Frame(kDt);
-  }
+  void Key(KeyCode k) { PressKey(k, kDt); }
   static Slider* LoadingBar() {
     GameObject* screen = GameObject::Find("LoadingScreen");
     return screen ? screen->GetComponentInChildren<Slider>() : nullptr;
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 // A first start shows the terms over the title: the title's buttons and keys do nothing
@@ -142,28 +90,28 @@ TEST_F(GameNavigation, TheKeyboardHighlightShowsOnDarkAndOnLightGround) {
 
 TEST_F(GameNavigation, TheTermsCoverTheTitleUntilAccepted) {
   Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
-  ASSERT_EQ(Active(), "Title");
+  ASSERT_EQ(ActiveScene(), "Title");
   EXPECT_TRUE(Shows("BEFORE YOU PLAY"));
   Tap("All scenes");
   Key(KeyCode::Return);  // presses "Accept", the notice's first button, not the title's "Play"
-  EXPECT_EQ(Active(), "Title");
+  EXPECT_EQ(ActiveScene(), "Title");
   EXPECT_FALSE(Shows("BEFORE YOU PLAY"));
   EXPECT_TRUE(PlayerData::instance()->licenceAccepted);
   Frames(2);
   Key(KeyCode::Return);  // now the title's keys: "Play"
-  EXPECT_EQ(Active(), "main");
+  EXPECT_EQ(ActiveScene(), "main");
   Start(GameScenes::BuildList());
   EXPECT_FALSE(Shows("BEFORE YOU PLAY"));
 }
 
 TEST_F(GameNavigation, TitleToMenuToSnakeThreeLivesLostAndBackAtTheMenu) {
   Start(GameScenes::BuildList());
-  ASSERT_EQ(Active(), "Title");
+  ASSERT_EQ(ActiveScene(), "Title");
   Tap("Accept");  // the first start's terms
   EXPECT_TRUE(Shows("ALLEY RUNNER"));
 
   Tap("All scenes");
-  ASSERT_EQ(Active(), "MenuScene");
+  ASSERT_EQ(ActiveScene(), "MenuScene");
   Tap("Snake");
   // The loading screen shows the scene's name and a bar that fills frame by frame.
   GameObject* screen = GameObject::Find("LoadingScreen");
@@ -171,8 +119,8 @@ TEST_F(GameNavigation, TitleToMenuToSnakeThreeLivesLostAndBackAtTheMenu) {
   EXPECT_EQ(screen->transform()->Find("SceneName")->gameObject()->GetComponent<Text>()->text, "Snake");
   std::vector<float> bar;
   ASSERT_TRUE(RunUntil([&] {
-    if (Slider* s = LoadingBar(); s && Active() == "MenuScene") bar.push_back(s->value());
-    return Active() == "SnakeScene";
+    if (Slider* s = LoadingBar(); s && ActiveScene() == "MenuScene") bar.push_back(s->value());
+    return ActiveScene() == "SnakeScene";
   }, 60));
   ASSERT_GE(bar.size(), 3u) << "the bar was seen filling";
   for (size_t i = 1; i < bar.size(); ++i) EXPECT_GE(bar[i], bar[i - 1]);
@@ -184,8 +132,8 @@ TEST_F(GameNavigation, TitleToMenuToSnakeThreeLivesLostAndBackAtTheMenu) {
   ASSERT_TRUE(RunUntil([] { return Shows("0 LIVES LEFT"); }, 60 * 30));
   EXPECT_TRUE(Shows("GAME OVER"));
   Frames(60 * 2);
-  EXPECT_EQ(Active(), "SnakeScene") << "the menu comes back 3 s after the last life";
-  ASSERT_TRUE(RunUntil([] { return Active() == "MenuScene"; }, 75));
+  EXPECT_EQ(ActiveScene(), "SnakeScene") << "the menu comes back 3 s after the last life";
+  ASSERT_TRUE(RunUntil([] { return ActiveScene() == "MenuScene"; }, 75));
   EXPECT_TRUE(Shows("SCENES"));
 }
 
@@ -214,7 +162,7 @@ TEST_F(GameNavigation, TheMenuOffersEveryOtherSceneOfTheBuildListAndLoadsOncePer
   ASSERT_NE(screen, nullptr);
   Text* name = screen->transform()->Find("SceneName")->gameObject()->GetComponent<Text>();
   EXPECT_EQ(name->text, "A scene added later") << "on the loading screen";
-  ASSERT_TRUE(RunUntil([] { return Active() == "ExtraScene"; }, 30));
+  ASSERT_TRUE(RunUntil([] { return ActiveScene() == "ExtraScene"; }, 30));
   Frames(5);
   EXPECT_EQ(extraBuilt, 1);
 }
@@ -223,7 +171,7 @@ TEST_F(GameNavigation, PlayRecordsTheFirstStartAndEntersTheRunner) {
   Start(GameScenes::BuildListWith("main", [] { GameObject::Create("runner stand-in"); }));
   Tap("Accept");
   Tap("Play");
-  EXPECT_EQ(Active(), "main");
+  EXPECT_EQ(ActiveScene(), "main");
   ASSERT_NE(PlayerData::instance(), nullptr);
   EXPECT_EQ(PlayerData::instance()->ftueLevel, 1);
   PlayerData saved;
@@ -236,8 +184,8 @@ TEST_F(GameNavigation, TheTitlesSnakeButtonGoesThroughTheLoadingScene) {
   Start(GameScenes::BuildList());
   Tap("Accept");
   Tap("Snake");
-  EXPECT_EQ(Active(), "Loading");
-  ASSERT_TRUE(RunUntil([] { return Active() == "SnakeScene"; }, 30));
+  EXPECT_EQ(ActiveScene(), "Loading");
+  ASSERT_TRUE(RunUntil([] { return ActiveScene() == "SnakeScene"; }, 30));
 }
 
 TEST_F(GameNavigation, EscapeGoesFromASceneToTheMenuToTheTitleAndThenQuits) {
@@ -247,11 +195,11 @@ TEST_F(GameNavigation, EscapeGoesFromASceneToTheMenuToTheTitleAndThenQuits) {
     SceneManager::SetBuildList(GameScenes::BuildList());
     SceneManager::LoadScene(scene);
     Frames(2);
-    ASSERT_EQ(Active(), scene);
+    ASSERT_EQ(ActiveScene(), scene);
     Key(KeyCode::Escape);
-    EXPECT_EQ(Active(), "MenuScene") << scene;
+    EXPECT_EQ(ActiveScene(), "MenuScene") << scene;
     Key(KeyCode::Escape);
-    EXPECT_EQ(Active(), "Title") << scene;
+    EXPECT_EQ(ActiveScene(), "Title") << scene;
     EXPECT_FALSE(Application::quitRequested());
     Key(KeyCode::Escape);
     EXPECT_TRUE(Application::quitRequested()) << scene;
@@ -265,7 +213,7 @@ TEST_F(GameNavigation, EverySnakeSceneHasAWayBackOnScreen) {
     SceneManager::LoadScene(scene);
     Frames(30);
     Tap("Menu");
-    EXPECT_EQ(Active(), "MenuScene") << scene;
+    EXPECT_EQ(ActiveScene(), "MenuScene") << scene;
   }
 }
 
@@ -284,7 +232,7 @@ TEST_F(GameNavigation, EveryScenesHintFitsItsBandWideAndOnAPhone) {
       SCOPED_TRACE(std::string(scene) + " at " + std::to_string(static_cast<int>(size.x)));
       SceneManager::LoadScene(scene);
       Frames(3);
-      ASSERT_EQ(Active(), scene);
+      ASSERT_EQ(ActiveScene(), scene);
       GameObject* hintObject = GameObject::Find("Hint");
       ASSERT_NE(hintObject, nullptr);
       Text* hint = hintObject->GetComponent<Text>();
@@ -308,7 +256,7 @@ TEST_F(GameNavigation, TheSnakeScenesCornerButtonsAnswerTheKeysAndTheGamepad) {
   SceneManager::SetBuildList(GameScenes::BuildList());
   SceneManager::LoadScene("SnakeTailScene");
   Frames(3);
-  const std::vector<SnakeTail*> heads = Components<SnakeTail>();
+  const std::vector<SnakeTail*> heads = ComponentsInScenes<SnakeTail>();
   ASSERT_EQ(heads.size(), 3u);
   const size_t before = heads[0]->tails.size();
   for (KeyCode k : {KeyCode::Space, KeyCode::Return, KeyCode::JoystickButton0}) Key(k);
@@ -316,8 +264,8 @@ TEST_F(GameNavigation, TheSnakeScenesCornerButtonsAnswerTheKeysAndTheGamepad) {
 
   SceneManager::LoadScene("PathSnakeScene");
   Frames(3);
-  ASSERT_EQ(Components<moverotation>().size(), 1u);
-  moverotation* mover = Components<moverotation>()[0];
+  ASSERT_EQ(ComponentsInScenes<moverotation>().size(), 1u);
+  moverotation* mover = ComponentsInScenes<moverotation>()[0];
   const size_t parts = mover->BodyParts->size();
   for (KeyCode k : {KeyCode::Space, KeyCode::JoystickButton0}) Key(k);
   EXPECT_EQ(mover->BodyParts->size(), parts + 2);

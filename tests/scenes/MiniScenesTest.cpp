@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "content/menus/MenuWidgets.h"
 #include "content/minis/ArcheryScene.h"
 #include "content/minis/ArcheryTarget.h"
 #include "content/minis/ChainScene.h"
@@ -30,8 +29,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics2d/Physics2D.h"
@@ -41,9 +40,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/ScratchFolder.h"
+#include "support/EngineTest.h"
+#include "support/ScenePlay.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
@@ -59,69 +60,33 @@ const MiniScene kScenes[] = {
     {PlaygroundScene::kSceneName, PlaygroundScene::kCaption},
 };
 
-class MiniScenes : public ::testing::Test {
+class MiniScenes : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
-    Debug::ClearLines();
+    EngineTest::SetUp();
     Screen::SetSize(1280, 720);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
   void Enter(const char* scene) {
     SceneManager::LoadScene(scene);
     Frames(2);
-    ASSERT_EQ(Active(), scene);
+    ASSERT_EQ(ActiveScene(), scene);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e.Frame(kDt);
-  }
-  static std::string Active() {
-    Scene* s = SceneManager::GetActiveScene();
-    return s ? s->name() : "";
-  }
-  static std::vector<Button*> ButtonsCaptioned(const std::string& caption) {
-    std::vector<Button*> out;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
-      Scene* s = SceneManager::GetSceneAt(i);
-      for (size_t k = 0; k < s->objectCount(); ++k) {
-        Button* b = s->objectAt(k)->GetComponent<Button>();
-        Text* t = b ? MenuWidgets::CaptionOf(b) : nullptr;
-        if (t && t->text == caption && b->gameObject()->activeInHierarchy()) out.push_back(b);
-      }
-    }
-    return out;
   }
   static Text* Named(const char* name) {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<Text>() : nullptr;
   }
-  void Tap(const std::string& caption) {
-    const std::vector<Button*> found = ButtonsCaptioned(caption);
-    ASSERT_EQ(found.size(), 1u) << "one button \"" << caption << "\" in " << Active();
-    const Vector2 at = found[0]->GetComponent<RectTransform>()->worldRect().center();
-    Input::FeedTouchDown(0, at);
-    Frames(1);
-    Input::FeedTouchUp(0, at);
-    Frames(1);
-  }
-  void Key(KeyCode k) {
-    Input::FeedKey(k, true);
-    Frames(1);
-    Input::FeedKey(k, false);
-    Frames(1);
-  }
+  void Tap(const std::string& caption) { TapButton(caption, kDt); }
+  void Key(KeyCode k) { PressKey(k, kDt); }
   // The screen pixel over a world point, as the main camera sees it.
   static Vector2 OnScreen(Vector3 world) {
     const Vector3 s = Camera::main()->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(MiniScenes, EachIsInTheMenuShowsItsHintRunsCleanAndGoesBack) {
@@ -132,8 +97,8 @@ TEST_F(MiniScenes, EachIsInTheMenuShowsItsHintRunsCleanAndGoesBack) {
     Frames(2);
     ASSERT_EQ(ButtonsCaptioned(m.caption).size(), 1u) << "offered by the menu";
     ButtonsCaptioned(m.caption)[0]->Press();  // (the list may need scrolling to show it)
-    for (int i = 0; i < 120 && Active() != m.name; ++i) Frames(1);
-    ASSERT_EQ(Active(), m.name);
+    for (int i = 0; i < 120 && ActiveScene() != m.name; ++i) Frames(1);
+    ASSERT_EQ(ActiveScene(), m.name);
     Frames(120);  // two seconds of it
     Text* hint = Named("Hint");
     ASSERT_NE(hint, nullptr);
@@ -142,12 +107,12 @@ TEST_F(MiniScenes, EachIsInTheMenuShowsItsHintRunsCleanAndGoesBack) {
     EXPECT_EQ(Debug::Count(LogLevel::Warning), 0) << (Debug::Lines().empty() ? "" : Debug::Lines().back().message);
     Tap("Menu");
     Frames(1);
-    EXPECT_EQ(Active(), "MenuScene") << "the Menu button";
+    EXPECT_EQ(ActiveScene(), "MenuScene") << "the Menu button";
     SceneManager::LoadScene(m.name);
     Frames(3);
     Key(KeyCode::Escape);
     Frames(1);
-    EXPECT_EQ(Active(), "MenuScene") << "Escape";
+    EXPECT_EQ(ActiveScene(), "MenuScene") << "Escape";
   }
 }
 
@@ -360,12 +325,12 @@ TEST_F(MiniScenes, TheBridgeHoldsTheMouseFromAClickInTheViewUntilEscape) {
   EXPECT_LT(glm::dot(ahead, cam->forward()), 0.0f) << "turned past a right angle, on with every move";
   Key(KeyCode::Escape);
   EXPECT_FALSE(Input::pointerLocked());
-  EXPECT_EQ(Active(), ChainScene::kSceneName) << "the first Escape only lets the mouse go";
+  EXPECT_EQ(ActiveScene(), ChainScene::kSceneName) << "the first Escape only lets the mouse go";
   const std::vector<Button*> menu = ButtonsCaptioned("Menu");
   ASSERT_EQ(menu.size(), 1u);
   click(menu[0]->GetComponent<RectTransform>()->worldRect().center());
   EXPECT_FALSE(Input::pointerLocked()) << "a press on a button is the button's";
-  EXPECT_EQ(Active(), "MenuScene");
+  EXPECT_EQ(ActiveScene(), "MenuScene");
 
   Enter(ChainScene::kSceneName);
   click({640, 400});

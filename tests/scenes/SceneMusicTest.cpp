@@ -12,7 +12,6 @@
 #include "audio/MusicPlayer.h"
 #include "content/audio/GameAudio.h"
 #include "content/audio/GameMusic.h"
-#include "content/menus/MenuWidgets.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/AState.h"
@@ -29,21 +28,21 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
-#include "support/ScratchFolder.h"
+#include "support/EngineTest.h"
+#include "support/ScenePlay.h"
 #include "track/TrackManager.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
 
-class SceneMusic : public ::testing::Test {
+class SceneMusic : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(data.path().empty());
-    Application::SetPersistentDataPath(data.path());
-    Debug::SetEchoToStderr(false);
+    EngineTest::SetUp();
     Screen::SetSize(1080, 1920);
     // A player past the terms and the tutorial, so the run speeds up.
     PlayerData::Create();
@@ -53,42 +52,14 @@ class SceneMusic : public ::testing::Test {
     PlayerData::DestroyInstance();
     GameScenes::RegisterContent();
   }
-  void TearDown() override { Debug::SetEchoToStderr(true); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) e.Frame(kDt);
     return done();
   }
-  static std::string Active() {
-    Scene* s = SceneManager::GetActiveScene();
-    return s ? s->name() : "";
-  }
-  static Button* FindButton(const std::string& caption) {
-    Button* found = nullptr;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
-      Scene* s = SceneManager::GetSceneAt(i);
-      for (size_t k = 0; k < s->objectCount(); ++k)
-        if (Button* b = s->objectAt(k)->GetComponent<Button>(); b && b->gameObject()->activeInHierarchy() &&
-                                                                 MenuWidgets::CaptionOf(b) &&
-                                                                 MenuWidgets::CaptionOf(b)->text == caption)
-          found = b;
-    }
-    return found;
-  }
-  void Tap(const std::string& caption) {
-    Button* found = FindButton(caption);
-    ASSERT_NE(found, nullptr) << caption;
-    const Vector2 at = found->GetComponent<RectTransform>()->worldRect().center();
-    Input::FeedTouchDown(0, at);
-    e.Frame(kDt);
-    Input::FeedTouchUp(0, at);
-    e.Frame(kDt);
-  }
+  void Tap(const std::string& caption) { TapButton(caption, kDt); }
   static std::string GroupOf(const AudioSource* s) {
     return s && s->outputAudioMixerGroup ? s->outputAudioMixerGroup->path() : "";
   }
-
-  testing_support::ScratchFolder data;
-  Engine e;
 };
 
 TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
@@ -107,7 +78,7 @@ TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
   EXPECT_EQ(Application::targetFrameRate(), 30);
 
   Tap("Play");
-  ASSERT_TRUE(RunUntil([] { return Active() == RunnerScene::kSceneName; }, 120));
+  ASSERT_TRUE(RunUntil([] { return ActiveScene() == RunnerScene::kSceneName; }, 120));
   EXPECT_EQ(MusicPlayer::instance(), player) << "the title's player goes on";
   // The runner opens on the loadout, which keeps the menu theme playing.
   ASSERT_TRUE(RunUntil([] {
@@ -120,7 +91,10 @@ TEST_F(SceneMusic, TheTitleStartsTheMenuThemeAndTheRunLayersFollowTheSpeed) {
   auto* loadout = dynamic_cast<LoadoutState*>(GameManager::instance()->topState());
   ASSERT_NE(loadout, nullptr);
   EXPECT_TRUE(RunUntil([&] { return loadout->characterModel() != nullptr; }, 9)) << "within 0.3 s";
-  ASSERT_TRUE(RunUntil([&] { return FindButton("Run!") && FindButton("Run!")->interactable(); }, 120));
+  ASSERT_TRUE(RunUntil([] {
+    const std::vector<Button*> run = ButtonsCaptioned("Run!");
+    return run.size() == 1 && run[0]->interactable();
+  }, 120));
   Tap("Run!");
   if (TrackManager* tm = TrackManager::instance()) tm->invincible = true;
   ASSERT_TRUE(RunUntil([&] { return player->GetStem(0) == GameMusic::RunLayer(0); }, 30));

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
 #include "support/FakeState.h"
+#include "support/RecordingObstacle.h"
 #include "track/AllLaneObstacle.h"
 #include "track/Coin.h"
 #include "track/SimpleBarricade.h"
@@ -181,6 +182,22 @@ float RunnerFixture::BodyZ() const { return body->transform()->position().z; }
 void RunnerFixture::OnTheRoad(GameObject* go) {
   if (TrackSegment* seg = track->currentSegment())
     if (seg->objectRoot) go->transform()->SetParent(seg->objectRoot.get(), true);
+}
+
+GameObject* RunnerFixture::PlaceBox(const std::string& name, int layer, int lane, float ahead, Vector3 center,
+                                    Vector3 size) {
+  GameObject* go = GameObject::Create(name);
+  go->setLayer(layer);
+  go->transform()->setPosition({LaneX(lane), 0, BodyZ() + ahead});
+  go->AddComponent<engine::BoxCollider>(center, size)->setIsTrigger(true);
+  OnTheRoad(go);
+  return go;
+}
+
+RecordingObstacle* RunnerFixture::PlaceObstacle(int lane, float ahead) {
+  GameObject* go = PlaceBox("Block", CharacterCollider::k_ObstacleLayerIndex, lane, ahead, {0, 0.5f, 0},
+                            {0.8f, 1.0f, 0.3f});
+  return go->AddComponent<RecordingObstacle>();
 }
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }

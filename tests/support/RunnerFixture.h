@@ -36,6 +36,7 @@ class TrackManager;
 
 namespace testing_support {
 class FakeState;
+class RecordingObstacle;
 }  // namespace testing_support
 
 namespace runner_test {
@@ -44,6 +45,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 using testing_support::FakeState;
+using testing_support::RecordingObstacle;
 
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kScreenWidth = 1000;
@@ -88,6 +90,12 @@ class RunnerFixture : public ::testing::Test {
   // Hangs `go` under the current segment's object root keeping its world placement, as the
   // track's own obstacles are, so the origin shift carries it along.
   void OnTheRoad(GameObject* go);
+  // An object on `layer` with a trigger box (center, size in its local units), `ahead`
+  // units in front of the body in `lane`, on the road.
+  GameObject* PlaceBox(const std::string& name, int layer, int lane, float ahead, Vector3 center, Vector3 size);
+  // A recording obstacle in `lane`, `ahead` units in front of the body: a standing-height
+  // trigger box 0.3 deep on the obstacle layer.
+  RecordingObstacle* PlaceObstacle(int lane, float ahead);
 
   engine::Engine e;
   testing_support::ScratchFolder m_Data{"alley-runner"};

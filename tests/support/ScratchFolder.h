@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes. path() is empty when the folder could not be made.
+// object goes (made writable again first, for a test that took its permissions away).
+// path() is empty when the folder could not be made.
 
 #include <stdlib.h>
 
@@ -17,12 +18,16 @@ class ScratchFolder {
     if (::mkdtemp(pattern.data())) m_Path = pattern;
   }
   ~ScratchFolder() {
+    if (m_Path.empty()) return;
     std::error_code ec;
-    if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
+    std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(m_Path, ec);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   const std::string& path() const { return m_Path; }
+  // The path of `name` inside the folder.
+  std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
 
  private:
   std::string m_Path;

@@ -60,6 +60,14 @@ GameObject* MakeFishboneTemplate() {
   return root;
 }
 
+void AddTwinZone(ThemeData* theme, int zoneLength, const std::string& first, const std::string& second,
+                 const std::vector<Vector3>& points, const std::vector<float>& slots,
+                 const std::vector<std::string>& obstacles) {
+  MakeSegmentTemplate(first, points, slots, obstacles);
+  MakeSegmentTemplate(second, points, slots, obstacles);
+  theme->zones.push_back({zoneLength, {engine::AssetReference(first), engine::AssetReference(second)}});
+}
+
 GameObject* MakeCharacterTemplate(const std::string& name) {
   GameObject* root = GameObject::CreateTemplate(name);
   auto* c = root->AddComponent<Character>();
@@ -92,11 +100,7 @@ void RunFixture::SetUp() {
 }
 
 void RunFixture::Build() {
-  if (day->zones.empty()) {
-    MakeSegmentTemplate("StraightA", StraightPath(10.0f));
-    MakeSegmentTemplate("StraightB", StraightPath(10.0f));
-    day->zones.push_back({1000, {engine::AssetReference("StraightA"), engine::AssetReference("StraightB")}});
-  }
+  if (day->zones.empty()) AddTwinZone(day, 1000, "StraightA", "StraightB", StraightPath(10.0f));
   if (tutorial->zones.empty()) tutorial->zones = day->zones;
   engine::Addressables::Register<ThemeData>("Day", std::move(m_Day), {"themeData"});
   engine::Addressables::Register<ThemeData>("Tutorial", std::move(m_Tutorial));

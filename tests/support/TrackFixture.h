@@ -67,6 +67,12 @@ T* MakeObstacleTemplate(const std::string& name) {
   return o;
 }
 
+// Two segment templates `first` and `second` alike (made as MakeSegmentTemplate makes one)
+// and, at the end of `theme`'s zones, a zone of `zoneLength` units that draws from both.
+void AddTwinZone(ThemeData* theme, int zoneLength, const std::string& first, const std::string& second,
+                 const std::vector<Vector3>& points, const std::vector<float>& slots = {},
+                 const std::vector<std::string>& obstacles = {});
+
 GameObject* MakeFishboneTemplate();
 GameObject* MakeCharacterTemplate(const std::string& name);
 

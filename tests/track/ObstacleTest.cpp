@@ -198,9 +198,7 @@ class RunningObstacleTest : public RunFixture {};
 
 TEST_F(RunningObstacleTest, TheTutorialsFirstBarricadeIsOneBarrierInTheCentre) {
   MakeObstacleTemplate<SimpleBarricade>("Barrier");
-  MakeSegmentTemplate("LessonA", StraightPath(10.0f), {0.5f}, {"Barrier"});
-  MakeSegmentTemplate("LessonB", StraightPath(10.0f), {0.5f}, {"Barrier"});
-  tutorial->zones.push_back({100, {engine::AssetReference("LessonA"), engine::AssetReference("LessonB")}});
+  AddTwinZone(tutorial, 100, "LessonA", "LessonB", StraightPath(10.0f), {0.5f}, {"Barrier"});
   Build();
   // Seeds whose later barricades are not all single centre barriers.
   StartRun(true, 5);
@@ -228,9 +226,7 @@ TEST_F(RunningObstacleTest, TheTutorialsFirstBarricadeIsOneBarrierInTheCentre) {
 
 TEST_F(RunningObstacleTest, AMissileStartsOnlyWhenItsSegmentIsNextAndFliesWhileTheTrackMoves) {
   MakeObstacleTemplate<Missile>("Missile");
-  MakeSegmentTemplate("Launch", StraightPath(20.0f), {0.5f}, {"Missile"});
-  MakeSegmentTemplate("Launch2", StraightPath(20.0f), {0.5f}, {"Missile"});
-  day->zones.push_back({1000, {engine::AssetReference("Launch"), engine::AssetReference("Launch2")}});
+  AddTwinZone(day, 1000, "Launch", "Launch2", StraightPath(20.0f), {0.5f}, {"Missile"});
   Build();
   StartRun();
   RunUntilMoving();

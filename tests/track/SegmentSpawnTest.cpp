@@ -118,12 +118,8 @@ TEST_F(SegmentSpawnTest, AZoneWithOneTemplateAlwaysGivesIt) {
 }
 
 TEST_F(SegmentSpawnTest, ZonesChangeWhenASegmentIsRequestedPastTheZoneLength) {
-  MakeSegmentTemplate("A1", StraightPath(10.0f));
-  MakeSegmentTemplate("A2", StraightPath(10.0f));
-  MakeSegmentTemplate("B1", StraightPath(10.0f));
-  MakeSegmentTemplate("B2", StraightPath(10.0f));
-  day->zones.push_back({30, {engine::AssetReference("A1"), engine::AssetReference("A2")}});
-  day->zones.push_back({60, {engine::AssetReference("B1"), engine::AssetReference("B2")}});
+  AddTwinZone(day, 30, "A1", "A2", StraightPath(10.0f));
+  AddTwinZone(day, 60, "B1", "B2", StraightPath(10.0f));
   Build();
   std::vector<char> created;
   spawner->newSegmentCreated = [&](TrackSegment* s) { created.push_back(s->gameObject()->name()[0]); };
@@ -155,9 +151,7 @@ TEST_F(SegmentSpawnTest, ZonesChangeWhenASegmentIsRequestedPastTheZoneLength) {
 
 TEST_F(SegmentSpawnTest, MirroredSegmentsCancelTheirMirrorForWhatHangsUnderObjectRoot) {
   MakeObstacleTemplate<AllLaneObstacle>("Wall");
-  MakeSegmentTemplate("WithWall", StraightPath(10.0f), {0.5f}, {"Wall"});
-  MakeSegmentTemplate("WithWall2", StraightPath(10.0f), {0.5f}, {"Wall"});
-  day->zones.push_back({1000, {engine::AssetReference("WithWall"), engine::AssetReference("WithWall2")}});
+  AddTwinZone(day, 1000, "WithWall", "WithWall2", StraightPath(10.0f), {0.5f}, {"Wall"});
   Build();
   StartRun();
   Frames(5);
@@ -180,9 +174,7 @@ TEST_F(SegmentSpawnTest, MirroredSegmentsCancelTheirMirrorForWhatHangsUnderObjec
 
 TEST_F(SegmentSpawnTest, TheFirstTwoSegmentsOfANormalRunStayEmpty) {
   MakeObstacleTemplate<AllLaneObstacle>("Wall");
-  MakeSegmentTemplate("WithWall", StraightPath(10.0f), {0.5f}, {"Wall"});
-  MakeSegmentTemplate("WithWall2", StraightPath(10.0f), {0.5f}, {"Wall"});
-  day->zones.push_back({1000, {engine::AssetReference("WithWall"), engine::AssetReference("WithWall2")}});
+  AddTwinZone(day, 1000, "WithWall", "WithWall2", StraightPath(10.0f), {0.5f}, {"Wall"});
   Build();
   StartRun();
   Frames(5);
@@ -194,9 +186,7 @@ TEST_F(SegmentSpawnTest, TheFirstTwoSegmentsOfANormalRunStayEmpty) {
 TEST_F(SegmentSpawnTest, EverySlotGetsItsOwnPick) {
   MakeObstacleTemplate<AllLaneObstacle>("WallA");
   MakeObstacleTemplate<AllLaneObstacle>("WallB");
-  MakeSegmentTemplate("Three", StraightPath(30.0f, 7), {0.2f, 0.5f, 0.8f}, {"WallA", "WallB"});
-  MakeSegmentTemplate("Three2", StraightPath(30.0f, 7), {0.2f, 0.5f, 0.8f}, {"WallA", "WallB"});
-  day->zones.push_back({1000, {engine::AssetReference("Three"), engine::AssetReference("Three2")}});
+  AddTwinZone(day, 1000, "Three", "Three2", StraightPath(30.0f, 7), {0.2f, 0.5f, 0.8f}, {"WallA", "WallB"});
   Build();
   StartRun(true);
   Frames(5);

@@ -15,6 +15,9 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderSettings.h"
 #include "progress/PlayerData.h"
 #include "flow/RunSetup.h"
 #include "support/TrackFixture.h"
@@ -215,9 +218,7 @@ class PassedSegmentTest : public RunFixture, public testing::WithParamInterface<
 
 TEST_P(PassedSegmentTest, PassedSegmentsGoOnceThirtyUnitsBehindAndOutOfTheCamerasView) {
   const float length = GetParam();
-  MakeSegmentTemplate("LongA", StraightPath(length));
-  MakeSegmentTemplate("LongB", StraightPath(length));
-  day->zones.push_back({100000, {engine::AssetReference("LongA"), engine::AssetReference("LongB")}});
+  AddTwinZone(day, 100000, "LongA", "LongB", StraightPath(length));
   Build();
   StartRun();
   RunUntilMoving();
@@ -289,9 +290,7 @@ TEST_F(TrackManagerTest, RankRisesOnceEveryThreeHundredUnits) {
 
 TEST_F(TrackManagerTest, TutorialRunKeepsItsSpeedFourSegmentsAndNoRank) {
   MakeObstacleTemplate<AllLaneObstacle>("Wall");
-  MakeSegmentTemplate("TutorialA", StraightPath(10.0f), {0.5f}, {"Wall"});
-  MakeSegmentTemplate("TutorialB", StraightPath(10.0f), {0.5f}, {"Wall"});
-  tutorial->zones.push_back({50, {engine::AssetReference("TutorialA"), engine::AssetReference("TutorialB")}});
+  AddTwinZone(tutorial, 50, "TutorialA", "TutorialB", StraightPath(10.0f), {0.5f}, {"Wall"});
   Build();
   track->minSpeed = 40.0f;
   track->maxSpeed = 50.0f;
@@ -349,6 +348,22 @@ TEST_F(TrackManagerTest, ASecondRunAfterEndBuildsAFreshTrack) {
   EXPECT_EQ(track->segments().size(), 10u);
   // The first segment starts at the manager's own placement again.
   EXPECT_TRUE(Near(SampleAt(track->segments()[0].get(), 0.0f), track->transform()->position()));
+}
+
+// Setting up a run dresses the scene in its theme: the sky shows the theme's sky mesh, and
+// the fog is on in the theme's fog colour.
+TEST_F(TrackManagerTest, ARunShowsItsThemesSkyAndFog) {
+  day->fogColor = engine::Color(0.2f, 0.3f, 0.6f, 1.0f);
+  day->skyMesh = engine::Mesh::Create("DaySky");
+  auto* sky = GameObject::Create("Sky")->AddComponent<engine::MeshFilter>();
+  engine::RenderSettings::setFog(false);
+  engine::RenderSettings::setFogColor(engine::Color::white());
+  Build();
+  track->skyMeshFilter = sky;
+  StartRun();
+  EXPECT_TRUE(engine::RenderSettings::fog());
+  EXPECT_EQ(engine::RenderSettings::fogColor(), day->fogColor);
+  EXPECT_EQ(sky->sharedMesh, day->skyMesh);
 }
 
 TEST_F(TrackManagerTest, AnUnregisteredSelectedThemeFallsBackToTheFirstRegistered) {

@@ -36,14 +36,11 @@ bool PngSize(const std::string& path, int& w, int& h) {
 }
 
 TEST_F(BackendTest, F12WritesAPngOfTheFrameIntoTheDataFolderAndLogsItsPath) {
-  const std::string dir = testing::TempDir() + "alley-shots-" + std::to_string(::getpid());
-  std::filesystem::remove_all(dir);
+  testing_support::ScratchFolder scratch("alley-shots");
+  const std::string dir = scratch / "data";  // made by the backend at the first screenshot
   Application::SetPersistentDataPath(dir);
   MakeCamera({0, 0, -5}, Color::blue());
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_F12;
-  SDL_PushEvent(&e);
+  testing_support::PushKey(true, SDLK_F12);
   Debug::ClearLines();
   ASSERT_TRUE(m_Backend->Step());
   const std::string path = m_Backend->lastScreenshot();
@@ -54,7 +51,6 @@ TEST_F(BackendTest, F12WritesAPngOfTheFrameIntoTheDataFolderAndLogsItsPath) {
   ASSERT_TRUE(PngSize(path, w, h)) << path;
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 240);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
@@ -66,12 +62,7 @@ TEST_F(BackendTest, ScreenSizeFollowsTheWindowAfterAResize) {
   EXPECT_EQ(Screen::width(), 200);
   EXPECT_EQ(Screen::height(), 360);
   // A click lands in pixels of the new size.
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 10;
-  e.button.y = 10;
-  SDL_PushEvent(&e);
+  testing_support::PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
   Frame();
   EXPECT_EQ(Input::mousePosition(), Vector2(10, 350));
 }

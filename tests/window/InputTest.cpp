@@ -16,32 +16,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "support/SdlEvents.h"
 
 using namespace engine;
 using namespace window_test;
+using namespace testing_support;
 
 namespace {
-
-void PushMouseButton(bool down, int x, int y, Uint32 which = 0) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.which = which;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushMouseMotion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  e.motion.state = SDL_BUTTON_LMASK;
-  SDL_PushEvent(&e);
-}
 
 void PushFinger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
   SDL_Event e{};
@@ -50,22 +31,6 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touc
   e.tfinger.fingerId = id;
   e.tfinger.x = x;
   e.tfinger.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushKey(bool down, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
-void PushWindowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
   SDL_PushEvent(&e);
 }
 
@@ -81,19 +46,19 @@ TEST_F(InputTest, ClickSentAsSdlEventsReachesTheButtonOnce) {
   button->onClick.AddListener([&] { ++clicks; });
   Frame();
   // Window points have their origin at the top left: y = 240 - 120.
-  PushMouseMotion(160, 120);
-  PushMouseButton(true, 160, 120);
+  PushMouse(SDL_MOUSEMOTION, 160, 120);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 160, 120);
   Frame();
   EXPECT_EQ(clicks, 0) << "a press alone is no click";
-  PushMouseButton(false, 160, 120);
+  PushMouse(SDL_MOUSEBUTTONUP, 160, 120);
   Frame();
   Frame();
   EXPECT_EQ(clicks, 1);
 
   // Outside the button: nothing.
-  PushMouseButton(true, 10, 10);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
   Frame();
-  PushMouseButton(false, 10, 10);
+  PushMouse(SDL_MOUSEBUTTONUP, 10, 10);
   Frame();
   EXPECT_EQ(clicks, 1);
 }
@@ -102,7 +67,7 @@ TEST_F(InputTest, ClickSentAsSdlEventsReachesTheButtonOnce) {
 // the engine's mouse moves by each event's relative motion, past the window's edges, and a
 // click lands where the moves took it; let go, the positions are SDL's again.
 TEST_F(InputTest, ALockedPointerMovesByItsRelativeMotionPastTheEdges) {
-  PushMouseMotion(160, 120);
+  PushMouse(SDL_MOUSEMOTION, 160, 120);
   Frame();
   ASSERT_EQ(Input::mousePosition(), Vector2(160, 120));
   Input::SetPointerLocked(true);
@@ -121,23 +86,23 @@ TEST_F(InputTest, ALockedPointerMovesByItsRelativeMotionPastTheEdges) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
   }
   EXPECT_EQ(Input::mousePosition(), Vector2(460, 90)) << "past the right edge (320)";
-  PushMouseButton(true, 160, 120);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 160, 120);
   Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).position, Vector2(460, 90));
-  PushMouseButton(false, 160, 120);
+  PushMouse(SDL_MOUSEBUTTONUP, 160, 120);
   Frame();
 
   Input::SetPointerLocked(false);
   Frame();
   EXPECT_FALSE(SDL_GetRelativeMouseMode());
-  PushMouseMotion(20, 40);
+  PushMouse(SDL_MOUSEMOTION, 20, 40);
   Frame();
   EXPECT_EQ(Input::mousePosition(), Vector2(20, 200));
 }
 
 TEST_F(InputTest, MouseDragIsASingleTouchInPixelsFromTheLowerLeft) {
-  PushMouseButton(true, 20, 40);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, 40);
   Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, SdlInputRouter::kMouseFingerId);
@@ -146,20 +111,20 @@ TEST_F(InputTest, MouseDragIsASingleTouchInPixelsFromTheLowerLeft) {
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition(), Vector2(20, 200));
 
-  PushMouseMotion(120, 40);
+  PushMouse(SDL_MOUSEMOTION, 120, 40);
   Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(100, 0));
 
-  PushMouseButton(false, 120, 40);
+  PushMouse(SDL_MOUSEBUTTONUP, 120, 40);
   Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
   // Moving without a button is no touch.
-  PushMouseMotion(50, 50);
+  PushMouse(SDL_MOUSEMOTION, 50, 50);
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
 }
@@ -168,7 +133,7 @@ TEST_F(InputTest, FingersArriveInPixelsAndTheirSyntheticMouseIsDropped) {
   PushFinger(SDL_FINGERDOWN, 987654321, 0.25f, 0.25f);
   PushFinger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
   // What SDL makes of a touch for mouse-only code, and a touch made from the mouse.
-  PushMouseButton(true, 80, 60, SDL_TOUCH_MOUSEID);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 80, 60, SDL_TOUCH_MOUSEID);
   PushFinger(SDL_FINGERDOWN, 7, 0.9f, 0.9f, SDL_MOUSE_TOUCHID);
   Frame();
   ASSERT_EQ(Input::touchCount(), 2);
@@ -215,11 +180,9 @@ TEST_F(InputTest, KeysMapToKeyCodesAndAxes) {
   Frame();
   EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
   // Key repeats keep the key held without new presses.
-  SDL_Event rep{};
-  rep.type = SDL_KEYDOWN;
+  SDL_Event rep = KeyEvent(true, SDLK_LEFT);
   rep.key.repeat = 1;
-  rep.key.keysym.sym = SDLK_LEFT;
-  SDL_PushEvent(&rep);
+  Push(rep);
   Frame();
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftArrow));
   EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
@@ -236,9 +199,9 @@ TEST_F(InputTest, TextInputRunsOnlyWhileAFieldIsFocused) {
   Frame();
   EXPECT_FALSE(SDL_IsTextInputActive());
 
-  PushMouseButton(true, 160, 120);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 160, 120);
   Frame();
-  PushMouseButton(false, 160, 120);
+  PushMouse(SDL_MOUSEBUTTONUP, 160, 120);
   Frame();
   ASSERT_TRUE(field->isFocused());
   EXPECT_TRUE(SDL_IsTextInputActive());
@@ -325,13 +288,13 @@ TEST_F(InputTest, LifecycleReachesBehavioursAndQuitEndsTheLoop) {
   GameObject::Create("Watcher")->AddComponent<Lifecycle>()->log = &log;
   Frame();
   PushKey(true, SDLK_d);
-  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Frame();
   EXPECT_FALSE(Application::isFocused());
   Frame();
   EXPECT_FALSE(Input::GetKey(KeyCode::D)) << "keys held when focus went are released";
 
-  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
   m_Backend->PumpEvents();
   m_Backend->PumpEvents();
   EXPECT_TRUE(m_Backend->inBackground());
@@ -340,8 +303,8 @@ TEST_F(InputTest, LifecycleReachesBehavioursAndQuitEndsTheLoop) {
   EXPECT_TRUE(m_Backend->Step());
   EXPECT_EQ(Time::frameCount(), frames) << "no frames run in the background";
 
-  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   Frame();
   EXPECT_FALSE(Application::isPaused());
   EXPECT_TRUE(Application::isFocused());

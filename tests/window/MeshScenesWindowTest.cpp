@@ -12,6 +12,7 @@
 
 using namespace engine;
 using namespace window_test;
+using namespace testing_support;
 
 namespace {
 
@@ -34,20 +35,6 @@ class MeshScenesWindow : public WindowTest {
     return static_cast<int>(seen.size());
   }
 };
-
-void PushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
 
 }  // namespace
 
@@ -82,13 +69,9 @@ TEST_F(MeshScenesWindow, SpaceSetsTheRunnerOffThroughTheRoom) {
   Frame();
   EXPECT_GE(Colours(), 3);
   Transform* player = GameObject::Find("Player")->transform();
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_SPACE;
-  SDL_PushEvent(&e);
+  PushKey(true, SDLK_SPACE);
   Frame();
-  e.type = SDL_KEYUP;
-  SDL_PushEvent(&e);
+  PushKey(false, SDLK_SPACE);
   for (int i = 0; i < 15; ++i) Frame();
   EXPECT_GT(player->position().z, 1.5f) << "running forward";
 }

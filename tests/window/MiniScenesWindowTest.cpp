@@ -27,20 +27,9 @@ class MiniScenesWindow : public WindowTest {
     const Vector3 s = Camera::main()->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-  void Push(Uint32 type, Vector2 p) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>(p.x), y = Screen::height() - 1 - static_cast<int>(p.y);
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
+  // The left mouse button at a window pixel (bottom-left origin).
+  static void Push(Uint32 type, Vector2 p) {
+    testing_support::PushMouse(type, static_cast<int>(p.x), Screen::height() - 1 - static_cast<int>(p.y));
   }
   // The silver layer is grey with a blue cast; the picture under it is not.
   static bool Silver(const Rgba& p) {

@@ -43,7 +43,7 @@ class RenderTest : public WindowTest {
 
 TEST_F(RenderTest, LitCubeFacesShowLambertPlusAmbient) {
   LitStage();
-  auto* cube = MakeObject("Cube", MakeCube(), Lit(Color::red()), {0, 0, 0});
+  auto* cube = MakeObject("Cube", UnitCube(), Lit(Color::red()), {0, 0, 0});
   Frame();
   // The face towards the camera faces the light: 0.2 + 0.5.
   EXPECT_TRUE(Near(Pixel(160, 120), 178, 0, 0)) << Pixel(160, 120);
@@ -69,8 +69,8 @@ TEST_F(RenderTest, FarAwayIsFogColourWhileNearIsClear) {
   RenderSettings::setFogMode(FogMode::ExponentialSquared);
   RenderSettings::setFogDensity(0.02f);
   RenderSettings::setFogColor(Color(0.0f, 0.5f, 1.0f));
-  MakeObject("Near", MakeCube(), Lit(Color::red()), {0, 0, 0});
-  auto* far = MakeObject("Far", MakeCube(), Lit(Color::red()), {0, 0, 400});
+  MakeObject("Near", UnitCube(), Lit(Color::red()), {0, 0, 0});
+  auto* far = MakeObject("Far", UnitCube(), Lit(Color::red()), {0, 0, 400});
   far->transform()->setLocalScale(Vector3(400));
   Frame();
   // 5 units away: exp(-(0.1)^2) keeps 99% of the colour.
@@ -92,7 +92,7 @@ struct BendCase {
 
 TEST_F(RenderTest, WorldBendsDownWithDistanceFromTheGlobals) {
   MakeCamera({0, 0, 0});
-  MakeObject("Ahead", MakeCube(), Unlit(Color::green()), {0, 0, 50})->transform()->setLocalScale(Vector3(4));
+  MakeObject("Ahead", UnitCube(), Unlit(Color::green()), {0, 0, 50})->transform()->setLocalScale(Vector3(4));
   const int curv = Shader::PropertyToID("_Curvature"), str = Shader::PropertyToID("_CurveStrength");
   // The cube's front face is 48 units ahead: a curvature of 0.002 drops it by 4.6 units, out
   // of the centre (it is 2 units tall each way); the strength 0.04 does the same
@@ -132,8 +132,8 @@ TEST_F(RenderTest, BlinkingValueFlashesCharacterMaterialsAndTheButtonFollowingIt
   MakeCamera({0, 0, -5});
   auto character = Unlit(Color(0.2f, 0.2f, 0.8f));
   character->SetFloat("_Blink", 1.0f);
-  MakeObject("Character", MakeCube(), character, {0.8f, 0, 0});
-  MakeObject("Prop", MakeCube(), Unlit(Color(0.2f, 0.2f, 0.8f)), {-0.8f, 0, 0});
+  MakeObject("Character", UnitCube(), character, {0.8f, 0, 0});
+  MakeObject("Prop", UnitCube(), Unlit(Color(0.2f, 0.2f, 0.8f)), {-0.8f, 0, 0});
   auto* canvas = MakeCanvas();
   auto* rt = MakeRect("Button", canvas, 10, 10, 60, 30);
   auto* image = rt->gameObject()->AddComponent<Image>();
@@ -175,7 +175,7 @@ TEST_F(RenderTest, SkyFillsTheBackgroundAndTurnsWithItsRotation) {
   sky->setMainTexture(pano);
   sky->SetColor("_Tint", Color(0.5f, 0.5f, 0.5f));
   RenderSettings::setSkybox(sky);
-  MakeObject("Cube", MakeCube(), Unlit(Color::green()), {0, 0, 5});
+  MakeObject("Cube", UnitCube(), Unlit(Color::green()), {0, 0, 5});
   Frame();
   const Rgba before = Pixel(160, 200);
   EXPECT_TRUE(Near(Pixel(160, 120), 0, 255, 0)) << "scene in front of the sky";
@@ -197,8 +197,8 @@ TEST_F(RenderTest, CamerasDrawTheirLayersInDepthOrder) {
   uiCam->cullingMask = 1u << 5;
   uiCam->orthographic = true;
   uiCam->orthographicSize = 2;
-  MakeObject("World", MakeCube(), Unlit(Color::red()), {-1.5f, 0, 0});
-  auto* model = MakeObject("Menu model", MakeCube(), Unlit(Color::blue()), {1.5f, 0, 0});
+  MakeObject("World", UnitCube(), Unlit(Color::red()), {-1.5f, 0, 0});
+  auto* model = MakeObject("Menu model", UnitCube(), Unlit(Color::blue()), {1.5f, 0, 0});
   model->setLayer(5);
   Frame();
   EXPECT_EQ(stats().cameras, 2);
@@ -265,7 +265,7 @@ TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {
 
 TEST_F(RenderTest, MeshChangesReachTheScreen) {
   MakeCamera({0, 0, -5});
-  auto mesh = MakeCube();
+  auto mesh = UnitCube();
   std::vector<Color> colors(static_cast<size_t>(mesh->vertexCount()), Color::red());
   mesh->setColors(colors);
   MakeObject("Cube", mesh, Unlit(Color::white()), {0, 0, 0});
@@ -283,7 +283,7 @@ TEST_F(RenderTest, MeshChangesReachTheScreen) {
 TEST_F(RenderTest, RepeatedMeshesAreInstancedIntoFewDrawCalls) {
   MakeCamera({0, 8, -12});
   Camera::main()->transform()->setRotation(math::Euler(20, 0, 0));
-  auto segmentMesh = MakeCube(), fishbone = MakeCube();
+  auto segmentMesh = UnitCube(), fishbone = UnitCube();
   auto road = Unlit(Color::gray()), bone = Unlit(Color::yellow());
   // 10 segments of a straight track, 30 fishbones on each, in three lanes.
   for (int s = 0; s < 10; ++s) {

@@ -29,78 +29,27 @@
 
 using namespace engine;
 using namespace window_test;
+using namespace testing_support;
 
 namespace {
 
 constexpr float kFrameTimes[] = {0.016f, 0.034f, 0.021f, 0.05f, 0.017f, 0.029f, 0.041f, 0.0333f};
 
-void Push(const SDL_Event& e) {
-  SDL_Event copy = e;
-  SDL_PushEvent(&copy);
-}
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = SDL_BUTTON_LMASK;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  return e;
-}
-
-SDL_Event Key(bool down, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  return e;
-}
-
-SDL_Event Focus(bool gained) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-  return e;
-}
-
 class ReplayWindowTest : public WindowTest {
  protected:
-  void Step() { Frame(kFrameTimes[m_Frames++ % std::size(kFrameTimes)]); }
+  // Frames of uneven length, as a window gives them.
+  void Step() override { Frame(kFrameTimes[m_Frames++ % std::size(kFrameTimes)]); }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();
   }
-  // A click at the centre of a control, in window points from the top left.
-  void Click(const Component* control) {
-    ASSERT_NE(control, nullptr);
-    const Rect r = control->GetComponent<RectTransform>()->worldRect();
-    const int x = static_cast<int>(r.center().x), y = Screen::height() - static_cast<int>(r.center().y);
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
-    Step();
-    Push(Mouse(SDL_MOUSEBUTTONUP, x, y));
-    Step();
-  }
   void Drag(int dx, int dy) {
     const int x = Screen::width() / 2, y = Screen::height() / 2;
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
     Step();
-    Push(Mouse(SDL_MOUSEMOTION, x + dx / 2, y + dy / 2));
-    Push(Mouse(SDL_MOUSEMOTION, x + dx, y + dy));
+    PushMouse(SDL_MOUSEMOTION, x + dx / 2, y + dy / 2);
+    PushMouse(SDL_MOUSEMOTION, x + dx, y + dy);
     Step();
-    Push(Mouse(SDL_MOUSEBUTTONUP, x + dx, y + dy));
-    Step();
-  }
-  void Press(SDL_Keycode key) {
-    Push(Key(true, key));
-    Step();
-    Push(Key(false, key));
+    PushMouse(SDL_MOUSEBUTTONUP, x + dx, y + dy);
     Step();
   }
 
@@ -118,7 +67,7 @@ class ReplayWindowTest : public WindowTest {
   }
   // Escape and the pause menu's "Quit": back on the loadout.
   void QuitTheRun() {
-    Press(SDLK_ESCAPE);
+    PressKey(SDLK_ESCAPE);
     Steps(3);
     Click(GameObject::Find("Quit")->GetComponent<Button>());
     Steps(3);
@@ -141,7 +90,7 @@ class ReplayWindowTest : public WindowTest {
     Screen::SetSize(1080, 1920);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
-    testing_support::LoadReplayForCheck(path);
+    LoadReplayForCheck(path);
     ReplayPlayer* player = nullptr;
     std::vector<GameObject*> roots;
     SceneManager::GetActiveScene()->GetRootGameObjects(roots);
@@ -180,18 +129,18 @@ TEST_F(ReplayWindowTest, ARunPlayedInAWindowReplaysHeadlessToTheSameRun) {
   OpenTheRunner(recordDir, 21);
   ClickRunAndWaitForTheTrack();
 
-  Press(SDLK_RIGHT);
+  PressKey(SDLK_RIGHT);
   Steps(20);
   Drag(-80, 0);
   Steps(25);
-  Press(SDLK_UP);
+  PressKey(SDLK_UP);
   Steps(18);
   Drag(0, 70);  // down the window: a slide
   Steps(30);
   // The window loses its focus: the run pauses; back in it, the menu's Resume goes on.
-  Push(Focus(false));
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Steps(6);
-  Push(Focus(true));
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   Steps(4);
   auto* game = GameObject::Find("Game")->GetComponent<GameState>();
   ASSERT_NE(game, nullptr);
@@ -226,11 +175,11 @@ TEST_F(ReplayWindowTest, TheSecondRunOfAProcessReplaysHeadlessToTheSameRun) {
   ClickRunAndWaitForTheTrack();
   const CharacterInputController* runner = CharacterInputController::Of(track);
   for (int i = 0; i < 1500 && track->worldDistance() < 95.0f && runner->currentLife() > 1; ++i) Step();
-  Press(SDLK_LEFT);
+  PressKey(SDLK_LEFT);
   Steps(30);
   Drag(90, 0);
   Steps(45);
-  Press(SDLK_DOWN);
+  PressKey(SDLK_DOWN);
   auto* game = GameObject::Find("Game")->GetComponent<GameState>();
   ASSERT_NE(game, nullptr);
   for (int i = 0; i < 1500 && !game->gameOverPopup->activeInHierarchy(); ++i) Step();

@@ -22,33 +22,9 @@
 
 using namespace engine;
 using namespace window_test;
+using namespace testing_support;
 
 namespace {
-
-void PushKey(bool down, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
-
-void PushMouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = SDL_BUTTON_LMASK;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
 
 class RunnerSceneTest : public WindowTest {
  protected:
@@ -69,15 +45,6 @@ class RunnerSceneTest : public WindowTest {
     ASSERT_NE(controller, nullptr);
   }
 
-  // A click at the centre of a control, in window points from the top left.
-  void Click(const Component* control) {
-    const Rect r = control->GetComponent<RectTransform>()->worldRect();
-    const int x = static_cast<int>(r.center().x), y = Screen::height() - static_cast<int>(r.center().y);
-    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    Frame();
-    PushMouse(SDL_MOUSEBUTTONUP, x, y);
-    Frame();
-  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -99,10 +66,7 @@ TEST_F(RunnerSceneTest, KeysAndTheMouseSteerTheRunAndThePauseButtonPausesIt) {
   ASSERT_TRUE(track->isMoving());
   ASSERT_EQ(controller->currentLane(), 1);
 
-  PushKey(true, SDLK_RIGHT);
-  Frame();
-  PushKey(false, SDLK_RIGHT);
-  Frame();
+  PressKey(SDLK_RIGHT);
   EXPECT_EQ(controller->currentLane(), 2);
 
   // A drag to the left across a fifth of the window is a swipe.

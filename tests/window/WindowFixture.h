@@ -27,6 +27,8 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SdlEvents.h"
+#include "support/TestMeshes.h"
 
 namespace window_test {
 
@@ -42,34 +44,7 @@ inline std::ostream& operator<<(std::ostream& o, const Rgba& p) {
   return o << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
-// A unit cube centred on the origin: 24 vertices with face normals, triangles clockwise seen
-// from outside.
-inline engine::MeshPtr MakeCube() {
-  using engine::Vector3;
-  auto m = engine::Mesh::Create("Cube");
-  std::vector<Vector3> v, n;
-  std::vector<engine::Vector2> uv;
-  std::vector<uint32_t> tri;
-  const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const Vector3& f : normals) {
-    const Vector3 up = std::abs(f.y) > 0.5f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    const Vector3 u = glm::cross(f, up);
-    const uint32_t base = static_cast<uint32_t>(v.size());
-    const float su[4] = {-1, -1, 1, 1}, sv[4] = {-1, 1, 1, -1};
-    for (int i = 0; i < 4; ++i) {
-      v.push_back(f * 0.5f + (u * su[i] + up * sv[i]) * 0.5f);
-      n.push_back(f);
-      uv.push_back({su[i] * 0.5f + 0.5f, sv[i] * 0.5f + 0.5f});
-    }
-    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) tri.push_back(base + k);
-  }
-  m->setVertices(v);
-  m->setNormals(n);
-  m->setUv(uv);
-  m->setTriangles(std::span<const uint32_t>(tri));
-  m->RecalculateBounds();
-  return m;
-}
+using testing_support::UnitCube;
 
 inline engine::GameObject* MakeObject(const std::string& name, const engine::MeshPtr& mesh,
                                       const engine::MaterialPtr& mat, const engine::Vector3& pos) {
@@ -168,6 +143,25 @@ class WindowTest : public ::testing::Test {
   void Show(float dt = 1.0f / 30.0f) {
     Frame(dt);
     m_Backend->Present();
+  }
+  // One frame at the test's own pace: Frame, unless a fixture paces its frames otherwise.
+  virtual void Step() { Frame(); }
+  // A click at the centre of a UI control: pressed on one step, released on the next.
+  void Click(const engine::Component* control) {
+    ASSERT_NE(control, nullptr);
+    const engine::Rect r = control->GetComponent<engine::RectTransform>()->worldRect();
+    const int x = static_cast<int>(r.center().x), y = engine::Screen::height() - static_cast<int>(r.center().y);
+    testing_support::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Step();
+    testing_support::PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Step();
+  }
+  // A key pressed on one step and released on the next.
+  void PressKey(SDL_Keycode key) {
+    testing_support::PushKey(true, key);
+    Step();
+    testing_support::PushKey(false, key);
+    Step();
   }
   Rgba Pixel(int x, int y) {
     unsigned char p[4] = {0, 0, 0, 0};

@@ -35,13 +35,13 @@ namespace {
 
 // Convex fruit: ellipsoids of a few sizes and colours, made once per process.
 std::vector<FruitBowl::Kind> Fruit() {
-  struct Spec {
+  struct FruitShape {
     const char* name;
     Vector3 radii;
     Color color;
     int segments, rings;
   };
-  static const Spec specs[] = {
+  static const FruitShape shapes[] = {
       {"Apple", {0.34f, 0.30f, 0.34f}, {0.82f, 0.12f, 0.10f}, 20, 12},
       {"Orange", {0.33f, 0.33f, 0.33f}, {1.00f, 0.55f, 0.06f}, 20, 12},
       {"Lemon", {0.24f, 0.24f, 0.37f}, {0.98f, 0.87f, 0.20f}, 20, 12},
@@ -51,7 +51,7 @@ std::vector<FruitBowl::Kind> Fruit() {
   };
   static const std::vector<FruitBowl::Kind> kinds = [] {
     std::vector<FruitBowl::Kind> k;
-    for (const Spec& s : specs)
+    for (const FruitShape& s : shapes)
       k.push_back({s.name, UvSphere::Build(s.segments, s.rings, s.radii), ShapeBuilder::Lit(s.color)});
     return k;
   }();

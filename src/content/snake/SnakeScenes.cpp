@@ -162,15 +162,15 @@ Player* SnakeScenes::BuildGame() {
   Burrow();
   // The walls: inner faces kWallInside from the centre, 0.5 thick.
   const float mid = kWallInside + 0.25f, span = 2 * kWallInside + 1.0f;
-  struct WallSpec {
+  struct WallBox {
     const char* name;
     Vector3 at, size;
   };
-  const WallSpec walls[] = {{"WallNorth", {0, 0.3f, mid}, {span, 0.6f, 0.5f}},
+  const WallBox walls[] = {{"WallNorth", {0, 0.3f, mid}, {span, 0.6f, 0.5f}},
                             {"WallSouth", {0, 0.3f, -mid}, {span, 0.6f, 0.5f}},
                             {"WallEast", {mid, 0.3f, 0}, {0.5f, 0.6f, span}},
                             {"WallWest", {-mid, 0.3f, 0}, {0.5f, 0.6f, span}}};
-  for (const WallSpec& w : walls) {
+  for (const WallBox& w : walls) {
     GameObject* wall = ShapeBuilder::Part(nullptr, w.name, PrimitiveMeshes::Cube(), ShapeBuilder::Lit(kStone), w.at, w.size);
     wall->setTag("Wall");
     wall->AddComponent<BoxCollider>();

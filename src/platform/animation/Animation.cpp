@@ -25,12 +25,6 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> c, std::string name) {
   m_Clips.push_back(Entry{std::move(name), std::move(c)});
 }
 
-AnimationClip* Animation::GetClip(std::string_view name) const {
-  for (const Entry& e : m_Clips)
-    if (e.name == name) return e.clip.get();
-  return nullptr;
-}
-
 void Animation::Begin(const std::shared_ptr<AnimationClip>& c) {
   if (m_Run->playing == c) return;
   m_Run->playing = c;

@@ -29,7 +29,6 @@ class Animation final : public Behaviour {
 
   // Adds (or replaces) a clip under a name.
   void AddClip(std::shared_ptr<AnimationClip> clip, std::string name);
-  AnimationClip* GetClip(std::string_view name) const;
   int GetClipCount() const { return static_cast<int>(m_Clips.size()); }
 
   // Plays the default clip from its start; a clip already playing goes on where it is.

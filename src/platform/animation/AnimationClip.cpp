@@ -43,12 +43,6 @@ bool AnimationClip::SetCurve(std::string path, std::string_view propertyName, An
   return false;
 }
 
-void AnimationClip::ClearCurves() {
-  m_Curves.clear();
-  setLength(m_SetLength);
-  ++m_Version;
-}
-
 float AnimationClip::WrapTime(float seconds) const {
   if (m_Length <= 0) return 0;
   if (m_Looping) {

@@ -43,7 +43,6 @@ class AnimationClip final : public Asset {
   // By property name: "localPosition.x", "localEulerAngles.y", "localScale.z" and so on. An
   // unknown name is refused with a warning line (false).
   bool SetCurve(std::string path, std::string_view propertyName, AnimationCurve curve);
-  void ClearCurves();
   const std::vector<Curve>& curves() const { return m_Curves; }
 
   // Clip time for a play time in seconds: wrapped for a looping clip, clamped otherwise.

@@ -125,8 +125,6 @@ void Animator::Rebind() {
   m_Run->ready = true;
 }
 
-int Animator::layerCount() const { return m_Controller ? m_Controller->layerCount() : 0; }
-
 // ---- parameters ----
 
 int Animator::ParameterIndex(int id, int kindMask, const char* what) {
@@ -182,7 +180,6 @@ int Animator::GetInteger(int id) {
   const int i = ParameterIndex(id, kBit(Type::Int), "integer");
   return i >= 0 ? m_Run->values[static_cast<size_t>(i)].i : 0;
 }
-bool Animator::HasParameter(int id) { return EnsureReady() && m_Controller->FindParameter(id) >= 0; }
 
 // ---- states ----
 
@@ -260,10 +257,6 @@ std::span<const AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer
   if (!s || !s->motion) return {};
   m_Run->clipInfo[0] = AnimatorClipInfo{s->motion.get(), 1.0f};
   return {m_Run->clipInfo, 1};
-}
-
-bool Animator::HasState(int layer, int stateHash) {
-  return EnsureReady() && m_Controller->FindStateIndex(stateHash, layer) >= 0;
 }
 
 void Animator::Switch(int layer, int state, float normalizedTime) {

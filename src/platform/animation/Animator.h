@@ -68,7 +68,6 @@ class Animator final : public Behaviour {
   float GetFloat(int id);
   int GetInteger(std::string_view name) { return GetInteger(StringToHash(name)); }
   int GetInteger(int id);
-  bool HasParameter(int id);
 
   // ---- states ----
   // Makes the state current at once. `layer` -1 means the first layer that has it.
@@ -83,8 +82,6 @@ class Animator final : public Behaviour {
   // The clip the layer plays: one entry, or none when its state has no clip.
   std::span<const AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer);
   int GetCurrentAnimatorClipInfoCount(int layer) { return static_cast<int>(GetCurrentAnimatorClipInfo(layer).size()); }
-  bool HasState(int layer, int stateHash);
-  int layerCount() const;
 
   // Back to the controller's defaults (parameters, default states) and the clips bound
   // again to the current children.

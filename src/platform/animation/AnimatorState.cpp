@@ -18,12 +18,6 @@ void AnimatorState::SetSpeedParameter(std::string parameter) {
   m_SpeedParameterActive = true;
 }
 
-void AnimatorState::ClearSpeedParameter() {
-  m_SpeedParameter.clear();
-  m_SpeedParameterHash = 0;
-  m_SpeedParameterActive = false;
-}
-
 AnimatorStateTransition* AnimatorState::AddTransition(AnimatorState* destination, bool hasExitTime) {
   auto t = std::make_unique<AnimatorStateTransition>();
   if (!destination || destination->layer() != m_Layer)
@@ -34,10 +28,6 @@ AnimatorStateTransition* AnimatorState::AddTransition(AnimatorState* destination
   t->hasExitTime = hasExitTime;
   m_Transitions.push_back(std::move(t));
   return m_Transitions.back().get();
-}
-
-void AnimatorState::AddStateMachineBehaviour(std::shared_ptr<StateMachineBehaviour> behaviour) {
-  if (behaviour) m_Behaviours.push_back(std::move(behaviour));
 }
 
 }  // namespace engine

@@ -29,7 +29,6 @@ class AnimatorState {
   float speed = 1;
   // Multiplies `speed` by the float parameter named here; an unknown name multiplies by 1.
   void SetSpeedParameter(std::string parameter);
-  void ClearSpeedParameter();
   bool speedParameterActive() const { return m_SpeedParameterActive; }
   const std::string& speedParameter() const { return m_SpeedParameter; }
   int speedParameterHash() const { return m_SpeedParameterHash; }
@@ -46,7 +45,6 @@ class AnimatorState {
     m_Behaviours.push_back(std::move(b));
     return raw;
   }
-  void AddStateMachineBehaviour(std::shared_ptr<StateMachineBehaviour> behaviour);
   const std::vector<std::shared_ptr<StateMachineBehaviour>>& behaviours() const { return m_Behaviours; }
 
  private:

@@ -51,6 +51,5 @@ float Random::Range(float min, float max) {
 }
 
 Random::State Random::state() { return g_State; }
-void Random::setState(State s) { g_State = s; }
 
 }  // namespace engine

@@ -26,7 +26,6 @@ class Random {
   static float Range(float min, float max);
 
   static State state();
-  static void setState(State s);
 
  private:
   static uint32_t Next();

@@ -249,7 +249,6 @@ void Addressables::ProcessCompletions() {
 // ---- test controls ----
 
 void Addressables::SetDelay(const std::string& key, int frames) { C().delays[key] = frames; }
-void Addressables::SetDefaultDelay(int frames) { C().defaultDelay = frames; }
 void Addressables::SetFailing(const std::string& key, bool failing) { C().failing[key] = failing; }
 void Addressables::ClearControls() {
   C().delays.clear();

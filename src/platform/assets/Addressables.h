@@ -79,7 +79,6 @@ class Addressables {
 
   // ---- test and tool controls ----
   static void SetDelay(const std::string& key, int frames);
-  static void SetDefaultDelay(int frames);
   static void SetFailing(const std::string& key, bool failing = true);
   static void ClearControls();
   static size_t pendingCount();

@@ -10,11 +10,6 @@ void AudioCapture::Stop() {
   if (AudioSystem* sys = AudioSystem::Find()) sys->StopCapture();
 }
 
-bool AudioCapture::recording() {
-  const AudioSystem* sys = AudioSystem::Find();
-  return sys && sys->capturing();
-}
-
 std::span<const float> AudioCapture::samples() {
   const AudioSystem* sys = AudioSystem::Find();
   if (!sys) return {};

@@ -16,7 +16,6 @@ class AudioCapture {
   // made at once (more grows as needed).
   static void Start(float expectedSeconds = 30.0f);
   static void Stop();
-  static bool recording();
   // Interleaved stereo, clipped to [-1, 1], at sampleRate() frames per second.
   static std::span<const float> samples();
   static int sampleRate();

@@ -47,12 +47,4 @@ bool AudioClip::SetData(std::span<const float> interleaved, int offsetSamples) {
   return true;
 }
 
-bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
-  if (offsetSamples < 0 || offsetSamples > m_Frames) return false;
-  const size_t start = static_cast<size_t>(offsetSamples) * static_cast<size_t>(m_Channels);
-  const size_t n = std::min(out.size(), m_Data.size() - start);
-  std::copy_n(m_Data.begin() + static_cast<ptrdiff_t>(start), n, out.begin());
-  return true;
-}
-
 }  // namespace engine

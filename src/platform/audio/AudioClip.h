@@ -41,8 +41,6 @@ class AudioClip : public Asset {
   // Writes interleaved data starting at frame `offsetSamples`; data past the end is cut off
   // (with a warning). Returns false and changes nothing for an offset out of range.
   bool SetData(std::span<const float> interleaved, int offsetSamples = 0);
-  // Reads interleaved data from frame `offsetSamples` into `out` (as much as fits).
-  bool GetData(std::span<float> out, int offsetSamples = 0) const;
   const std::vector<float>& data() const { return m_Data; }
 
  private:

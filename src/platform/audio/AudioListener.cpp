@@ -22,11 +22,6 @@ void AudioListener::setPause(bool paused) {
   else Debug::LogError("AudioListener.pause needs a running engine.");
 }
 
-float AudioListener::volume() {
-  const AudioSystem* s = System();
-  return s ? s->volume() : 1.0f;
-}
-
 void AudioListener::setVolume(float v) {
   if (AudioSystem* s = System()) s->setVolume(v);
   else Debug::LogError("AudioListener.volume needs a running engine.");

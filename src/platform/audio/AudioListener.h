@@ -19,8 +19,6 @@ class AudioListener final : public Behaviour {
   // setting logs an error.
   static bool pause();
   static void setPause(bool paused);
-  // Master volume, linear, >= 0 (1 = unchanged). Without an engine: 1.
-  static float volume();
   static void setVolume(float v);
 };
 

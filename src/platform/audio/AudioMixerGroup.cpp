@@ -28,10 +28,4 @@ float AudioMixerGroup::effectiveGain() const {
   return g;
 }
 
-bool AudioMixerGroup::IsChildOf(const AudioMixerGroup* ancestor) const {
-  for (const AudioMixerGroup* p = this; p; p = p->m_Parent)
-    if (p == ancestor) return true;
-  return false;
-}
-
 }  // namespace engine

@@ -33,8 +33,6 @@ class AudioMixerGroup {
   // Linear gain of this group alone and of the chain up to the root (product of the levels).
   float gain() const;
   float effectiveGain() const;
-  // True when `ancestor` is this group or above it.
-  bool IsChildOf(const AudioMixerGroup* ancestor) const;
 
  private:
   friend class AudioMixer;

@@ -63,10 +63,6 @@ float AudioSource::time() const {
   return static_cast<float>(st.position.load(std::memory_order_relaxed) / m_Run->playFrequency);
 }
 
-int AudioSource::timeSamples() const {
-  return static_cast<int>(std::lround(time() * static_cast<float>(m_Run->playFrequency)));
-}
-
 // ---- commands ----
 
 void AudioSource::Begin(float delaySeconds) {

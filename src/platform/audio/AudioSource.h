@@ -58,7 +58,6 @@ class AudioSource final : public Behaviour {
   // Clamped to the clip's length; seeks when playing or paused, else sets the start of the
   // next Play.
   void setTime(float seconds);
-  int timeSamples() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -294,12 +294,6 @@ void Engine::RefreshHierarchy(GameObject* root) {
   for (int i = 0; i < t->childCount(); ++i) RefreshHierarchy(t->GetChild(i)->gameObject());
 }
 
-size_t Engine::liveBehaviourCount() const {
-  size_t n = 0;
-  for (Behaviour* b : m_LiveList) n += b != nullptr;
-  return n;
-}
-
 void Engine::CompactLive() {
   if (m_LiveHoles == 0) return;
   size_t w = 0;

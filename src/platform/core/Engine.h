@@ -103,7 +103,6 @@ class Engine {
 
   // ---- scenes ----
   Scene* activeScene() const { return m_ActiveScene; }
-  void setActiveScene(Scene* s) { m_ActiveScene = s; }
   Scene* keptScene() const { return m_Kept.get(); }
   Scene* templateStore() const { return m_Templates.get(); }
   const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return m_Scenes; }
@@ -140,7 +139,6 @@ class Engine {
   void MarkForDestroy(Component* c);
   void DestroyNow(GameObject* obj);
   void DestroyNow(Component* c);
-  size_t liveBehaviourCount() const;
 
  private:
   // One moment for every started live behaviour (the moment is a template argument, so each

@@ -1,7 +1,8 @@
 #pragma once
 // Generational handle: a reference that can outlive its target. get() is null once the
 // target has been destroyed. Copying a handle while Instantiate copies a hierarchy redirects
-// it to the copy when its target lies inside the copied hierarchy.
+// it to the copy when its target lies inside the copied hierarchy. A handle does not turn
+// into a raw pointer by itself: get() takes one, in sight, for use before the next wait.
 
 #include <cstddef>
 #include <type_traits>
@@ -42,7 +43,6 @@ class Handle {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  operator T*() const { return get(); }
 
   ObjectId id() const { return m_Id; }
   void reset() { m_Id = {}; }

@@ -91,7 +91,6 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 float MoveTowards(float c, float t, float d) {
   if (std::fabs(t - c) <= d) return t;
   return c + (t > c ? d : -d);

@@ -37,19 +37,20 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1
 // Shortest rotation from one direction to another.
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// From `from` towards `to` by at most `maxDegrees`; `to` itself once within reach.
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
 
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped to [0, 1]
-float InverseLerp(float a, float b, float v);
 float MoveTowards(float current, float target, float maxDelta);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped
 float Repeat(float t, float length);
 float PingPong(float t, float length);
 bool Approximately(float a, float b);
+// Hermite ease from `from` to `to` as t runs over [0, 1] (t clamped).
 float SmoothStep(float from, float to, float t);
 
 Matrix4x4 TRS(const Vector3& t, const Quaternion& r, const Vector3& s);

@@ -18,7 +18,5 @@ float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
 float Time::maximumDeltaTime() { return T().maximumDeltaTime; }
 float Time::fixedTime() { return static_cast<float>(T().fixedTime); }
 int32_t Time::frameCount() { return T().frameCount; }
-bool Time::inFixedTimeStep() { return T().inFixedStep; }
-double Time::realtimeSinceStartup() { return T().realtime; }
 
 }  // namespace engine

@@ -23,8 +23,6 @@ class Time {
   static float maximumDeltaTime();  // 1/3
   static float fixedTime();
   static int32_t frameCount();
-  static bool inFixedTimeStep();
-  static double realtimeSinceStartup();
 };
 
 }  // namespace engine

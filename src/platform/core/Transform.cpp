@@ -92,9 +92,6 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 Vector3 Transform::TransformVector(const Vector3& v) const {
   return Vector3(localToWorldMatrix() * Vector4(v, 0.0f));
 }
-Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  return Vector3(worldToLocalMatrix() * Vector4(v, 0.0f));
-}
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
   if (worldSpace)
@@ -109,13 +106,6 @@ void Transform::Rotate(const Vector3& e, bool worldSpace) {
     setRotation(q * rotation());
   else
     setLocalRotation(m_LocalRotation * q);
-}
-
-void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
-  Quaternion q = math::AngleAxis(degrees, axis);
-  Vector3 p = point + q * (position() - point);
-  setRotation(q * rotation());
-  setPosition(p);
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -189,12 +179,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (Engine* e = Engine::currentOrNull()) e->RefreshHierarchy(go);
 }
 
-int Transform::GetSiblingIndex() const {
-  if (!m_Run->parent) return 0;
-  auto& s = m_Run->parent->m_Run->children;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
 void Transform::SetSiblingIndex(int index) {
   if (!m_Run->parent) return;
   auto& s = m_Run->parent->m_Run->children;
@@ -216,10 +200,6 @@ Transform* Transform::Find(std::string_view path) const {
     if (Transform* t = c->Find(path.substr(slash + 1))) return t;
   }
   return nullptr;
-}
-
-void Transform::DetachChildren() {
-  while (!m_Run->children.empty()) m_Run->children.back()->SetParent(nullptr, true);
 }
 
 }  // namespace engine

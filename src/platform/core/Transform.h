@@ -49,11 +49,9 @@ class Transform final : public Component {
   Vector3 InverseTransformDirection(const Vector3& d) const;
   // Rotation and scale, no translation.
   Vector3 TransformVector(const Vector3& v) const;
-  Vector3 InverseTransformVector(const Vector3& v) const;
 
   void Translate(const Vector3& delta, bool worldSpace = false);
   void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
-  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
   void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
 
   Transform* parent() const { return m_Run->parent; }
@@ -66,14 +64,12 @@ class Transform final : public Component {
   Transform* GetChild(int index) const { return m_Run->children[static_cast<size_t>(index)]; }
   // Room for `count` children, so attaching up to that many later allocates nothing.
   void ReserveChildren(int count) { m_Run->children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
-  int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
   // Child by name, or a path "a/b/c" of names below this transform.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
-  void DetachChildren();
 
   // Bumped every time this transform's world placement may have changed.
   uint32_t changeCount() const { return m_Run->changeCount; }

@@ -13,8 +13,6 @@ PhysicsWorld& World() { return Engine::current().System<PhysicsWorld>(); }
 
 Vector3 Physics::gravity() { return World().gravity(); }
 void Physics::setGravity(const Vector3& g) { World().setGravity(g); }
-bool Physics::queriesHitTriggers() { return World().queriesHitTriggers(); }
-void Physics::setQueriesHitTriggers(bool hit) { World().setQueriesHitTriggers(hit); }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   World().IgnoreLayerCollision(layer1, layer2, ignore);
@@ -22,8 +20,6 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
   return World().GetIgnoreLayerCollision(layer1, layer2);
 }
-
-void Physics::SyncTransforms() { World().SyncTransforms(); }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
@@ -64,6 +60,5 @@ void Physics::OverlapSphere(const Vector3& position, float radius, std::vector<C
 // ---- RaycastHit ----
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
 }  // namespace engine

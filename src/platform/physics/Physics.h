@@ -7,8 +7,7 @@
 //
 // Layer masks: bit n stands for layer n (LayerMask::GetMask builds them from names). Ray
 // casts skip layer 2 ("Ignore Raycast") unless asked; overlaps see every layer by default.
-// Trigger volumes are reported unless queriesHitTriggers is turned off or the query says
-// QueryTriggerInteraction::Ignore.
+// Trigger volumes are reported unless the query says QueryTriggerInteraction::Ignore.
 
 #include <cstddef>
 #include <limits>
@@ -32,17 +31,11 @@ class Physics {
   // Acceleration of every body that uses gravity (m/s²); (0, -9.81, 0) unless changed.
   static Vector3 gravity();
   static void setGravity(const Vector3& g);
-  static bool queriesHitTriggers();
-  static void setQueriesHitTriggers(bool hit);
 
   // Whether volumes on the two layers meet (report contacts, push each other). Every pair
   // of layers meets until told otherwise. Layers outside 0..31 are refused with an error.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
-
-  // Pushes every moved Transform to the physics world now (queries and steps do it on
-  // their own).
-  static void SyncTransforms();
 
   // The nearest volume along the ray within `maxDistance`, on a layer of `layerMask`.
   // `direction` need not be unit length; a zero direction hits nothing. A ray that starts

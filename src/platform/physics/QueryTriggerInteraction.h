@@ -4,7 +4,7 @@
 namespace engine {
 
 enum class QueryTriggerInteraction {
-  UseGlobal,  // follow Physics::queriesHitTriggers() (true unless content changes it)
+  UseGlobal,  // the default: report triggers
   Ignore,     // never report triggers
   Collide,    // always report triggers
 };

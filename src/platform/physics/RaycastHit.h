@@ -16,7 +16,6 @@ struct RaycastHit {
   Collider* collider = nullptr;  // the volume hit; null when nothing was hit
 
   Rigidbody* rigidbody() const;  // the body the volume moves with, or null
-  Transform* transform() const;  // the volume's transform, or null
 };
 
 }  // namespace engine

@@ -139,44 +139,6 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   RecordMotion();
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
-
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-  if (m_IsKinematic) return;
-  EnsureBody();
-  btVector3 t = ToBt(torque);
-  switch (mode) {
-    case ForceMode::Force: m_Run->body->applyTorque(t); break;
-    case ForceMode::Impulse: m_Run->body->applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration: {
-      // Angular acceleration (rad/s²) over one fixed step.
-      Engine* e = Engine::currentOrNull();
-      float dt = e ? e->time().fixedDeltaTime : 0.02f;
-      m_Run->body->setAngularVelocity(m_Run->body->getAngularVelocity() + t * m_Run->body->getAngularFactor() * dt);
-      break;
-    }
-    case ForceMode::VelocityChange:
-      m_Run->body->setAngularVelocity(m_Run->body->getAngularVelocity() + t * m_Run->body->getAngularFactor());
-      break;
-  }
-  m_Run->body->activate(true);
-  RecordMotion();
-}
-
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-  if (m_IsKinematic) return;
-  EnsureBody();
-  btVector3 f = ToBt(force), rel = ToBt(position - worldCenterOfMass());
-  switch (mode) {
-    case ForceMode::Force: m_Run->body->applyForce(f, rel); break;
-    case ForceMode::Acceleration: m_Run->body->applyForce(f * m_Mass, rel); break;
-    case ForceMode::Impulse: m_Run->body->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: m_Run->body->applyImpulse(f * m_Mass, rel); break;
-  }
-  m_Run->body->activate(true);
-  RecordMotion();
-}
-
 void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
   Vector3 com = worldCenterOfMass();
@@ -194,23 +156,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
   m_Run->hasMovePosition = true;
 }
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) {
-  m_Run->moveRotation = glm::normalize(rotation);
-  m_Run->hasMoveRotation = true;
-}
-
 bool Rigidbody::IsSleeping() const { return m_Run->body && m_Run->body->getActivationState() == ISLAND_SLEEPING; }
-
-void Rigidbody::WakeUp() {
-  if (m_Run->body && !m_IsKinematic) m_Run->body->activate(true);
-}
-
-void Rigidbody::Sleep() {
-  if (!m_Run->body || m_IsKinematic) return;
-  m_Run->body->setLinearVelocity(btVector3(0, 0, 0));
-  m_Run->body->setAngularVelocity(btVector3(0, 0, 0));
-  m_Run->body->setActivationState(ISLAND_SLEEPING);
-}
 
 void Rigidbody::OnEnable() { Engine::current().System<PhysicsWorld>().RigidbodyEnabled(this); }
 

@@ -63,9 +63,6 @@ class Rigidbody final : public Behaviour {
 
   // A kinematic body ignores forces; Force and Acceleration act over the next step.
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-  void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
   // A blast at `explosionPosition`: nothing beyond `explosionRadius` (measured from the
   // centre to the body's centre of mass; a radius of 0 reaches everything); inside it the
   // strength falls linearly from `explosionForce` at the centre to 0 at the radius. The
@@ -77,11 +74,8 @@ class Rigidbody final : public Behaviour {
   // Moves the body to `position` at the next physics step (a kinematic body sweeps there,
   // pushing what is in the way; a dynamic one is placed there).
   void MovePosition(const Vector3& position);
-  void MoveRotation(const Quaternion& rotation);
 
   bool IsSleeping() const;
-  void WakeUp();
-  void Sleep();
 
   void OnEnable() final;
   void OnDisable() final;
@@ -109,7 +103,6 @@ class Rigidbody final : public Behaviour {
     btCompoundShape* compound = nullptr; // owned; children are the volumes' own shapes
     std::vector<Collider*> colliders;    // volumes moving with this body (solid and triggers)
     Vector3 centerOfMass{0, 0, 0};
-    Quaternion moveRotation{1, 0, 0, 0};
     Quaternion preStepRotation{1, 0, 0, 0};  // the Bullet body's placement before the current step
     Vector3 preStepPosition{0, 0, 0};        // (its centre of mass)
     Vector3 preStepVelocity{0, 0, 0};    // linear velocity before the current step
@@ -118,7 +111,6 @@ class Rigidbody final : public Behaviour {
     uint32_t syncedChange = 0;           // Transform::changeCount() last matched with Bullet
     int syncedLayer = -1;
     bool hasMovePosition = false;
-    bool hasMoveRotation = false;
     bool writeBack = false;              // a kinematic move to write to the Transform
   };
   Fresh<RunState> m_Run;

@@ -5,6 +5,5 @@
 namespace engine {
 
 GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
 
 }  // namespace engine

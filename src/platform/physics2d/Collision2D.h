@@ -29,9 +29,8 @@ struct Collision2D {
   ContactPoint2D contacts[2];
 
   const ContactPoint2D& GetContact(int i) const { return contacts[i]; }
-  // The other volume's object and transform.
+  // The other volume's object.
   GameObject* gameObject() const;
-  Transform* transform() const;
 };
 
 }  // namespace engine

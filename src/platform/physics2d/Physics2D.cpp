@@ -21,6 +21,4 @@ Collider2D* Physics2D::OverlapPoint(const Vector2& point, int layerMask) {
   return World().OverlapPoint(point, layerMask);
 }
 
-void Physics2D::SyncTransforms() { World().SyncTransforms(); }
-
 }  // namespace engine

@@ -28,8 +28,6 @@ class Physics2D {
                               int layerMask = kAllLayers);
   // The volume under the point, or null.
   static Collider2D* OverlapPoint(const Vector2& point, int layerMask = kAllLayers);
-  // Pushes moved transforms into the world now (queries and steps do it themselves).
-  static void SyncTransforms();
 };
 
 }  // namespace engine

@@ -20,9 +20,6 @@ Rect Camera::pixelRect() const {
   return Rect(rect.x * sw, rect.y * sh, rect.width * sw, rect.height * sh);
 }
 
-int Camera::pixelWidth() const { return std::max(1, static_cast<int>(std::lround(pixelRect().width))); }
-int Camera::pixelHeight() const { return std::max(1, static_cast<int>(std::lround(pixelRect().height))); }
-
 float Camera::aspect() const {
   if (m_Aspect > 0) return m_Aspect;
   const Rect r = pixelRect();
@@ -119,12 +116,6 @@ Camera* Camera::main() {
 int Camera::allCamerasCount() {
   RenderSystem* rs = RenderSystem::GetOrNull();
   return rs ? static_cast<int>(rs->cameras().size()) : 0;
-}
-
-const std::vector<Camera*>& Camera::allCameras() {
-  static const std::vector<Camera*> kNone;
-  RenderSystem* rs = RenderSystem::GetOrNull();
-  return rs ? rs->cameras() : kNone;
 }
 
 void Camera::OnEnable() { RenderSystem::Get().Register(this); }

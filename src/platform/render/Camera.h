@@ -59,8 +59,6 @@ class Camera final : public Behaviour {
 
   // Pixel rectangle on the screen.
   Rect pixelRect() const;
-  int pixelWidth() const;
-  int pixelHeight() const;
 
   // ---- matrices ----
   Matrix4x4 worldToCameraMatrix() const;
@@ -84,8 +82,6 @@ class Camera final : public Behaviour {
   // ---- finds ----
   static Camera* main();
   static int allCamerasCount();
-  // Live cameras in registration order.
-  static const std::vector<Camera*>& allCameras();
 
   void OnEnable() override;
   void OnDisable() override;

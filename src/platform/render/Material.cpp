@@ -58,11 +58,6 @@ float Material::GetFloat(int id) const {
   const Property* p = Find(id);
   return p && p->type != PropertyType::Texture ? p->value.x : 0.0f;
 }
-void Material::SetVector(int id, const Vector4& v) { Slot(id, PropertyType::Vector).value = v; }
-Vector4 Material::GetVector(int id) const {
-  const Property* p = Find(id);
-  return p && p->type != PropertyType::Texture ? p->value : Vector4(0);
-}
 void Material::SetColor(int id, const Color& c) { Slot(id, PropertyType::Color).value = c.toVector4(); }
 Color Material::GetColor(int id) const {
   const Property* p = Find(id);
@@ -72,15 +67,6 @@ void Material::SetTexture(int id, TexturePtr t) { Slot(id, PropertyType::Texture
 TexturePtr Material::GetTexture(int id) const {
   const Property* p = Find(id);
   return p && p->type == PropertyType::Texture ? p->texture : nullptr;
-}
-
-void Material::CopyPropertiesFromMaterial(const Material& o) {
-  shader = o.shader;
-  renderQueue = o.renderQueue;
-  mainTextureOffset = o.mainTextureOffset;
-  mainTextureScale = o.mainTextureScale;
-  m_Properties = o.m_Properties;
-  ++m_Version;
 }
 
 }  // namespace engine

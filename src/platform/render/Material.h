@@ -53,10 +53,6 @@ class Material : public Asset {
   float GetFloat(int id) const;
   void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
   int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-  void SetVector(std::string_view name, const Vector4& v) { SetVector(Shader::PropertyToID(name), v); }
-  void SetVector(int id, const Vector4& v);
-  Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
-  Vector4 GetVector(int id) const;
   void SetColor(std::string_view name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
   void SetColor(int id, const Color& c);
   Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
@@ -80,9 +76,6 @@ class Material : public Asset {
 
   // Bumped by every value change, so a backend can cache its uniform block.
   uint32_t version() const { return m_Version; }
-
-  // Copies shader, queue and every value from `other` (the name stays).
-  void CopyPropertiesFromMaterial(const Material& other);
 
  private:
   const Property* Find(int id) const;

@@ -62,16 +62,6 @@ void Mesh::setTriangles(std::span<const uint32_t> indices) {
   ++m_Version;
 }
 
-void Mesh::setTriangles(std::span<const int> indices) {
-  for (int i : indices)
-    if (i < 0) {
-      Debug::LogError("Mesh: negative triangle index.", this);
-      return;
-    }
-  std::vector<uint32_t> u(indices.begin(), indices.end());
-  setTriangles(std::span<const uint32_t>(u));
-}
-
 void Mesh::setSubMeshCount(int count) {
   m_SubMeshes.resize(static_cast<size_t>(std::max(1, count)));
   ++m_Version;

@@ -50,7 +50,6 @@ class Mesh : public Asset {
   // Replaces all triangles with one sub-mesh. Indices must be below vertexCount() and the
   // count a multiple of 3; otherwise the call logs an error and changes nothing.
   void setTriangles(std::span<const uint32_t> indices);
-  void setTriangles(std::span<const int> indices);
   int subMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
   // Grows with empty sub-meshes or drops the last ones.
   void setSubMeshCount(int count);

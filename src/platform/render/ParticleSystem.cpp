@@ -28,10 +28,6 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::PlaySelf() {
-  if (m_Run->state == State::Paused) {
-    m_Run->state = State::Playing;
-    return;
-  }
   if (m_Run->state == State::Playing) return;
   if (m_Run->rng == 0) {
     m_Run->rng = main.randomSeed != 0 ? main.randomSeed : RenderSystem::Get().NextParticleSeed();
@@ -59,16 +55,6 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     p.m_Run->time = 0;
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.m_Run->particles.clear();
   });
-}
-
-void ParticleSystem::Pause(bool withChildren) {
-  ForEach(withChildren, [](ParticleSystem& p) {
-    if (p.m_Run->state == State::Playing || !p.m_Run->particles.empty()) p.m_Run->state = State::Paused;
-  });
-}
-
-void ParticleSystem::Clear(bool withChildren) {
-  ForEach(withChildren, [](ParticleSystem& p) { p.m_Run->particles.clear(); });
 }
 
 float ParticleSystem::Next01() {
@@ -135,7 +121,6 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float t) {
-  if (m_Run->state == State::Paused) return;
   const float dt = t * main.simulationSpeed;
   if (dt <= 0) return;
 

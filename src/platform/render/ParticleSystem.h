@@ -4,12 +4,12 @@
 //
 // Sections: settings modules (main, emission, shape, over-lifetime), playback, particles.
 //
-// Playback: Play() starts (or resumes) emission; after `main.duration` seconds a looping
-// system starts the next cycle and a non-looping one stops emitting, stays "playing" while
-// its particles live and then becomes stopped. Stop() ends emission at once (by default the
-// live particles finish their lives; StopEmittingAndClear removes them). Pause() freezes
-// everything. The RenderSystem advances live systems in its Animate phase with the scaled
-// frame time, so a game paused by the time scale freezes its effects.
+// Playback: Play() starts emission; after `main.duration` seconds a looping system starts
+// the next cycle and a non-looping one stops emitting, stays "playing" while its particles
+// live and then becomes stopped. Stop() ends emission at once (by default the live
+// particles finish their lives; StopEmittingAndClear removes them). The RenderSystem
+// advances live systems in its Animate phase with the scaled frame time, so a game paused
+// by the time scale freezes its effects.
 // With playOnAwake the system plays whenever it becomes live (its object shown); it stops and
 // clears when it stops being live.
 // Particles use the system's own random sequence (seeded from main.randomSeed), never the
@@ -110,15 +110,12 @@ class ParticleSystem final : public Behaviour {
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true,
             ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
-  void Pause(bool withChildren = true);
-  void Clear(bool withChildren = true);
   // Emits `count` particles now (playing or not), as emission would.
   void Emit(int count);
   // Advances the simulation by t seconds (the RenderSystem calls it each frame).
   void Simulate(float t);
 
   bool isPlaying() const { return m_Run->state == State::Playing; }
-  bool isPaused() const { return m_Run->state == State::Paused; }
   bool isStopped() const { return m_Run->state == State::Stopped; }
   bool isEmitting() const { return m_Run->state == State::Playing && m_Run->emitting; }
   // True while playing or while particles are alive.
@@ -139,7 +136,7 @@ class ParticleSystem final : public Behaviour {
   void OnDisable() override;
 
  private:
-  enum class State : uint8_t { Stopped, Playing, Paused };
+  enum class State : uint8_t { Stopped, Playing };
   template <class F>
   void ForEach(bool withChildren, F&& f);
   void PlaySelf();

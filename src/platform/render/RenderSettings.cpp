@@ -29,18 +29,11 @@ bool RenderSettings::fog() { return Read().fog; }
 void RenderSettings::setFog(bool on) { if (auto* s = Write()) s->fog = on; }
 Color RenderSettings::fogColor() { return Read().fogColor; }
 void RenderSettings::setFogColor(const Color& c) { if (auto* s = Write()) s->fogColor = c; }
-FogMode RenderSettings::fogMode() { return Read().fogMode; }
 void RenderSettings::setFogMode(FogMode m) { if (auto* s = Write()) s->fogMode = m; }
-float RenderSettings::fogDensity() { return Read().fogDensity; }
 void RenderSettings::setFogDensity(float d) { if (auto* s = Write()) s->fogDensity = std::max(0.0f, d); }
-float RenderSettings::fogStartDistance() { return Read().fogStartDistance; }
 void RenderSettings::setFogStartDistance(float d) { if (auto* s = Write()) s->fogStartDistance = d; }
-float RenderSettings::fogEndDistance() { return Read().fogEndDistance; }
 void RenderSettings::setFogEndDistance(float d) { if (auto* s = Write()) s->fogEndDistance = d; }
-Color RenderSettings::ambientLight() { return Read().ambientLight; }
 void RenderSettings::setAmbientLight(const Color& c) { if (auto* s = Write()) s->ambientLight = c; }
-float RenderSettings::ambientIntensity() { return Read().ambientIntensity; }
-void RenderSettings::setAmbientIntensity(float i) { if (auto* s = Write()) s->ambientIntensity = i; }
 std::shared_ptr<Material> RenderSettings::skybox() { return Read().skybox; }
 void RenderSettings::setSkybox(std::shared_ptr<Material> m) { if (auto* s = Write()) s->skybox = std::move(m); }
 

@@ -18,18 +18,11 @@ class RenderSettings {
   static void setFog(bool on);
   static Color fogColor();
   static void setFogColor(const Color& c);
-  static FogMode fogMode();
   static void setFogMode(FogMode m);
-  static float fogDensity();
   static void setFogDensity(float d);
-  static float fogStartDistance();
   static void setFogStartDistance(float d);
-  static float fogEndDistance();
   static void setFogEndDistance(float d);
-  static Color ambientLight();
   static void setAmbientLight(const Color& c);
-  static float ambientIntensity();
-  static void setAmbientIntensity(float i);
   // May be null. Its named values ("_Rotation" in degrees, "_Tint", "_Exposure") are read by
   // the sky shader.
   static std::shared_ptr<Material> skybox();

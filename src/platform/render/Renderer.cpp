@@ -35,17 +35,6 @@ MaterialPtr Renderer::material() {
   return m_Materials[0];
 }
 
-const std::vector<MaterialPtr>& Renderer::materials() {
-  for (size_t i = 0; i < m_Materials.size(); ++i) {
-    if (Instanced(i) || !m_Materials[i]) continue;
-    auto copy = std::make_shared<Material>(*m_Materials[i]);
-    copy->setName(m_Materials[i]->name() + " (Instance)");
-    m_Materials[i] = std::move(copy);
-    SetInstanced(i, true);
-  }
-  return m_Materials;
-}
-
 int Renderer::layer() const { return gameObject() ? gameObject()->layer() : 0; }
 
 bool Renderer::IsInCullingMask(uint32_t cullingMask) const {

@@ -39,8 +39,6 @@ class Renderer : public Behaviour {
   // no material).
   MaterialPtr material();
   void setMaterial(MaterialPtr m) { setSharedMaterial(std::move(m)); }
-  // Own copies of every material.
-  const std::vector<MaterialPtr>& materials();
   void setMaterials(std::vector<MaterialPtr> m) { setSharedMaterials(std::move(m)); }
 
   // World-space box around what is drawn.

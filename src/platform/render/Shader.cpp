@@ -34,18 +34,6 @@ RenderSystem* Globals() {
 }
 }  // namespace
 
-const char* ShaderKindName(ShaderKind kind) {
-  switch (kind) {
-    case ShaderKind::Lit: return "Lit";
-    case ShaderKind::Unlit: return "Unlit";
-    case ShaderKind::Sky: return "Sky";
-    case ShaderKind::Sprite: return "Sprite";
-    case ShaderKind::Particles: return "Particles";
-    case ShaderKind::UI: return "UI";
-  }
-  return "Unknown";
-}
-
 int Shader::PropertyToID(std::string_view name) {
   PropertyTable& t = Table();
   auto it = t.ids.find(name);

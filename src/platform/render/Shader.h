@@ -26,8 +26,6 @@ enum class ShaderKind : uint8_t {
   UI,         // screen-space widgets
 };
 
-const char* ShaderKindName(ShaderKind kind);
-
 class Shader {
  public:
   static int PropertyToID(std::string_view name);

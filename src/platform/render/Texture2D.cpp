@@ -71,16 +71,6 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32(c)); }
 
-Color Texture2D::GetPixelBilinear(float u, float v) const {
-  // Pixel centres sit at (i + 0.5) / size.
-  const float fx = u * m_Width - 0.5f, fy = v * m_Height - 0.5f;
-  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-  const float tx = fx - x0, ty = fy - y0;
-  const Color a = Color::LerpUnclamped(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
-  const Color b = Color::LerpUnclamped(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
-  return Color::LerpUnclamped(a, b, ty);
-}
-
 void Texture2D::GetPixels(std::vector<Color>& out) const {
   out.resize(m_Pixels.size());
   for (size_t i = 0; i < m_Pixels.size(); ++i) out[i] = Color(m_Pixels[i]);
@@ -89,17 +79,6 @@ void Texture2D::GetPixels(std::vector<Color>& out) const {
 std::vector<Color> Texture2D::GetPixels() const {
   std::vector<Color> out;
   GetPixels(out);
-  return out;
-}
-
-std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
-  const int x0 = std::clamp(x, 0, m_Width), y0 = std::clamp(y, 0, m_Height);
-  const int x1 = std::clamp(x + blockWidth, 0, m_Width), y1 = std::clamp(y + blockHeight, 0, m_Height);
-  std::vector<Color> out;
-  if (x1 <= x0 || y1 <= y0) return out;
-  out.reserve(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0));
-  for (int j = y0; j < y1; ++j)
-    for (int i = x0; i < x1; ++i) out.push_back(Color(m_Pixels[static_cast<size_t>(j) * m_Width + i]));
   return out;
 }
 
@@ -134,15 +113,6 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
   const int x0 = std::clamp(x, 0, m_Width), x1 = std::clamp(x + blockWidth, 0, m_Width);
   const int y0 = std::clamp(y, 0, m_Height), y1 = std::clamp(y + blockHeight, 0, m_Height);
   if (x1 > x0 && y1 > y0) Touch(x0, y0, x1, y1);
-}
-
-void Texture2D::SetPixels32(std::span<const Color32> colors) {
-  if (colors.size() != m_Pixels.size()) {
-    Debug::LogError("SetPixels32: the colour count does not match the texture size.", this);
-    return;
-  }
-  std::copy(colors.begin(), colors.end(), m_Pixels.begin());
-  TouchAll();
 }
 
 void Texture2D::Fill(const Color& c) {

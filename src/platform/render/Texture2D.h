@@ -8,8 +8,8 @@
 //
 // The texture keeps the box of pixels written since the backend last took it, so a canvas
 // painted a brush at a time sends only the brush's box, not the whole image. Writes through
-// SetPixel(s) grow the box by what they touch; Fill, SetPixels32, the whole-image SetPixels
-// and the writable rawData() mark every pixel.
+// SetPixel(s) grow the box by what they touch; Fill, the whole-image SetPixels and the
+// writable rawData() mark every pixel.
 //
 // Held through std::shared_ptr (TexturePtr): materials and sprites share one image.
 
@@ -47,22 +47,16 @@ class Texture2D : public Asset {
   // Out-of-range writes are ignored.
   void SetPixel(int x, int y, const Color& c);
   void SetPixel32(int x, int y, Color32 c);
-  // Bilinear read at texture coordinates u, v in [0, 1] (wrapped by `wrapMode`).
-  Color GetPixelBilinear(float u, float v) const;
 
   // All pixels, bottom row first.
   std::vector<Color> GetPixels() const;
   void GetPixels(std::vector<Color>& out) const;  // reuses out's capacity
-  // A block of blockWidth x blockHeight pixels at (x, y); the block is clipped to the image.
-  std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
   // Whole image: `colors` must hold width * height entries, else the call logs an error and
   // changes nothing.
   void SetPixels(std::span<const Color> colors);
   // A block at (x, y); `colors` holds blockWidth * blockHeight entries, row by row. Parts of
   // the block outside the image are skipped.
   void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
-  const std::vector<Color32>& GetPixels32() const { return m_Pixels; }
-  void SetPixels32(std::span<const Color32> colors);
   // Raw access for the backend and for bulk painting; call Apply() after writing. The
   // writable one marks every pixel changed (it cannot know which will be).
   Color32* rawData() {

@@ -37,10 +37,4 @@ void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
     if (!o->transform()->parent()) out.push_back(o.get());
 }
 
-int Scene::rootCount() const {
-  int n = 0;
-  for (const auto& o : m_Objects) n += o->transform()->parent() == nullptr;
-  return n;
-}
-
 }  // namespace engine

@@ -24,7 +24,6 @@ class Scene {
   size_t objectCount() const { return m_Objects.size(); }
   GameObject* objectAt(size_t i) const { return m_Objects[i].get(); }
   void GetRootGameObjects(std::vector<GameObject*>& out) const;
-  int rootCount() const;
 
   // Engine side: ownership moves between scenes (loading, reparenting, kept objects).
   void Adopt(std::unique_ptr<GameObject> obj);

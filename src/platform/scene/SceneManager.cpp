@@ -14,7 +14,6 @@ namespace {
 // engine starts with neither).
 struct BuildList final : EngineSystem {
   std::vector<SceneEntry> entries;
-  std::vector<std::function<void(Scene&, LoadSceneMode)>> loaded;
 };
 BuildList& B() { return Engine::current().System<BuildList>(); }
 int IndexOf(std::string_view name) {
@@ -109,12 +108,6 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
 
 Scene* SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
 
-bool SceneManager::SetActiveScene(Scene* scene) {
-  if (!scene || scene->kind() != Scene::Kind::Regular || !scene->isLoaded()) return false;
-  Engine::current().setActiveScene(scene);
-  return true;
-}
-
 Scene* SceneManager::GetSceneByName(std::string_view name) {
   for (const auto& s : Engine::current().loadedScenes())
     if (s->name() == name) return s.get();
@@ -127,10 +120,6 @@ Scene* SceneManager::GetSceneAt(int index) {
   const auto& scenes = Engine::current().loadedScenes();
   if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;
   return scenes[static_cast<size_t>(index)].get();
-}
-
-void SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener) {
-  B().loaded.push_back(std::move(listener));
 }
 
 void DontDestroyOnLoad(GameObject* obj) {
@@ -198,7 +187,6 @@ void Engine::RunSceneActivation() {
     EndDeferredAwake();
     req->op->SetProgress(1.0f);
     req->op->Complete(AsyncStatus::Succeeded);
-    for (auto& l : B().loaded) l(*scene, req->mode);
   }
   for (auto& r : m_SceneRequests) waiting.push_back(std::move(r));
   m_SceneRequests.swap(waiting);

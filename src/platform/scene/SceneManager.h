@@ -70,13 +70,9 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 
   static Scene* GetActiveScene();
-  static bool SetActiveScene(Scene* scene);
   static Scene* GetSceneByName(std::string_view name);  // loaded scenes only
   static int sceneCount();                              // loaded regular scenes
   static Scene* GetSceneAt(int index);
-
-  // Called after a scene has been built and its objects awoken.
-  static void AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener);
 };
 
 // Moves a root object (or the root of the given object) into the scene kept across loads.

@@ -14,15 +14,6 @@ void Task::promise_type::operator delete(void* frame, std::size_t bytes) noexcep
   TaskFramePool::Free(frame, bytes);
 }
 
-Task& Task::operator=(Task&& o) noexcept {
-  if (this != &o) {
-    if (m_Handle) m_Handle.destroy();
-    m_Handle = o.m_Handle;
-    o.m_Handle = nullptr;
-  }
-  return *this;
-}
-
 Task::~Task() {
   if (m_Handle) m_Handle.destroy();
 }
@@ -74,15 +65,6 @@ void WaitForSeconds::await_suspend(Task::Handle h) const noexcept {
     e->wait = WaitKind::Seconds;
     e->waitFrame = Time::frameCount();
     e->until = Engine::current().time().time + static_cast<double>(seconds);
-    e->leaf = h;
-  }
-}
-
-void WaitForSecondsRealtime::await_suspend(Task::Handle h) const noexcept {
-  if (TaskEntry* e = EntryOf(h)) {
-    e->wait = WaitKind::RealSeconds;
-    e->waitFrame = Time::frameCount();
-    e->until = Engine::current().time().unscaledTime + static_cast<double>(seconds);
     e->leaf = h;
   }
 }

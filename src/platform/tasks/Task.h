@@ -58,7 +58,6 @@ class [[nodiscard]] Task {
 
   Task() = default;
   Task(Task&& o) noexcept : m_Handle(o.m_Handle) { o.m_Handle = nullptr; }
-  Task& operator=(Task&& o) noexcept;
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
   ~Task();
@@ -91,15 +90,6 @@ struct NextFrame {
 // Resume once this many seconds of game time have passed (scaled time).
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}
-  float seconds;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Task::Handle h) const noexcept;
-  void await_resume() const noexcept {}
-};
-
-// Resume once this many seconds of real time have passed (unaffected by time scale).
-struct WaitForSecondsRealtime {
-  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h) const noexcept;

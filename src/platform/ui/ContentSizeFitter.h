@@ -1,7 +1,7 @@
 #pragma once
 // Sizes its own rectangle to its content's preferred size on the chosen axes, each frame
 // before its layout group places the children: a scrolling list's content grows with its
-// rows this way. Keeps the anchors (the size is set through SetSizeWithCurrentAnchors).
+// rows this way. Keeps the anchors.
 
 #include "platform/ui/UIBehaviour.h"
 

@@ -12,9 +12,5 @@ UiSystem& Ui() { return Engine::current().System<UiSystem>(); }
 bool EventSystem::IsPointerOverGameObject() { return Ui().IsAnyPointerOverGameObject(); }
 bool EventSystem::IsPointerOverGameObject(int pointerId) { return Ui().IsPointerOverGameObject(pointerId); }
 GameObject* EventSystem::RaycastTop(const Vector2& screen) { return Ui().Raycast(screen); }
-GameObject* EventSystem::currentSelectedGameObject() { return Ui().selectedGameObject(); }
-void EventSystem::SetSelectedGameObject(GameObject* go) { Ui().SetSelectedGameObject(go); }
-float EventSystem::pixelDragThreshold() { return Ui().pixelDragThreshold; }
-void EventSystem::setPixelDragThreshold(float pixels) { Ui().pixelDragThreshold = pixels; }
 
 }  // namespace engine

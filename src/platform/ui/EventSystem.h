@@ -19,11 +19,6 @@ class EventSystem {
   // The top-most raycast target's object at a screen point (pixels, bottom-left origin);
   // null when there is none.
   static GameObject* RaycastTop(const Vector2& screen);
-  static GameObject* currentSelectedGameObject();
-  static void SetSelectedGameObject(GameObject* go);
-  // Pixels a press must move before it drags (10 unless set).
-  static float pixelDragThreshold();
-  static void setPixelDragThreshold(float pixels);
 };
 
 }  // namespace engine

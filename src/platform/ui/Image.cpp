@@ -48,12 +48,4 @@ Vector2 Image::nativeSize() const {
   return s->rect().size() * (100.0f / s->pixelsPerUnit());
 }
 
-void Image::SetNativeSize() {
-  RectTransform* rt = rectTransform();
-  if (!rt || !activeSprite()) return;
-  Vector2 size = nativeSize();
-  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
-  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
-}
-
 }  // namespace engine

@@ -39,7 +39,6 @@ class Image final : public Graphic {
 
   // The sprite's size in canvas units (its pixels at 100 pixels per unit); 0 without one.
   Vector2 nativeSize() const;
-  void SetNativeSize();
 };
 
 }  // namespace engine

@@ -42,10 +42,6 @@ float LayoutUtility::GetPreferredSize(const RectTransform& rt, const Vector2& pa
   return 0;
 }
 
-Vector2 LayoutUtility::GetPreferredSize(const RectTransform& rt, const Vector2& parentSize) {
-  return {GetPreferredSize(rt, parentSize, 0), GetPreferredSize(rt, parentSize, 1)};
-}
-
 float LayoutUtility::GetLayoutSize(const RectTransform& rt, const Vector2& parentSize, int axis) {
   if (const ContentSizeFitter* f = Live<ContentSizeFitter>(rt.gameObject(), ui_kind::kContentSizeFitter))
     if (f->fits(axis)) return GetPreferredSize(rt, parentSize, axis);

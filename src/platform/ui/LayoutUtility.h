@@ -15,7 +15,6 @@ class RectTransform;
 class LayoutUtility {
  public:
   // `parentSize` is the size of rt's parent rectangle, to find rt's current size.
-  static Vector2 GetPreferredSize(const RectTransform& rt, const Vector2& parentSize);
   static float GetPreferredSize(const RectTransform& rt, const Vector2& parentSize, int axis);
   static float GetLayoutSize(const RectTransform& rt, const Vector2& parentSize, int axis);
   // The size rt has inside a parent of `parentSize`, from its anchors and sizeDelta.

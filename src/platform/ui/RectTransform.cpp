@@ -90,14 +90,6 @@ void RectTransform::setPosition(const Vector2& screen) {
   anchoredPosition += Vector2(pf.scale.x != 0 ? d.x / pf.scale.x : 0.0f, pf.scale.y != 0 ? d.y / pf.scale.y : 0.0f);
 }
 
-void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
-  Rect r = worldRect();
-  corners[0] = Vector3(r.xMin(), r.yMin(), 0);
-  corners[1] = Vector3(r.xMin(), r.yMax(), 0);
-  corners[2] = Vector3(r.xMax(), r.yMax(), 0);
-  corners[3] = Vector3(r.xMax(), r.yMin(), 0);
-}
-
 Vector3 RectTransform::localScale() const { return transform()->localScale(); }
 void RectTransform::setLocalScale(const Vector3& s) { transform()->setLocalScale(s); }
 
@@ -115,30 +107,11 @@ void RectTransform::setOffsetMax(const Vector2& v) {
   anchoredPosition += d * pivot;
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-  const int i = static_cast<int>(axis);
-  RectTransform* parent = parentRect();
-  const float parentSize = parent ? parent->ComputeFrame().size[i] : ScreenFrame(1.0f).size[i];
-  sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
-}
-
-void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-  const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
-  const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
-  const float a = fromEnd ? 1.0f : 0.0f;
-  anchorMin[axis] = a;
-  anchorMax[axis] = a;
-  sizeDelta[axis] = size;
-  anchoredPosition[axis] = fromEnd ? -inset - size * (1.0f - pivot[axis]) : inset + size * pivot[axis];
-}
-
 // ---- lookups ----
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
   return p ? UiTypeCache::Find<RectTransform>(p->gameObject(), ui_kind::kRectTransform) : nullptr;
 }
-
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
 }  // namespace engine

@@ -35,9 +35,6 @@ class Transform;
 class RectTransform final : public Component {
   ENGINE_COMPONENT(RectTransform)
  public:
-  enum class Axis { Horizontal = 0, Vertical = 1 };
-  enum class Edge { Left, Right, Top, Bottom };
-
   // Where a rectangle lies: the pivot's point in screen pixels, the pixels per own unit on
   // each axis, the own size in own units and the pivot.
   struct Frame {
@@ -86,22 +83,13 @@ class RectTransform final : public Component {
   // Own units relative to the pivot <-> screen pixels.
   Vector2 TransformPoint(const Vector2& local) const { return ComputeFrame().ToScreen(local); }
   Vector2 InverseTransformPoint(const Vector2& screen) const { return ComputeFrame().ToLocal(screen); }
-  // Lower left, upper left, upper right, lower right, in screen pixels (z = 0).
-  void GetWorldCorners(Vector3 corners[4]) const;
 
   // The Transform's scale, which scales this rectangle about its pivot (and its children).
   Vector3 localScale() const;
   void setLocalScale(const Vector3& s);
 
-  // Makes the size along `axis` equal to `size` keeping the anchors.
-  void SetSizeWithCurrentAnchors(Axis axis, float size);
-  // Anchors to one edge of the parent, `inset` units in from it, with `size` along that axis.
-  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
-
   // The parent object's RectTransform; null at the top of a UI tree.
   RectTransform* parentRect() const;
-  // The nearest canvas at or above this object; null outside every canvas.
-  Canvas* canvas() const;
 };
 
 }  // namespace engine

@@ -13,8 +13,4 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screen) {
-  return rect && rect->worldRect().Contains(screen);
-}
-
 }  // namespace engine

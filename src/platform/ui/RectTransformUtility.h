@@ -13,7 +13,6 @@ class RectTransformUtility {
   // The screen point in `rect`'s own units, relative to its pivot. False (and `local`
   // untouched) when rect is null or has a zero scale.
   static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screen, Vector2& local);
-  static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screen);
 };
 
 }  // namespace engine

@@ -125,11 +125,6 @@ void ScrollRect::SetNormalizedPosition(float v, int axis) {
   m_Run->velocity[axis] = 0;
 }
 
-void ScrollRect::setNormalizedPosition(const Vector2& p) {
-  SetNormalizedPosition(p.x, 0);
-  SetNormalizedPosition(p.y, 1);
-}
-
 // ---- dragging and the wheel ----
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_Run->velocity = Vector2(0); }

@@ -46,7 +46,6 @@ class ScrollRect final : public UIBehaviour {
   bool isDragging() const { return m_Run->dragging; }
 
   Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
-  void setNormalizedPosition(const Vector2& p);
   float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
   float verticalNormalizedPosition() const { return NormalizedPosition(1); }
   void setHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }

@@ -88,7 +88,6 @@ class AudioSystem final : public EngineSystem {
   // ---- listener ----
   bool pause() const { return m_Pause; }
   void setPause(bool p) { m_Pause = p; }
-  float volume() const { return m_Volume; }
   void setVolume(float v) { m_Volume = v < 0 ? 0 : v; }
 
   // ---- capture (headless) ----
@@ -96,7 +95,6 @@ class AudioSystem final : public EngineSystem {
   // stereo at sampleRate()); with a device attached nothing is kept.
   void StartCapture(float expectedSeconds);
   void StopCapture() { m_Capturing = false; }
-  bool capturing() const { return m_Capturing; }
   const std::vector<float>& captured() const { return m_Captured; }
 
   // ---- frame ----

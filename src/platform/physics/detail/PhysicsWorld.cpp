@@ -79,10 +79,6 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex)
   }
 }
 
-int PhysicsWorld::objectCount() const { return m_Bt->world.getNumCollisionObjects(); }
-
-int PhysicsWorld::overlappingPairCount() const { return m_Bt->pairs()->getNumOverlappingPairs(); }
-
 // ---- settings ----
 
 void PhysicsWorld::setGravity(const Vector3& g) {

@@ -71,11 +71,8 @@ class PhysicsWorld final : public EngineSystem {
   void setGravity(const Vector3& g);
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
-  bool queriesHitTriggers() const { return m_QueriesHitTriggers; }
-  void setQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
 
   // ---- queries (see Physics.h) ----
-  void SyncTransforms();
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                int layerMask, QueryTriggerInteraction triggers);
   int OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults, int layerMask,
@@ -84,8 +81,6 @@ class PhysicsWorld final : public EngineSystem {
                  const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers);
 
   // ---- figures for tests and benchmarks ----
-  int objectCount() const;           // Bullet collision objects in the world
-  int overlappingPairCount() const;  // broadphase pairs Bullet is tracking
   int touchingPairCount() const { return static_cast<int>(m_Touching.size()); }
 
   // ---- internal: for the Bullet callbacks ----
@@ -165,7 +160,6 @@ class PhysicsWorld final : public EngineSystem {
 
   std::unique_ptr<BulletWorld> m_Bt;
   Vector3 m_Gravity{0, -9.81f, 0};
-  bool m_QueriesHitTriggers = true;
   uint32_t m_LayerCollisionMask[32];  // layer -> layers it meets
   bool m_LayerMatrixDirty = false;
   bool m_StaticsMoved = false;  // a static volume moved since the movers last searched

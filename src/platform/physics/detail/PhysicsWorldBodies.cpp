@@ -307,8 +307,6 @@ void PhysicsWorld::RebuildCompound(Rigidbody* rb) {
 
 // ---- sync ----
 
-void PhysicsWorld::SyncTransforms() { SyncAll(false); }
-
 void PhysicsWorld::SyncAll(bool applyMoves) {
   // A query between steps costs nothing here when no transform moved and no shape changed
   // (layer changes need no sync for queries: they read each volume's current layer).
@@ -381,14 +379,13 @@ void PhysicsWorld::SyncBody(Rigidbody* rb, bool applyMoves) {
     SetFilter(b, layer, rb->m_Run->compound->getNumChildShapes() > 0);
     RefreshPairs(b);
   }
-  bool move = applyMoves && (rb->m_Run->hasMovePosition || rb->m_Run->hasMoveRotation);
+  bool move = applyMoves && rb->m_Run->hasMovePosition;
   if (t->changeCount() == rb->m_Run->syncedChange && !move) return;
   Vector3 pos = t->position();
-  Quaternion rot = t->rotation();
+  const Quaternion rot = t->rotation();
   if (move) {
-    if (rb->m_Run->hasMovePosition) pos = rb->m_Run->movePosition;
-    if (rb->m_Run->hasMoveRotation) rot = rb->m_Run->moveRotation;
-    rb->m_Run->hasMovePosition = rb->m_Run->hasMoveRotation = false;
+    pos = rb->m_Run->movePosition;
+    rb->m_Run->hasMovePosition = false;
     rb->m_Run->writeBack = true;
   }
   btTransform pose = ToBt(pos + rot * rb->m_Run->centerOfMass, rot);

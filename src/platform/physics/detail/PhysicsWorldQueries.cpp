@@ -262,7 +262,7 @@ struct OverlapWalk {
 }  // namespace
 
 bool PhysicsWorld::HitTriggers(QueryTriggerInteraction q) const {
-  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && m_QueriesHitTriggers);
+  return q != QueryTriggerInteraction::Ignore;
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,

@@ -87,13 +87,6 @@ bool FontAtlas::Load() {
   return false;
 }
 
-bool FontAtlas::Load(const std::string& path) {
-  std::string why;
-  if (TryLoad(path, why)) return true;
-  LogMissing(why);
-  return false;
-}
-
 void FontAtlas::Release() {
   for (auto& [px, set] : m_Sizes)
     for (Page& p : set.pages) glDeleteTextures(1, &p.texture);
@@ -105,12 +98,6 @@ void FontAtlas::Release() {
 int FontAtlas::NormaliseSize(float pixels) {
   const int px = static_cast<int>(std::lround(pixels));
   return std::clamp(px, 4, 256);
-}
-
-int FontAtlas::pageCount() const {
-  int n = 0;
-  for (const auto& [px, set] : m_Sizes) n += static_cast<int>(set.pages.size());
-  return n;
 }
 
 FontAtlas::SizeSet& FontAtlas::Size(int px) {

@@ -49,8 +49,6 @@ class FontAtlas {
   // Reads the game's font, else the system's. False (with one error line) when neither is
   // there or a font.
   bool Load();
-  // Reads the font file at `path`. False (with one error line) when it is missing or not a font.
-  bool Load(const std::string& path);
   bool loaded() const { return m_Loaded; }
   // The file the font came from; empty until one loaded.
   const std::string& path() const { return m_Path; }
@@ -67,7 +65,6 @@ class FontAtlas {
   // Next code point of UTF-8 text at `i` (advanced past it); invalid bytes read as U+FFFD.
   static uint32_t DecodeUtf8(std::string_view s, size_t& i);
 
-  int pageCount() const;
   uint64_t rasterisedGlyphs() const { return m_Rasterised; }
 
  private:

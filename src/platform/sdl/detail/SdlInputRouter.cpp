@@ -34,12 +34,6 @@ int SdlInputRouter::SlotFor(SDL_FingerID id, bool allocate) {
   return -1;  // more fingers than we track: ignored
 }
 
-int SdlInputRouter::heldFingers() const {
-  int n = 0;
-  for (const Finger& f : m_Fingers) n += f.used;
-  return n;
-}
-
 void SdlInputRouter::ReleaseAll() {
   for (Finger& f : m_Fingers) f.used = false;
   m_MouseTouch = false;

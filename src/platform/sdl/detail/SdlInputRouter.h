@@ -50,8 +50,6 @@ class SdlInputRouter {
   Vector2 PointToPixels(float x, float y) const;
   Vector2 NormalisedToPixels(float x, float y) const;
 
-  int heldFingers() const;
-
   // The mouse is in SDL's relative mode (SdlBackend sets it as Input::pointerLocked asks).
   void SetRelative(bool relative) { m_Relative = relative; }
 

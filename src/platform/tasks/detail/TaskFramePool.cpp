@@ -14,7 +14,6 @@ struct FreeBlock {
 
 struct Pool {
   FreeBlock* heads[kClasses] = {};
-  std::size_t parked = 0;
 };
 
 Pool& P() {
@@ -33,7 +32,6 @@ void* TaskFramePool::Allocate(std::size_t bytes) {
   Pool& p = P();
   if (FreeBlock* b = p.heads[c]) {
     p.heads[c] = b->next;
-    --p.parked;
     return b;
   }
   return ::operator new((c + 1) * kGranule);
@@ -50,9 +48,6 @@ void TaskFramePool::Free(void* frame, std::size_t bytes) {
   auto* b = static_cast<FreeBlock*>(frame);
   b->next = p.heads[c];
   p.heads[c] = b;
-  ++p.parked;
 }
-
-std::size_t TaskFramePool::parkedCount() { return P().parked; }
 
 }  // namespace engine

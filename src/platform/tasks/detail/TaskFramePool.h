@@ -17,8 +17,6 @@ class TaskFramePool {
  public:
   static void* Allocate(std::size_t bytes);
   static void Free(void* frame, std::size_t bytes);
-  // Blocks currently parked on the free lists (tests).
-  static std::size_t parkedCount();
 };
 
 }  // namespace engine

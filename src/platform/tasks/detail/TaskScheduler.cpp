@@ -22,8 +22,6 @@ TaskScheduler::~TaskScheduler() {
     }
 }
 
-TaskEntry* TaskScheduler::Running() const { return m_Running.empty() ? nullptr : m_Running.back(); }
-
 TaskId TaskScheduler::Start(Behaviour* host, Task task) {
   if (!task.valid()) return {};
   TaskEntry* e;
@@ -103,10 +101,6 @@ void TaskScheduler::StopAll(const Behaviour* host) {
   if (m_Depth == 0 && m_NeedsCompact) Compact();
 }
 
-bool TaskScheduler::IsRunning(TaskId id) const {
-  return id.entry && id.entry->serial == id.serial && id.entry->active && !id.entry->stopped;
-}
-
 size_t TaskScheduler::liveCount() const {
   size_t n = 0;
   for (TaskEntry* e : m_Active) n += e->active && !e->stopped;
@@ -124,7 +118,6 @@ void TaskScheduler::ResumeDue() {
     switch (e->wait) {
       case WaitKind::NextFrame: due = frame > e->waitFrame; break;
       case WaitKind::Seconds: due = frame > e->waitFrame && t.time >= e->until; break;
-      case WaitKind::RealSeconds: due = frame > e->waitFrame && t.unscaledTime >= e->until; break;
       case WaitKind::Operation: due = !e->op || e->op->isDone(); break;
       case WaitKind::EndOfFrame:
       case WaitKind::None: break;

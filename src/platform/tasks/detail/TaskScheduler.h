@@ -17,7 +17,7 @@ namespace engine {
 class Behaviour;
 class AsyncOperation;
 
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Operation };
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, EndOfFrame, Operation };
 
 struct TaskEntry {
   Task::Handle root;
@@ -47,9 +47,6 @@ class TaskScheduler {
   void ResumeDue();
   void ResumeEndOfFrame();
   size_t liveCount() const;
-  bool IsRunning(TaskId id) const;
-
-  TaskEntry* Running() const;  // the entry whose task is executing, if any
 
  private:
   void Resume(TaskEntry* e);
