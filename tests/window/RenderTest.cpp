@@ -41,26 +41,159 @@ class RenderTest : public WindowTest {
   }
 };
 
-TEST_F(RenderTest, LitCubeFacesShowLambertPlusAmbient) {
+struct SunCase {
+  const char* name;
+  float yaw;  // degrees the light is turned away from the face's normal
+  int red;    // expected red of the face
+};
+
+TEST_F(RenderTest, LitFacesShowTheSunInTwoBandsWithASoftStepPlusAmbient) {
   LitStage();
+  auto* light = GameObject::Find("Light")->GetComponent<Light>();
   auto* cube = MakeObject("Cube", UnitCube(), Lit(Color::red()), {0, 0, 0});
-  Frame();
-  // The face towards the camera faces the light: 0.2 + 0.5.
-  EXPECT_TRUE(Near(Pixel(160, 120), 178, 0, 0)) << Pixel(160, 120);
+  // 0.2 + 0.5 x smoothstep(0, 0.3, cos yaw): facing or well turned, fully lit; at a grazing
+  // angle part lit; turned away, ambient only. Plain Lambert would give 141 at 45 degrees.
+  const SunCase cases[] = {{"facing", 0, 178}, {"turned 45", 45, 178}, {"grazing 80", 80, 130}, {"away 100", 100, 51}};
+  for (const SunCase& c : cases) {
+    light->transform()->setRotation(math::Euler(0, c.yaw, 0));
+    Frame();
+    EXPECT_TRUE(Near(Pixel(160, 120), c.red, 0, 0)) << c.name << ": " << Pixel(160, 120);
+  }
   EXPECT_TRUE(Near(Pixel(5, 5), 0, 0, 0)) << "background";
 
-  // Turned by 45 degrees both visible faces get cos 45: 0.2 + 0.5 x 0.707. A wrong winding
-  // would show the far faces (ambient only), wrong normals an uneven pair.
-  cube->transform()->setRotation(math::Euler(0, 45, 0));
-  Frame();
-  EXPECT_TRUE(Near(Pixel(150, 120), 141, 0, 0)) << Pixel(150, 120);
-  EXPECT_TRUE(Near(Pixel(170, 120), 141, 0, 0)) << Pixel(170, 120);
-
-  // Scaled flat (non-uniform scale) the front face still faces the light fully.
-  cube->transform()->setRotation(math::Identity());
+  // Scaled flat (non-uniform scale) the front face still faces the light fully; a wrong
+  // winding would show the far face (ambient only).
+  light->transform()->setRotation(math::Identity());
   cube->transform()->setLocalScale({2.0f, 0.5f, 1.0f});
   Frame();
   EXPECT_TRUE(Near(Pixel(160, 120), 178, 0, 0)) << Pixel(160, 120);
+}
+
+TEST_F(RenderTest, TrilightAmbientGivesSkyLightAboveAndBounceBelow) {
+  // No sun: the ambient alone. The camera looks down at a cube's top, then up at its bottom.
+  auto* cam = MakeCamera({0, 5, 0});
+  cam->transform()->setRotation(math::Euler(90, 0, 0));
+  RenderSettings::setAmbientMode(AmbientMode::Trilight);
+  RenderSettings::setAmbientSkyColor(Color(0.2f, 0.4f, 0.8f));
+  RenderSettings::setAmbientGroundColor(Color(0.6f, 0.4f, 0.2f));
+  MakeObject("Cube", UnitCube(), Lit(Color::white()), {0, 0, 0});
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 51, 102, 204)) << "top: " << Pixel(160, 120);
+  cam->transform()->setPosition({0, -5, 0});
+  cam->transform()->setRotation(math::Euler(-90, 0, 0));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 153, 102, 51)) << "bottom: " << Pixel(160, 120);
+  // Flat ambient ignores the two colours.
+  RenderSettings::setAmbientMode(AmbientMode::Flat);
+  RenderSettings::setAmbientLight(Color(0.3f, 0.3f, 0.3f));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 77, 77, 77)) << "flat: " << Pixel(160, 120);
+}
+
+TEST_F(RenderTest, TheSunsShadowFallsOnReceiversFromCastersAndStandIns) {
+  // Looking down at a white floor; a red box floats over it; the sun slants past the box so
+  // its shadow lands on the floor beside it.
+  auto* cam = MakeCamera({0, 10, 0});
+  cam->transform()->setRotation(math::Euler(90, 0, 0));
+  RenderSettings::setAmbientLight(Color(0.2f, 0.2f, 0.2f));
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->transform()->setRotation(math::Euler(55, 0, 0));
+  sun->intensity = 0.6f;
+  sun->shadows = LightShadows::Soft;
+  sun->shadowStrength = 1.0f;
+  auto* floor = MakeObject("Floor", UnitCube(), Lit(Color::white()), {0, -0.5f, 0});
+  floor->transform()->setLocalScale({20, 1, 20});
+  auto* box = MakeObject("Box", UnitCube(), Lit(Color::red()), {0, 2.5f, 0});
+  box->transform()->setLocalScale({1.5f, 0.2f, 1.5f});
+  // Shaded floor (ambient only, 51) and the box's own red, counted over the picture.
+  auto count = [&](int& shaded, int& red) {
+    shaded = red = 0;
+    for (int y = 0; y < 240; y += 4)
+      for (int x = 0; x < 320; x += 4) {
+        const Rgba p = Pixel(x, y);
+        if (Near(p, 51, 51, 51, 16)) ++shaded;
+        if (p.r > 120 && p.g < 60) ++red;
+      }
+  };
+  int shaded = 0, red = 0;
+  Frame();
+  count(shaded, red);
+  // The shadow is the box's size (1.5 units, 30 pixels a side: about 50 samples), less what
+  // the box itself hides.
+  EXPECT_GT(shaded, 15) << "a shadow on the floor";
+  EXPECT_GT(red, 30) << "the box";
+  EXPECT_TRUE(Near(Pixel(5, 5), 204, 204, 204, 10)) << "the floor in the sun: " << Pixel(5, 5);
+
+  struct Case {
+    const char* name;
+    bool receive, cast, only, on;
+    bool shadow, boxShows;
+  };
+  const Case cases[] = {
+      {"the floor takes no shadows", false, true, false, true, false, true},
+      {"the box casts none", true, false, false, true, false, true},
+      {"the box is only a shadow", true, true, true, true, true, false},
+      {"the sun has no shadows", true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    floor->GetComponent<MeshRenderer>()->receiveShadows = c.receive;
+    box->GetComponent<MeshRenderer>()->castShadows = c.cast;
+    box->GetComponent<MeshRenderer>()->shadowsOnly = c.only;
+    sun->shadows = c.on ? LightShadows::Soft : LightShadows::None;
+    Frame();
+    count(shaded, red);
+    EXPECT_EQ(shaded > 15, c.shadow) << c.name << ": " << shaded << " shaded samples";
+    EXPECT_EQ(red > 30, c.boxShows) << c.name << ": " << red << " red samples";
+  }
+}
+
+TEST_F(RenderTest, PointLightsReachTheirRangeAndNoMoreThanFourLight) {
+  // No sun, no ambient: only point lights light the face towards the camera.
+  MakeCamera({0, 0, -5});
+  RenderSettings::setAmbientLight(Color(0, 0, 0));
+  auto* cube = MakeObject("Cube", UnitCube(), Lit(Color::white()), {0, 0, 0});
+  cube->transform()->setLocalScale({3, 3, 0.1f});
+  auto lamp = [](const char* name, const Vector3& at, float range) {
+    auto* l = GameObject::Create(name)->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->range = range;
+    l->intensity = 1.0f;
+    l->transform()->setPosition(at);
+    return l;
+  };
+  // Four lamps far behind the camera, made first: the four nearest the view must be chosen,
+  // not the first four made.
+  for (int i = 0; i < 4; ++i) lamp("Far", {0, 0, -30.0f - static_cast<float>(i)}, 2);
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 0, 0, 0)) << "dark: " << Pixel(160, 120);
+  // Lit per vertex: the face's corners are 2.3 units from the lamp.
+  Light* near = lamp("Near", {0, 0, -1}, 8);
+  Frame();
+  const Rgba one = Pixel(160, 120);
+  EXPECT_GT(one.r, 60) << "lit by a lamp in range: " << one;
+  near->range = 2.0f;  // every corner out of reach
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), 0, 0, 0)) << "out of range: " << Pixel(160, 120);
+  near->range = 8;
+  Frame();
+  EXPECT_TRUE(Near(Pixel(160, 120), one.r, one.g, one.b, 3)) << "in range again: " << Pixel(160, 120);
+}
+
+TEST_F(RenderTest, OutlinedMaterialsGetAnInkRimRoundTheirSilhouette) {
+  MakeCamera({0, 0, -5});
+  auto mat = Unlit(Color::white());
+  MakeObject("Cube", UnitCube(), mat, {0, 0, 0});
+  Frame();
+  // The cube's right edge: white inside, black background just outside.
+  int edge = 160;
+  while (edge < 319 && Pixel(edge, 120).r > 128) ++edge;
+  EXPECT_TRUE(Near(Pixel(edge + 2, 120), 0, 0, 0)) << Pixel(edge + 2, 120);
+  mat->SetFloat("_Outline", 4.0f);  // pixels on a 720-line screen: 1.3 here
+  mat->SetColor("_OutlineColor", Color(1, 0, 0));
+  Frame();
+  EXPECT_TRUE(Near(Pixel(edge, 120), 255, 0, 0, 40) || Near(Pixel(edge + 1, 120), 255, 0, 0, 40))
+      << Pixel(edge, 120) << " " << Pixel(edge + 1, 120);
+  EXPECT_TRUE(Near(Pixel(160, 120), 255, 255, 255)) << "the face stays: " << Pixel(160, 120);
 }
 
 TEST_F(RenderTest, FarAwayIsFogColourWhileNearIsClear) {

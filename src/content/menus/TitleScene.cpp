@@ -6,6 +6,7 @@
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
+#include "content/menus/TitleStreet.h"
 #include "flow/RegistryLoader.h"
 #include "minis/BackOnEscape.h"
 #include "minis/ButtonNavigator.h"
@@ -32,8 +33,7 @@ void TitleScene::Build() {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();
-  camera->clearFlags = CameraClearFlags::SolidColor;
-  camera->backgroundColor = W::kBackdrop;
+  TitleStreet::Build(camera);
 
   GameObject* controls = GameObject::Create("Title");
   StartButton* start = controls->AddComponent<StartButton>();
@@ -46,14 +46,19 @@ void TitleScene::Build() {
   idle->sceneName = AttractScene::kSceneName;
 
   Transform* c = W::Canvas("TitleCanvas", 10);
-  // No backdrop panel: the camera clears to the same colour (a full-screen panel cost a
-  // tenth of a core in a software renderer at 30 frames a second).
-  W::ShadowLabel(W::Box("Name", c, {0.5f, 1}, {0, -40}, {700, 110}), "ALLEY RUNNER", 84, TextAnchor::MiddleCenter,
-                 W::kAccent);
+  // The alley shows behind the name; the name and the buttons carry their own outlines and
+  // panels (a full-screen panel cost a tenth of a core in a software renderer).
+  Text* name = W::ShadowLabel(W::Box("Name", c, {0.5f, 1}, {0, -40}, {700, 110}), "ALLEY RUNNER", 84,
+                              TextAnchor::MiddleCenter, W::kAccent);
+  name->outlineColor = W::kOutline;
+  name->outlineWidth = 3.0f;
   Text* tagline = W::Label(W::Box("Tagline", c, {0.5f, 1}, {0, -150}, {680, 80}),
                            "Run the alleys, play snake, try the little scenes", 28, TextAnchor::UpperCenter,
                            W::kSoftText);
   tagline->wrap = true;
+  tagline->color = {1, 1, 1, 1};
+  tagline->outlineColor = W::kOutline;
+  tagline->outlineWidth = 2.0f;
 
   RectTransform* column = W::Box("Buttons", c, {0.5f, 0.42f}, {0, 0}, {460, 342});
   column->pivot = {0.5f, 0.5f};
@@ -74,6 +79,9 @@ void TitleScene::Build() {
                        "Enter or A: choose  ·  arrows or d-pad: move  ·  Esc: quit", 22, TextAnchor::LowerCenter,
                        W::kSoftText);
   keys->wrap = true;
+  keys->color = {1, 1, 1, 1};
+  keys->outlineColor = W::kOutline;
+  keys->outlineWidth = 2.0f;
 
   ButtonNavigator* nav = controls->AddComponent<ButtonNavigator>();
   nav->buttons = {play, snakeButton, scenes, quit};

@@ -9,6 +9,8 @@
 #include "content/mesh/ShatterRoom.h"
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
+#include "content/track/ThemeLook.h"
+#include "content/track/TrackContent.h"
 #include "mesh/Explosion.h"
 #include "mesh/PlayerScript.h"
 #include "platform/core/GameObject.h"
@@ -45,9 +47,8 @@ void BuildRoom() {
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->setEulerAngles({50, 20, 0});
   Light* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.96f, 0.9f};
-  light->intensity = 1.1f;
-  RenderSettings::setAmbientLight({0.40f, 0.42f, 0.50f});
+  // The day's light (docs/art.md): warm sun with a soft shadow, sky light and bounce.
+  ThemeLook::For(TrackContent::kDayTheme).ApplyLight(light, 14.0f);
 
   const float mid = kLength * 0.5f;
   Slab("Floor", mid, 0, -0.1f, {2 * kHalfWidth + 1.2f, 0.2f, kLength + 8}, {0.62f, 0.60f, 0.58f});

@@ -11,6 +11,8 @@
 #include "content/shapes/PrimitiveMeshes.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "content/shapes/UvSphere.h"
+#include "content/track/ThemeLook.h"
+#include "content/track/TrackContent.h"
 #include "mesh/MoveSword.h"
 #include "mesh/Slicer.h"
 #include "platform/animation/AnimationClip.h"
@@ -70,9 +72,8 @@ void BuildRoom() {
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->setEulerAngles({55, -30, 0});
   Light* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.97f, 0.90f};
-  light->intensity = 1.05f;
-  RenderSettings::setAmbientLight({0.42f, 0.42f, 0.48f});
+  // The day's light (docs/art.md): warm sun with a soft shadow, sky light and bounce.
+  ThemeLook::For(TrackContent::kDayTheme).ApplyLight(light, 9.0f);
 
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");

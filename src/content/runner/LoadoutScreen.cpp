@@ -13,6 +13,11 @@
 #include "content/replay/ReplayScene.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/OrientationLayout.h"
+#include "content/shapes/ShapeBuilder.h"
+#include "platform/render/Light.h"
+#include "content/track/SkyDome.h"
+#include "content/track/StreetAtlas.h"
+#include "content/track/StreetBuilder.h"
 #include "content/runner/RunScreenArt.h"
 #include "content/runner/RunnerScene.h"
 #include "content/shapes/PrimitiveMeshes.h"
@@ -120,28 +125,34 @@ Stage BuildStage(LoadoutState* state) {
   GameObject* stand = GameObject::Create("CharacterStand", root);
   state->charPosition = stand->transform();
 
+  // The chosen theme's street (its stage mesh): the model stands on the far pavement in
+  // front of a shop, the road between it and the camera; the sun throws its shadow there.
   GameObject* ground = GameObject::Create("Ground", root);
   ground->setLayer(ui);
-  ground->transform()->setLocalScale({80.0f, 1.0f, 80.0f});  // to the horizon
+  ground->transform()->setLocalPosition({0.0f, -StreetBuilder::kKerbHeight, 0.0f});
   state->UIGroundFilter = ground->AddComponent<MeshFilter>(PrimitiveMeshes::Quad());
-  MaterialPtr groundMaterial = Material::Create(ShaderKind::Lit, "LoadoutGround");
-  groundMaterial->SetColor("_Color", {0.48f, 0.5f, 0.52f, 1.0f});
-  ground->AddComponent<MeshRenderer>()->setSharedMaterial(groundMaterial);
-  // A soft shadow under the model.
+  ground->AddComponent<MeshRenderer>()->setSharedMaterials(StreetAtlas::StageMaterials());
+  // A shop's lamp that lights the model on a night street (ThemeLighting turns it on).
+  GameObject* lamp = GameObject::Create("StageLamp", root);
+  lamp->transform()->setLocalPosition({1.2f, 2.6f, -1.6f});
+  Light* lampLight = lamp->AddComponent<Light>();
+  lampLight->type = LightType::Point;
+  lampLight->color = {1.0f, 0.8f, 0.52f};
+  lampLight->range = 7.0f;
+  lampLight->intensity = 0.0f;
+  // A soft contact shadow under the model, under the sun's.
   GameObject* shadow = GameObject::Create("Shadow", root);
   shadow->setLayer(ui);
   shadow->transform()->setLocalPosition({0.0f, 0.01f, 0.0f});
-  shadow->transform()->setLocalScale({1.1f, 1.0f, 1.1f});
+  shadow->transform()->setLocalScale({0.9f, 1.0f, 0.9f});
   shadow->AddComponent<MeshFilter>(PrimitiveMeshes::Disc());
-  shadow->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create(ShaderKind::Unlit, "LoadoutShadow"));
-  shadow->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_Color", {0.25f, 0.26f, 0.3f, 1.0f});
+  shadow->AddComponent<MeshRenderer>()->setSharedMaterial(ShapeBuilder::Transparent({0.1f, 0.08f, 0.12f, 0.3f}));
 
   GameObject* sky = GameObject::Create("Sky", root);
   sky->setLayer(ui);
   state->skyMeshFilter = sky->AddComponent<MeshFilter>();
-  MaterialPtr skyMaterial = Material::Create(ShaderKind::Sky, "LoadoutSky");
-  skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
-  sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
+  sky->AddComponent<MeshRenderer>()->setSharedMaterial(SkyDome::Material());
+  sky->AddComponent<FollowPosition>()->target = cam->transform();
 
   state->stage = st.root;
   st.root->SetActive(false);
@@ -396,7 +407,7 @@ void LoadoutScreen::Build(LoadoutState* state) {
 
   // The model's framing: in portrait it stands above the column of choices, in landscape
   // in the middle between the two columns.
-  layout->AddSpot({stage.camera, {0.0f, 1.45f, -5.8f}, {0.0f, 1.3f, -3.6f}, {13.0f, 0, 0}, {10.5f, 0, 0}});
+  layout->AddSpot({stage.camera, {0.0f, 1.45f, -5.8f}, {0.0f, 1.45f, -4.4f}, {13.0f, 0, 0}, {10.5f, 0, 0}});
 
   const Screen screen{state, c, layout};
   BuildTopBar(screen);

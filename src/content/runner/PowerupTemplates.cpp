@@ -81,13 +81,13 @@ Consumable* Magnet() {
   GameObject* root = PickupRoot(PowerupTemplates::kMagnet, kMagnetRed);
   Transform* s = Spin(root);
   const auto cube = PrimitiveMeshes::Cube();
-  const auto red = ShapeBuilder::Lit(kMagnetRed);
+  const auto red = ShapeBuilder::Inked(kMagnetRed);
   // An upside-down U: a bar, two rounded shoulders, two legs, silver tips.
   ShapeBuilder::Part(s, "Bar", cube, red, {0.0f, 0.2f, 0.0f}, {0.36f, 0.15f, 0.15f});
   for (float x : {-0.19f, 0.19f}) {
     ShapeBuilder::Part(s, "Shoulder", PrimitiveMeshes::Sphere(), red, {x, 0.19f, 0.0f}, Vector3(0.17f));
     ShapeBuilder::Part(s, "Leg", cube, red, {x, 0.0f, 0.0f}, {0.15f, 0.36f, 0.15f});
-    ShapeBuilder::Part(s, "Tip", cube, ShapeBuilder::Lit(kSilver), {x, -0.23f, 0.0f}, {0.16f, 0.11f, 0.16f});
+    ShapeBuilder::Part(s, "Tip", cube, ShapeBuilder::Inked(kSilver), {x, -0.23f, 0.0f}, {0.16f, 0.11f, 0.16f});
   }
   auto* c = root->AddComponent<CoinMagnet>();
   Fill(c, PowerupTemplates::kMagnetDuration, RunScreenArt::Magnet(), GameSounds::MagnetLoop(), "MagnetEffect");
@@ -98,9 +98,9 @@ Consumable* Doubler() {
   GameObject* root = PickupRoot(PowerupTemplates::kDoubler, kLime);
   Transform* s = Spin(root);
   const auto cube = PrimitiveMeshes::Cube();
-  const auto lime = ShapeBuilder::Lit(kLime);
+  const auto lime = ShapeBuilder::Inked(kLime);
   // A white token with "x2" on both faces.
-  ShapeBuilder::Part(s, "Token", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit({0.97f, 0.97f, 0.95f}),
+  ShapeBuilder::Part(s, "Token", PrimitiveMeshes::Cylinder(), ShapeBuilder::Inked({0.97f, 0.97f, 0.95f}),
                      {0.0f, 0.0f, 0.0f}, {0.72f, 0.06f, 0.72f}, {90.0f, 0.0f, 0.0f});
   for (float z : {-0.05f, 0.05f}) {
     const float flip = z < 0 ? 1.0f : -1.0f;  // the glyphs read the right way from both sides
@@ -123,7 +123,7 @@ Consumable* Doubler() {
 Consumable* InvincibleStar() {
   GameObject* root = PickupRoot(PowerupTemplates::kInvincible, kGold);
   Transform* s = Spin(root);
-  const auto gold = ShapeBuilder::Lit(kGold);
+  const auto gold = ShapeBuilder::Inked(kGold);
   ShapeBuilder::Part(s, "Core", PrimitiveMeshes::Sphere(), gold, {0.0f, 0.0f, 0.0f}, {0.26f, 0.26f, 0.14f});
   for (int i = 0; i < 5; ++i) {
     // Five points, one straight up; each a thin box tilted out from the core.
@@ -143,7 +143,7 @@ Consumable* InvincibleStar() {
 Consumable* Life() {
   GameObject* root = PickupRoot(PowerupTemplates::kLife, kPink);
   Transform* s = Spin(root);
-  const auto pink = ShapeBuilder::Lit(kPink);
+  const auto pink = ShapeBuilder::Inked(kPink);
   for (float x : {-0.11f, 0.11f})
     ShapeBuilder::Part(s, "Lobe", PrimitiveMeshes::Sphere(), pink, {x, 0.07f, 0.0f}, {0.3f, 0.3f, 0.2f});
   ShapeBuilder::Part(s, "Point", PrimitiveMeshes::Cube(), pink, {0.0f, -0.07f, 0.0f}, {0.3f, 0.3f, 0.19f},

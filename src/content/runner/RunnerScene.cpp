@@ -11,7 +11,11 @@
 #include "content/runner/LoadoutScreen.h"
 #include "content/runner/MenuPanels.h"
 #include "content/runner/RunScreen.h"
+#include "content/runner/ThemeLighting.h"
 #include "content/track/NightTheme.h"
+#include "content/track/SkyDome.h"
+#include "content/track/ThemeLook.h"
+#include "content/track/TrackContent.h"
 #include "content/shapes/ShapeBuilder.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -42,13 +46,14 @@ void RunnerScene::BuildScene() {
 }
 
 RunnerScene::Parts RunnerScene::Build() {
-  // The sun, from high behind the left shoulder.
+  // The sun, from high behind the left shoulder, casting soft shadows over the near street;
+  // its colour, the sky light and the fog follow the theme shown (ThemeLighting).
   GameObject* sun = GameObject::Create("Sun");
-  sun->transform()->setEulerAngles({50, 30, 0});
   Light* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.96f, 0.88f};
-  light->intensity = 1.1f;
-  RenderSettings::setAmbientLight({0.45f, 0.48f, 0.58f});
+  light->shadows = LightShadows::Soft;
+  light->shadowDistance = 32.0f;
+  const ThemeLook& day = ThemeLook::For(TrackContent::kDayTheme);
+  day.Apply(light);
 
   // The camera follows the rig once a run has begun (the run set-up hangs it under the
   // controller); until then it looks at the starting point.
@@ -56,16 +61,23 @@ RunnerScene::Parts RunnerScene::Build() {
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 60.0f;
-  camera->farClipPlane = 400.0f;
+  // Nothing past the fog's end is drawn.
+  camera->farClipPlane = 125.0f;
   cam->AddComponent<AudioListener>();
   cam->transform()->setPosition({0.0f, 3.1f, -2.6f});
   cam->transform()->setEulerAngles({18.0f, 0.0f, 0.0f});
 
   GameObject* sky = GameObject::Create("Sky");
   MeshFilter* skyFilter = sky->AddComponent<MeshFilter>();
-  MaterialPtr skyMaterial = Material::Create(ShaderKind::Sky, "Sky");
-  skyMaterial->SetColor("_Tint", {0.55f, 0.75f, 0.95f});
-  sky->AddComponent<MeshRenderer>()->setSharedMaterial(skyMaterial);
+  // The theme's sky dome, kept round the camera; the camera clears to the horizon's colour
+  // under it (a sky shader over the whole screen would shade every pixel of the street
+  // once more).
+  auto* skyRenderer = sky->AddComponent<MeshRenderer>();
+  skyRenderer->setSharedMaterial(SkyDome::Material());
+  skyRenderer->castShadows = skyRenderer->receiveShadows = false;
+  sky->AddComponent<FollowPosition>()->target = cam->transform();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.72f, 0.8f, 0.9f, 1.0f};
   GameObject* clouds = GameObject::Create("Clouds");
   // The street bends down and away with distance (the reduced-motion setting flattens it).
   GameObject::Create("WorldBending")->AddComponent<CurvedWorld>()->Curvature = {0, kCurvature, 0};
@@ -109,7 +121,13 @@ RunnerScene::Parts RunnerScene::Build() {
   RunRecorder* recorder = states->AddComponent<RunRecorder>();
   recorder->gameState = game;
   recorder->trackManager = track;
-  return {manager, game, track, rig.controller};
+  ThemeLighting* lighting = sun->AddComponent<ThemeLighting>();
+  lighting->sun = light;
+  lighting->track = track;
+  lighting->cameras.emplace_back(camera);
+  Parts parts{manager, game, track, rig.controller};
+  parts.lighting = lighting;
+  return parts;
 }
 
 RunnerScene::Parts RunnerScene::BuildAll() {
@@ -129,6 +147,15 @@ void RunnerScene::AddMenus(Parts& parts) {
   gameOver->trackManager = parts.track;
   gameOver->gameOverTheme = GameMusic::GameOverTheme();
   GameOverScreen::Build(gameOver);
+  if (GameObject* stage = loadout->stage.get(); stage && parts.lighting) {
+    std::vector<Camera*> stageCameras;
+    stage->GetComponentsInChildren(stageCameras, true);
+    for (Camera* c : stageCameras) parts.lighting->cameras.emplace_back(c);
+    std::vector<Light*> stageLights;
+    stage->GetComponentsInChildren(stageLights, true);
+    for (Light* l : stageLights)
+      if (l->type == LightType::Point) parts.lighting->nightLamps.emplace_back(l);
+  }
 
   // The loadout comes first: only it starts a run with the player's choices.
   parts.manager->states = {loadout, parts.game, gameOver};

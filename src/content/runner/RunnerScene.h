@@ -13,6 +13,7 @@
 
 class CharacterInputController;
 class GameManager;
+class ThemeLighting;
 class GameOverState;
 class GameState;
 class LoadoutState;
@@ -41,6 +42,7 @@ class RunnerScene {
     CharacterInputController* controller = nullptr;
     LoadoutState* loadout = nullptr;    // null from Build
     GameOverState* gameOver = nullptr;  // null from Build
+    ThemeLighting* lighting = nullptr;
   };
 
   // Builds the run part of the scene: the state stack holds the run state alone, which is

@@ -58,13 +58,17 @@ GameObject* ShapeBuilder::Pivot(Transform* parent, std::string name, const Vecto
 }
 
 namespace {
-MaterialPtr Shared(ShaderKind kind, const Color& c) {
-  static std::map<std::tuple<int, float, float, float, float>, MaterialPtr> cache;
-  auto key = std::make_tuple(static_cast<int>(kind), c.r, c.g, c.b, c.a);
+// Ink outlines this many pixels wide on a 720-line screen.
+constexpr float kInkWidth = 2.5f;
+
+MaterialPtr Shared(ShaderKind kind, const Color& c, bool inked = false) {
+  static std::map<std::tuple<int, float, float, float, float, bool>, MaterialPtr> cache;
+  auto key = std::make_tuple(static_cast<int>(kind), c.r, c.g, c.b, c.a, inked);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   MaterialPtr m = Material::Create(kind, "Shape");
   m->setColor(c);
+  if (inked) m->SetFloat("_Outline", kInkWidth);
   cache.emplace(key, m);
   return m;
 }
@@ -72,4 +76,5 @@ MaterialPtr Shared(ShaderKind kind, const Color& c) {
 
 MaterialPtr ShapeBuilder::Lit(const Color& color) { return Shared(ShaderKind::Lit, color); }
 MaterialPtr ShapeBuilder::Unlit(const Color& color) { return Shared(ShaderKind::Unlit, color); }
+MaterialPtr ShapeBuilder::Inked(const Color& color) { return Shared(ShaderKind::Lit, color, true); }
 MaterialPtr ShapeBuilder::Transparent(const Color& color) { return Shared(ShaderKind::Sprite, color); }

@@ -35,6 +35,8 @@ class ShapeBuilder {
   // A shared lit material of this colour (one per distinct colour and shader).
   static engine::MaterialPtr Lit(const engine::Color& color);
   static engine::MaterialPtr Unlit(const engine::Color& color);
+  // Lit and inked: an outline round the silhouette (what the player must see at speed).
+  static engine::MaterialPtr Inked(const engine::Color& color);
   // Unlit and alpha blended (shadows, glows).
   static engine::MaterialPtr Transparent(const engine::Color& color);
 };

@@ -17,6 +17,8 @@
 #include "minis/MainMenu.h"
 #include "minis/reloadobj.h"
 #include "content/audio/GameAudio.h"
+#include "content/track/ThemeLook.h"
+#include "content/track/TrackContent.h"
 #include "minis/vsync.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -69,9 +71,8 @@ Screen Common(const char* title, const std::string& hint, float halfExtent) {
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->setEulerAngles({58, -35, 0});
   Light* light = sun->AddComponent<Light>();
-  light->color = {1.0f, 0.97f, 0.90f};
-  light->intensity = 1.0f;
-  RenderSettings::setAmbientLight({0.50f, 0.52f, 0.58f});
+  // The day's light (docs/art.md): warm sun with a soft shadow, sky light and bounce.
+  ThemeLook::For(TrackContent::kDayTheme).ApplyLight(light, 14.0f);
 
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");

@@ -72,12 +72,12 @@ void Barricade() {
   Transform* pivot = ShapeBuilder::Pivot(root->transform(), "Pivot", {0.0f, 0.0f, 0.1f})->transform();
   const auto cube = PrimitiveMeshes::Cube();
   for (float x : {-0.38f, 0.38f})
-    ShapeBuilder::Part(pivot, "Leg", cube, ShapeBuilder::Lit(kWhite), {x, 0.45f, -0.1f}, {0.08f, 0.9f, 0.12f});
+    ShapeBuilder::Part(pivot, "Leg", cube, ShapeBuilder::Inked(kWhite), {x, 0.45f, -0.1f}, {0.08f, 0.9f, 0.12f});
   // Red and white stripes across the board.
   for (int i = 0; i < 5; ++i)
-    ShapeBuilder::Part(pivot, "Stripe", cube, ShapeBuilder::Lit(i % 2 ? kWhite : kRed),
+    ShapeBuilder::Part(pivot, "Stripe", cube, ShapeBuilder::Inked(i % 2 ? kWhite : kRed),
                        {-0.36f + 0.18f * static_cast<float>(i), 0.78f, -0.1f}, {0.18f, 0.26f, 0.06f});
-  ShapeBuilder::Part(pivot, "Rail", cube, ShapeBuilder::Lit(kRed), {0.0f, 0.35f, -0.1f}, {0.9f, 0.08f, 0.05f});
+  ShapeBuilder::Part(pivot, "Rail", cube, ShapeBuilder::Inked(kRed), {0.0f, 0.35f, -0.1f}, {0.9f, 0.08f, 0.05f});
   AddTopple(root, 75.0f);
   Addressables::RegisterTemplate(ObstacleTemplates::kBarricade, root);
 }
@@ -89,9 +89,9 @@ void Hurdle() {
   Transform* pivot = ShapeBuilder::Pivot(root->transform(), "Pivot", {0.0f, 0.0f, 0.1f})->transform();
   const auto cube = PrimitiveMeshes::Cube();
   for (float x : {-1.6f, -0.55f, 0.55f, 1.6f})
-    ShapeBuilder::Part(pivot, "Post", cube, ShapeBuilder::Lit(kWood), {x, 0.27f, -0.1f}, {0.1f, 0.55f, 0.1f});
+    ShapeBuilder::Part(pivot, "Post", cube, ShapeBuilder::Inked(kWood), {x, 0.27f, -0.1f}, {0.1f, 0.55f, 0.1f});
   for (float y : {0.22f, 0.46f})
-    ShapeBuilder::Part(pivot, "Plank", cube, ShapeBuilder::Lit(kWood), {0.0f, y, -0.13f}, {kRoadWidth, 0.12f, 0.04f});
+    ShapeBuilder::Part(pivot, "Plank", cube, ShapeBuilder::Inked(kWood), {0.0f, y, -0.13f}, {kRoadWidth, 0.12f, 0.04f});
   AddTopple(root, 85.0f);
   Addressables::RegisterTemplate(ObstacleTemplates::kHurdle, root);
 }
@@ -103,10 +103,10 @@ void Overhead() {
   const auto cube = PrimitiveMeshes::Cube();
   const auto pole = PrimitiveMeshes::Cylinder();
   for (float x : {-1.85f, 1.85f})
-    ShapeBuilder::Part(root->transform(), "Pole", pole, ShapeBuilder::Lit(kDarkMetal), {x, 1.4f, 0.0f}, {0.12f, 2.8f, 0.12f});
-  ShapeBuilder::Part(root->transform(), "Board", cube, ShapeBuilder::Lit(kSign), {0.0f, 1.7f, 0.0f}, {kRoadWidth, 1.8f, 0.12f});
-  ShapeBuilder::Part(root->transform(), "Band", cube, ShapeBuilder::Lit(kRed), {0.0f, 1.05f, -0.07f}, {kRoadWidth, 0.18f, 0.02f});
-  ShapeBuilder::Part(root->transform(), "Band", cube, ShapeBuilder::Lit(kRed), {0.0f, 2.35f, -0.07f}, {kRoadWidth, 0.18f, 0.02f});
+    ShapeBuilder::Part(root->transform(), "Pole", pole, ShapeBuilder::Inked(kDarkMetal), {x, 1.4f, 0.0f}, {0.12f, 2.8f, 0.12f});
+  ShapeBuilder::Part(root->transform(), "Board", cube, ShapeBuilder::Inked(kSign), {0.0f, 1.7f, 0.0f}, {kRoadWidth, 1.8f, 0.12f});
+  ShapeBuilder::Part(root->transform(), "Band", cube, ShapeBuilder::Inked(kRed), {0.0f, 1.05f, -0.07f}, {kRoadWidth, 0.18f, 0.02f});
+  ShapeBuilder::Part(root->transform(), "Band", cube, ShapeBuilder::Inked(kRed), {0.0f, 2.35f, -0.07f}, {kRoadWidth, 0.18f, 0.02f});
   Addressables::RegisterTemplate(ObstacleTemplates::kOverhead, root);
 }
 
@@ -119,11 +119,11 @@ void Dumpster() {
   p->minTime = 3.0f;
   p->maxTime = 6.0f;
   const auto cube = PrimitiveMeshes::Cube();
-  ShapeBuilder::Part(root->transform(), "Bin", cube, ShapeBuilder::Lit(kGreen), {0.0f, 0.5f, 0.0f}, {0.8f, 0.7f, 0.8f});
-  ShapeBuilder::Part(root->transform(), "Lid", cube, ShapeBuilder::Lit(kDarkMetal), {0.0f, 0.88f, 0.0f}, {0.84f, 0.06f, 0.84f});
+  ShapeBuilder::Part(root->transform(), "Bin", cube, ShapeBuilder::Inked(kGreen), {0.0f, 0.5f, 0.0f}, {0.8f, 0.7f, 0.8f});
+  ShapeBuilder::Part(root->transform(), "Lid", cube, ShapeBuilder::Inked(kDarkMetal), {0.0f, 0.88f, 0.0f}, {0.84f, 0.06f, 0.84f});
   for (float x : {-0.3f, 0.3f})
     for (float z : {-0.3f, 0.3f})
-      ShapeBuilder::Part(root->transform(), "Wheel", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit(kDarkMetal),
+      ShapeBuilder::Part(root->transform(), "Wheel", PrimitiveMeshes::Cylinder(), ShapeBuilder::Inked(kDarkMetal),
                          {x, 0.08f, z}, {0.16f, 0.06f, 0.16f}, {0.0f, 0.0f, 90.0f});
   Addressables::RegisterTemplate(ObstacleTemplates::kDumpster, root);
 }
@@ -134,10 +134,10 @@ void Barrel() {
   m->impactedSound = GameSounds::Crash();
   m->movingSound = {GameSounds::Roll()};
   // Lying across its lane, so it rolls toward the character.
-  ShapeBuilder::Part(root->transform(), "Staves", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit(kWood),
+  ShapeBuilder::Part(root->transform(), "Staves", PrimitiveMeshes::Cylinder(), ShapeBuilder::Inked(kWood),
                      {0.0f, 0.35f, 0.0f}, {0.7f, 0.7f, 0.7f}, {0.0f, 0.0f, 90.0f});
   for (float x : {-0.22f, 0.22f})
-    ShapeBuilder::Part(root->transform(), "Hoop", PrimitiveMeshes::Cylinder(), ShapeBuilder::Lit(kMetal),
+    ShapeBuilder::Part(root->transform(), "Hoop", PrimitiveMeshes::Cylinder(), ShapeBuilder::Inked(kMetal),
                        {x, 0.35f, 0.0f}, {0.74f, 0.06f, 0.74f}, {0.0f, 0.0f, 90.0f});
   Addressables::RegisterTemplate(ObstacleTemplates::kBarrel, root);
 }

@@ -12,7 +12,10 @@
 #include "content/track/ObstacleTemplates.h"
 #include "content/track/NightTheme.h"
 #include "content/track/SegmentTemplates.h"
+#include "content/track/SkyDome.h"
+#include "content/track/StreetBuilder.h"
 #include "content/track/ThemeArt.h"
+#include "content/track/ThemeLook.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/assets/Addressables.h"
@@ -20,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/MeshRenderer.h"
 #include "track/Coin.h"
 #include "track/ThemeData.h"
 
@@ -45,7 +49,7 @@ GameObject* Collectible(const char* name, bool premium) {
     ShapeBuilder::Part(root->transform(), "Glow", PrimitiveMeshes::Disc(), ShapeBuilder::Transparent({cyan.r, cyan.g, cyan.b, 0.4f}),
                        {0.0f, 0.02f, 0.0f}, {0.8f, 1.0f, 0.8f});
     Transform* spin = ShapeBuilder::Pivot(root->transform(), "Spin", {0.0f, 0.5f, 0.0f})->transform();
-    ShapeBuilder::Part(spin, "Gem", cube, ShapeBuilder::Lit(cyan), {0.0f, 0.0f, 0.0f}, {0.34f, 0.34f, 0.18f}, {0.0f, 0.0f, 45.0f});
+    ShapeBuilder::Part(spin, "Gem", cube, ShapeBuilder::Inked(cyan), {0.0f, 0.0f, 0.0f}, {0.34f, 0.34f, 0.18f}, {0.0f, 0.0f, 45.0f});
     ShapeBuilder::Part(spin, "Shine", cube, ShapeBuilder::Unlit({0.9f, 1.0f, 1.0f}), {-0.05f, 0.07f, -0.095f},
                        {0.08f, 0.08f, 0.01f}, {0.0f, 0.0f, 45.0f});
     auto clip = std::make_shared<AnimationClip>("Spin");
@@ -69,8 +73,11 @@ GameObject* Collectible(const char* name, bool premium) {
         pieces.push_back({cube, {-0.33f, 0.5f + side * 0.07f, 0.0f}, {0.06f, 0.18f, 0.05f}, {0.0f, 0.0f, side * 35.0f}});
       return ShapeBuilder::Combine("Fishbone Bones", pieces);
     }();
-    ShapeBuilder::Part(root->transform(), "Bones", bones, ShapeBuilder::Lit({0.96f, 0.94f, 0.86f}), Vector3(0.0f),
-                       Vector3(1.0f));
+    GameObject* b = ShapeBuilder::Part(root->transform(), "Bones", bones, ShapeBuilder::Lit({0.96f, 0.94f, 0.86f}),
+                                       Vector3(0.0f), Vector3(1.0f));
+    // A hundred fishbones in the sun's box would double the shadow pass for shadows a few
+    // pixels wide; the premium and power-ups, few and larger, cast theirs.
+    b->GetComponent<MeshRenderer>()->castShadows = false;
     ShapeBuilder::Part(root->transform(), "Eye", PrimitiveMeshes::Bead(), ShapeBuilder::Unlit({0.15f, 0.15f, 0.18f}),
                        {0.35f, 0.53f, -0.06f}, Vector3(0.05f));
   }
@@ -124,7 +131,6 @@ void TrackContent::Register() {
   GameObject* premium = Collectible(kPremium, true);
   GameObject* cloudSmall = CloudTemplate::Register("CloudSmall", 3, kDayCloud);
   GameObject* cloudLong = CloudTemplate::Register("CloudLong", 5, kDayCloud);
-  const MeshPtr sky = PrimitiveMeshes::Sphere();
 
   auto day = std::make_unique<ThemeData>(kDayThemeKey);
   day->themeName = kDayTheme;
@@ -137,9 +143,10 @@ void TrackContent::Register() {
   day->cloudMinimumDistance = {0.0f, 16.0f, 12.0f};
   day->cloudSpread = {36.0f, 6.0f, 8.0f};
   day->cloudNumber = 12;
-  day->skyMesh = sky;
-  day->UIGroundMesh = PrimitiveMeshes::Quad();
-  day->fogColor = {0.72f, 0.8f, 0.9f, 1.0f};
+  day->fogColor = {0.78f, 0.86f, 0.93f, 1.0f};
+  day->skyMesh = SkyDome::Build(ThemeLook::For(kDayTheme).zenith, day->fogColor);
+  const MeshPtr dayStage = StreetBuilder::Stage("DayStage", StreetBuilder::Look::Alley, kStageRoadZ);
+  day->UIGroundMesh = dayStage;
   Addressables::Register<ThemeData>(kDayThemeKey, std::move(day), {"themeData"});
   NightTheme::Register(fishbone, premium);  // after the day: the shop lists themes in this order
 
@@ -155,8 +162,8 @@ void TrackContent::Register() {
   tutorial->cloudMinimumDistance = {0.0f, 16.0f, 12.0f};
   tutorial->cloudSpread = {30.0f, 4.0f, 8.0f};
   tutorial->cloudNumber = 8;
-  tutorial->skyMesh = sky;
-  tutorial->UIGroundMesh = PrimitiveMeshes::Quad();
-  tutorial->fogColor = {0.78f, 0.85f, 0.92f, 1.0f};
+  tutorial->fogColor = {0.8f, 0.87f, 0.93f, 1.0f};
+  tutorial->skyMesh = SkyDome::Build(ThemeLook::For(kTutorialTheme).zenith, tutorial->fogColor);
+  tutorial->UIGroundMesh = dayStage;
   Addressables::Register<ThemeData>(kTutorialThemeKey, std::move(tutorial));
 }

@@ -29,6 +29,8 @@
 class TrackContent {
  public:
   static constexpr const char* kDayTheme = "Day";
+  // Where a stage's road runs (its z, across the view) when the model stands at the origin.
+  static constexpr float kStageRoadZ = -2.8f;
   static constexpr const char* kTutorialTheme = "Tutorial";
   static constexpr const char* kDayThemeKey = "DayTheme";            // catalog key
   static constexpr const char* kTutorialThemeKey = "TutorialTheme";  // catalog key

@@ -23,7 +23,12 @@ class Light final : public Behaviour {
   float intensity = 1.0f;
   float range = 10.0f;       // world units (point, spot)
   float spotAngle = 30.0f;   // full cone angle, degrees (spot)
+  // A directional light with shadows (Hard or Soft: the window backend filters both the
+  // same) casts them from the opaque lit things near the camera (a box reaching
+  // shadowDistance units ahead of it); a shadowed surface keeps (1 - shadowStrength) of it.
   LightShadows shadows = LightShadows::None;
+  float shadowDistance = 32.0f;
+  float shadowStrength = 0.85f;
   uint32_t cullingMask = 0xFFFFFFFFu;  // layers this light lights
 
   // Unit vector the light travels along (directional and spot).

@@ -34,6 +34,21 @@ void RenderSettings::setFogDensity(float d) { if (auto* s = Write()) s->fogDensi
 void RenderSettings::setFogStartDistance(float d) { if (auto* s = Write()) s->fogStartDistance = d; }
 void RenderSettings::setFogEndDistance(float d) { if (auto* s = Write()) s->fogEndDistance = d; }
 void RenderSettings::setAmbientLight(const Color& c) { if (auto* s = Write()) s->ambientLight = c; }
+void RenderSettings::setAmbientMode(AmbientMode m) { if (auto* s = Write()) s->ambientMode = m; }
+void RenderSettings::setAmbientSkyColor(const Color& c) { if (auto* s = Write()) s->ambientSkyColor = c; }
+void RenderSettings::setAmbientGroundColor(const Color& c) { if (auto* s = Write()) s->ambientGroundColor = c; }
+
+Color RenderSettings::AmbientFor(const RenderSettingsState& s, float normalY) {
+  if (s.ambientMode == AmbientMode::Flat) {
+    const Color& a = s.ambientLight;
+    return {a.r * s.ambientIntensity, a.g * s.ambientIntensity, a.b * s.ambientIntensity, 1.0f};
+  }
+  const float up = std::clamp(normalY * 0.5f + 0.5f, 0.0f, 1.0f);
+  const Color& g = s.ambientGroundColor;
+  const Color& k = s.ambientSkyColor;
+  return {(g.r + (k.r - g.r) * up) * s.ambientIntensity, (g.g + (k.g - g.g) * up) * s.ambientIntensity,
+          (g.b + (k.b - g.b) * up) * s.ambientIntensity, 1.0f};
+}
 std::shared_ptr<Material> RenderSettings::skybox() { return Read().skybox; }
 void RenderSettings::setSkybox(std::shared_ptr<Material> m) { if (auto* s = Write()) s->skybox = std::move(m); }
 

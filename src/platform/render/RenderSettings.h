@@ -23,6 +23,13 @@ class RenderSettings {
   static void setFogStartDistance(float d);
   static void setFogEndDistance(float d);
   static void setAmbientLight(const Color& c);
+  // Trilight ambient: sky light from above, bounce from below (ambientLight is then unused).
+  static void setAmbientMode(AmbientMode m);
+  static void setAmbientSkyColor(const Color& c);
+  static void setAmbientGroundColor(const Color& c);
+  // The ambient light a surface of unit normal `normal` receives under `s` (times the
+  // intensity): the flat colour, or the trilight blend. Shared by the shaders and tests.
+  static Color AmbientFor(const RenderSettingsState& s, float normalY);
   // May be null. Its named values ("_Rotation" in degrees, "_Tint", "_Exposure") are read by
   // the sky shader.
   static std::shared_ptr<Material> skybox();

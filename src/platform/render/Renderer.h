@@ -52,8 +52,12 @@ class Renderer : public Behaviour {
   // drawn later (on top).
   int sortingLayerID = 0;
   int sortingOrder = 0;
+  // A receiver takes the sun's shadow; a caster throws it. A renderer that is only a
+  // shadow (a simpler stand-in for a detailed shape) is drawn into the sun's shadow map and
+  // nowhere else.
   bool receiveShadows = true;
   bool castShadows = true;
+  bool shadowsOnly = false;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -88,6 +88,9 @@ class Texture2D : public Asset {
   void MarkUploaded() const;
 
   FilterMode filterMode = FilterMode::Bilinear;
+  // Smaller copies (mip levels) are made on upload: Bilinear then reads the nearest level,
+  // Trilinear (which always has them) blends the two nearest.
+  bool mipChain = false;
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
  private:

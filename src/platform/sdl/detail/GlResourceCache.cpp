@@ -156,10 +156,10 @@ void GlResourceCache::Upload(const Texture2D& tex, GlTexture& gt) {
     }
   }
   tex.MarkUploaded();
-  const bool mip = tex.filterMode == FilterMode::Trilinear;
+  const bool mip = tex.filterMode == FilterMode::Trilinear || (tex.mipChain && tex.filterMode == FilterMode::Bilinear);
   if (mip) glGenerateMipmap(GL_TEXTURE_2D);
   const GLint mag = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  const GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+  const GLint min = !mip ? mag : tex.filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(tex.wrapMode));

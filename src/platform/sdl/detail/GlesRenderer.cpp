@@ -20,6 +20,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -35,6 +36,14 @@ const int kRotationId = Shader::PropertyToID("_Rotation");
 const int kTintId = Shader::PropertyToID("_Tint");
 const int kExposureId = Shader::PropertyToID("_Exposure");
 const int kAdditiveId = Shader::PropertyToID("_Additive");
+const int kOutlineId = Shader::PropertyToID("_Outline");
+const int kNoFogId = Shader::PropertyToID("_NoFog");
+const int kOutlineColorId = Shader::PropertyToID("_OutlineColor");
+constexpr int kMaxPointLights = 4;
+// Ink of outlines without their own colour: a deep violet-brown, never pure black.
+const Color kInk{0.17f, 0.12f, 0.18f, 1.0f};
+// The screen height outline widths are given for.
+constexpr float kOutlineReferenceHeight = 720.0f;
 constexpr int kTransparentQueue = 2500;
 constexpr float kBlinkStrength = 0.65f;
 constexpr uint64_t kCollectEvery = 600;  // frames between frees of GPU copies of dead assets
@@ -130,6 +139,10 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
   // Scene-wide values, read once a frame.
   const RenderSettingsState& s = rs.settings();
   m_Ambient = Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b) * s.ambientIntensity;
+  const Color sky = RenderSettings::AmbientFor(s, 1.0f), ground = RenderSettings::AmbientFor(s, -1.0f);
+  m_AmbientSky = Vector3(sky.r, sky.g, sky.b);
+  m_AmbientGround = Vector3(ground.r, ground.g, ground.b);
+  m_ScreenSize = Vector2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
   m_FogColor = Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b);
   const float mode = !s.fog ? 0.0f
                      : s.fogMode == FogMode::Linear ? 1.0f
@@ -144,12 +157,18 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
   if (const auto* g = rs.FindGlobal(kBlinkingValueId)) m_BlinkGlobal = std::clamp(g->value.x, 0.0f, 1.0f);
   m_LightColor = Vector3(0);
   m_LightDir = Vector3(0, 1, 0);
+  m_ShadowWanted = false;
   for (const Light* l : rs.lights()) {
     if (l->type != LightType::Directional || !l->isActiveAndEnabled()) continue;
-    m_LightDir = -glm::normalize(l->direction());
+    m_LightTravel = glm::normalize(l->direction());
+    m_LightDir = -m_LightTravel;
     m_LightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    m_ShadowWanted = l->shadows != LightShadows::None && l->shadowDistance > 0 && l->shadowStrength > 0;
+    m_ShadowDistance = l->shadowDistance;
+    m_ShadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
     break;
   }
+
 
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -217,20 +236,26 @@ bool GlesRenderer::Cull(const Bounds& b, const Vector3& camPos) const {
 void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam) {
   ++m_Stats.cameras;
   ++m_PassStamp;
-  const Material* sky = ClearViewport(rs, cam);
+  const Material* sky = SetViewport(rs, cam);
   ReadCamera(cam);
+  ChooseLights(rs, cam);
   Classify(rs, cam);
   const size_t opaqueBatches = BatchOpaque();
   BatchTransparent(opaqueBatches);
+  if (m_ShadowOn) BuildShadowCasters();
   UploadInstances();
   BuildParticles(rs, cam);
   m_Dynamic.Upload();
+  // The shadow map before this camera's clear: a software rasteriser then has nothing of the
+  // camera's own to flush when the framebuffer changes.
+  if (m_ShadowOn) DrawShadowMap();
+  Clear(cam, sky != nullptr);
   DrawBatches(opaqueBatches, sky);
 }
 
 // -- viewport --
 
-const Material* GlesRenderer::ClearViewport(RenderSystem& rs, const Camera& cam) {
+const Material* GlesRenderer::SetViewport(RenderSystem& rs, const Camera& cam) {
   const Rect pr = cam.pixelRect();
   const int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
   const int vw = std::max(1, static_cast<int>(std::lround(pr.width)));
@@ -241,6 +266,10 @@ const Material* GlesRenderer::ClearViewport(RenderSystem& rs, const Camera& cam)
 
   const MaterialPtr& sky = rs.settings().skybox;
   const bool drawSky = cam.clearFlags == CameraClearFlags::Skybox && sky;
+  return drawSky ? sky.get() : nullptr;
+}
+
+void GlesRenderer::Clear(const Camera& cam, bool drawSky) {
   GLbitfield clear = 0;
   if (drawSky) {
     clear = GL_DEPTH_BUFFER_BIT;  // the sky covers every pixel the scene leaves
@@ -257,7 +286,6 @@ const Material* GlesRenderer::ClearViewport(RenderSystem& rs, const Camera& cam)
     glClear(clear);
   }
   glEnable(GL_DEPTH_TEST);
-  return drawSky ? sky.get() : nullptr;
 }
 
 void GlesRenderer::ReadCamera(const Camera& cam) {
@@ -331,6 +359,13 @@ bool GlesRenderer::ClassifyMesh(const DrawItem& item, Visible& v) {
   k.subMesh = item.subMesh;
   k.texture = m_Cache.Texture(mat->mainTexture().get());
   if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
+  if (r->shadowsOnly) {
+    // Only the shadow pass wants it, and only inside the box.
+    if (!m_ShadowOn || !r->castShadows || !m_ShadowMap.Overlaps(r->bounds())) return false;
+    v.shadowOnly = true;
+  } else if (m_ShadowOn && r->receiveShadows && item.queue < kTransparentQueue && m_ShadowMap.Overlaps(r->bounds())) {
+    k.program = GlShaderLibrary::Shadowed(k.program);
+  }
   const Matrix4x4& world = r->transform()->localToWorldMatrix();
   k.mirrored = glm::determinant(glm::mat3(world)) < 0;
   Instance& in = AddInstance(v, world);
@@ -396,7 +431,7 @@ bool GlesRenderer::ClassifyLine(const DrawItem& item, Visible& v) {
 // the number of opaque batches (the first ones of m_Batches).
 size_t GlesRenderer::BatchOpaque() {
   for (Visible& v : m_Visible)
-    if (v.key.queue < kTransparentQueue && !v.key.dynamic) m_Opaque.push_back(&v);
+    if (v.key.queue < kTransparentQueue && !v.key.dynamic && !v.shadowOnly) m_Opaque.push_back(&v);
   std::sort(m_Opaque.begin(), m_Opaque.end(), [](const Visible* a, const Visible* b) {
     const Key &x = a->key, &y = b->key;
     if (x.queue != y.queue) return x.queue < y.queue;
@@ -433,7 +468,7 @@ size_t GlesRenderer::BatchOpaque() {
 // one key merge.
 void GlesRenderer::BatchTransparent(size_t opaqueBatches) {
   for (Visible& v : m_Visible) {
-    if (v.key.queue < kTransparentQueue && !v.key.dynamic) continue;
+    if ((v.key.queue < kTransparentQueue && !v.key.dynamic) || v.shadowOnly) continue;
     const int first = v.key.dynamic ? v.firstQuad : v.instance;
     const int count = v.key.dynamic ? v.quadCount : 1;
     Batch* last = m_Batches.size() > opaqueBatches ? &m_Batches.back() : nullptr;
@@ -471,6 +506,7 @@ void GlesRenderer::DrawBatches(size_t opaqueBatches, const Material* sky) {
     const bool heavy = static_cast<int64_t>(b.count) * indices >= kFlushAroundIndices;
     if (heavy && i > 0) glFlush();
     DrawBatch(b);
+    if (b.key.material->GetFloat(kOutlineId) > 0) DrawOutline(b);
     if (heavy) glFlush();
   }
   if (sky) DrawSky(*sky, m_ViewProj, m_CamPos);
@@ -486,7 +522,8 @@ void GlesRenderer::DrawBatch(const Batch& b) {
   const bool blended = IsBlended(k.queue, k.program);
   const bool sky = k.material->shader == ShaderKind::Sky;
   const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::Unlit ||
-                   k.program == GlProgramKind::LitPlain || k.program == GlProgramKind::UnlitPlain;
+                   k.program == GlProgramKind::LitPlain || k.program == GlProgramKind::UnlitPlain ||
+                   k.program == GlProgramKind::LitShadow || k.program == GlProgramKind::LitPlainShadow;
   const bool additive = k.program == GlProgramKind::Particles && k.material->GetFloat(kAdditiveId) > 0.5f;
   SetState(blended, additive, !blended && !sky, lit && !blended && !sky && !k.dynamic, k.mirrored);
   ApplyMaterial(p, k.material, k.texture);
@@ -496,12 +533,22 @@ void GlesRenderer::DrawBatch(const Batch& b) {
   }
   const GlMesh* gm = k.mesh;
   glBindVertexArray(gm->vao);
+  BindInstances(b.firstInstance);
+  const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(k.subMesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
+                          b.count);
+  ++m_Stats.drawCalls;
+  m_Stats.instances += b.count;
+  m_Stats.triangles += r.count / 3 * b.count;
+}
+
+void GlesRenderer::BindInstances(int firstInstance) {
   // Streams the mesh lacks read these constants.
   glVertexAttrib3f(kAttribNormal, 0, 1, 0);
   glVertexAttrib2f(kAttribUv, 0, 0);
   glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(Instance);
+  const size_t base = static_cast<size_t>(firstInstance) * sizeof(Instance);
   const GLsizei stride = sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(kAttribModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
@@ -510,11 +557,138 @@ void GlesRenderer::DrawBatch(const Batch& b) {
                         reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
   glVertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
-  const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(k.subMesh)];
-  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
-                          b.count);
+}
+
+// ---- light and shadow ----
+
+void GlesRenderer::ChooseLights(RenderSystem& rs, const Camera& cam) {
+  const Vector3 fwd = cam.transform()->forward();
+  // Where the player looks: a little ahead of the camera.
+  const Vector3 focus = m_CamPos + fwd * 8.0f;
+  m_PointCandidates.clear();
+  for (const Light* l : rs.lights()) {
+    if (l->type != LightType::Point || !l->isActiveAndEnabled() || l->range <= 0 || l->intensity <= 0) continue;
+    const Vector3 p = l->transform()->position();
+    // Nearest edge of its reach first: a wide light far off can matter more than a small near one.
+    m_PointCandidates.push_back({glm::length(p - focus) - l->range, l});
+  }
+  const size_t n = std::min<size_t>(kMaxPointLights, m_PointCandidates.size());
+  std::partial_sort(m_PointCandidates.begin(), m_PointCandidates.begin() + static_cast<std::ptrdiff_t>(n),
+                    m_PointCandidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_PointCount = static_cast<int>(n);
+  for (size_t i = 0; i < static_cast<size_t>(kMaxPointLights); ++i) {
+    if (i < n) {
+      const Light* l = m_PointCandidates[i].second;
+      m_PointPos[i] = Vector4(l->transform()->position(), 1.0f / l->range);
+      m_PointColor[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    } else {
+      m_PointPos[i] = Vector4(0);
+      m_PointColor[i] = Vector3(0);
+    }
+  }
+  m_Stats.pointLights = m_PointCount;
+
+  m_ShadowOn = m_ShadowWanted && m_ShadowMap.Ensure();
+  if (m_ShadowOn) m_ShadowMap.Fit(m_CamPos, fwd, m_LightTravel, m_ShadowDistance);
+}
+
+void GlesRenderer::BuildShadowCasters() {
+  m_ShadowBatches.clear();
+  // m_Opaque is in key order, so casters of one mesh come together; the stand-ins that are
+  // only shadows follow.
+  for (Visible& v : m_Visible)
+    if (v.shadowOnly) m_Opaque.push_back(&v);
+  for (const Visible* v : m_Opaque) {
+    const Key& k = v->key;
+    const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::LitPlain ||
+                     k.program == GlProgramKind::LitShadow || k.program == GlProgramKind::LitPlainShadow;
+    if (!lit || !v->item->renderer->castShadows) continue;
+    if (!v->shadowOnly && !m_ShadowMap.Overlaps(v->item->renderer->bounds())) continue;
+    const Instance copy = m_Instances[static_cast<size_t>(v->instance)];
+    const int slot = static_cast<int>(m_Instances.size());
+    m_Instances.push_back(copy);
+    Batch* last = m_ShadowBatches.empty() ? nullptr : &m_ShadowBatches.back();
+    if (last && last->key.mesh == k.mesh && last->key.subMesh == k.subMesh && last->key.mirrored == k.mirrored) {
+      ++last->count;
+    } else {
+      Key ck;
+      ck.program = GlProgramKind::ShadowCaster;
+      ck.mesh = k.mesh;
+      ck.subMesh = k.subMesh;
+      ck.mirrored = k.mirrored;
+      m_ShadowBatches.push_back(Batch{ck, slot, 1, 0});
+    }
+  }
+}
+
+void GlesRenderer::DrawShadowMap() {
+  GLint previous = 0, viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
+  glViewport(0, 0, GlShadowMap::kSize, GlShadowMap::kSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);  // without the test nothing is written to the map
+  glDepthMask(GL_TRUE);
+  m_DepthWrite = 1;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  GlProgram& p = m_Shaders.Get(GlProgramKind::ShadowCaster);
+  glUseProgram(p.id);
+  m_BoundProgram = p.id;
+  p.globalsStamp = 0;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowMap.viewProj()));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(m_CamPos));
+  glUniform4fv(p.curvature, 1, glm::value_ptr(m_Curvature));
+  SetState(false, false, true, false, false);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 4.0f);
+  for (const Batch& b : m_ShadowBatches) {
+    const GlMesh* gm = b.key.mesh;
+    glBindVertexArray(gm->vao);
+    BindInstances(b.firstInstance);
+    const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(b.key.subMesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
+                            b.count);
+    ++m_Stats.drawCalls;
+    m_Stats.shadowCasters += b.count;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  // Finished here, while nothing else waits: a software rasteriser would otherwise stop
+  // half-way through the camera's pass, at the first draw that reads the map, and wait for
+  // the map and everything drawn before that draw (measured: 5 ms more a frame at 1280x720).
+  glFinish();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+  glBindTexture(GL_TEXTURE_2D, m_ShadowMap.texture());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlesRenderer::DrawOutline(const Batch& b) {
+  const Key& k = b.key;
+  GlProgram& p = m_Shaders.Get(GlProgramKind::Outline);
+  UseProgram(p);
+  // Inside out: the faces turned away from the camera, pushed out, show round the silhouette.
+  SetState(false, false, true, true, k.mirrored);
+  glCullFace(GL_FRONT);
+  const Color ink = k.material->HasProperty(kOutlineColorId) ? k.material->GetColor(kOutlineColorId) : kInk;
+  glUniform4f(p.color, ink.r, ink.g, ink.b, 1.0f);
+  glUniform4f(p.texST, 1, 1, 0, 0);
+  glUniform1f(p.blink, 0.0f);
+  glUniform1f(p.noFog, 0.0f);
+  glUniform1f(p.outlineWidth, k.material->GetFloat(kOutlineId) * m_ScreenSize.y / kOutlineReferenceHeight);
+  glBindVertexArray(k.mesh->vao);
+  BindInstances(b.firstInstance);
+  // The ink is one colour: the mesh's own vertex colours must not tint it.
+  glDisableVertexAttribArray(kAttribColor);
+  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
+  const GlMesh::Range& r = k.mesh->subMeshes[static_cast<size_t>(k.subMesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset), b.count);
+  if (k.mesh->hasColors) glEnableVertexAttribArray(kAttribColor);
+  glCullFace(GL_BACK);
   ++m_Stats.drawCalls;
-  m_Stats.instances += b.count;
   m_Stats.triangles += r.count / 3 * b.count;
 }
 
@@ -639,6 +813,20 @@ void GlesRenderer::UseProgram(GlProgram& p) {
   glUniform3fv(p.lightDir, 1, glm::value_ptr(m_LightDir));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(m_LightColor));
   glUniform3fv(p.ambient, 1, glm::value_ptr(m_Ambient));
+  glUniform3fv(p.ambientSky, 1, glm::value_ptr(m_AmbientSky));
+  glUniform3fv(p.ambientGround, 1, glm::value_ptr(m_AmbientGround));
+  if (p.pointCount >= 0) {
+    glUniform1i(p.pointCount, m_PointCount);
+    glUniform4fv(p.pointPos, kMaxPointLights, glm::value_ptr(m_PointPos[0]));
+    glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(m_PointColor[0]));
+  }
+  if (p.shadowViewProj >= 0) {
+    glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowMap.lookup()));
+    // Off the surface by three texels along its normal.
+    glUniform1f(p.shadowBias, 3.0f * m_ShadowMap.texelWorld());
+    glUniform4f(p.shadowParams, 0, m_ShadowStrength, 0, 0);
+  }
+  if (p.screenSize >= 0) glUniform2fv(p.screenSize, 1, glm::value_ptr(m_ScreenSize));
 }
 
 void GlesRenderer::ApplyMaterial(GlProgram& p, const Material* m, GLuint texture) {
@@ -648,6 +836,7 @@ void GlesRenderer::ApplyMaterial(GlProgram& p, const Material* m, GLuint texture
               m->mainTextureOffset.y);
   float blink = kBlinkStrength * std::clamp(m->GetFloat(kBlinkId), 0.0f, 1.0f) * m_BlinkGlobal;
   glUniform1f(p.blink, blink);
+  glUniform1f(p.noFog, m->GetFloat(kNoFogId) > 0.5f ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : m_Cache.whiteTexture());
 }

@@ -20,7 +20,12 @@
 //       as camera-facing strips, particle systems as camera-facing quads (additive by
 //       default; a Particles material blends by alpha unless its float "_Additive" is 1)
 //   [x] UI canvases and immediate-mode labels over the scene (UiPainter)
-//   [ ] shadows, point and spot lights (the game's look uses one directional light)
+//   [x] light: the first directional light (cel bands), flat or trilight ambient, up to 4
+//       point lights nearest the camera's view (per vertex); the directional light's soft
+//       shadow map over the near world (GlShadowMap) for renderers that cast and receive
+//   [x] ink outlines: opaque materials with the float "_Outline" (pixels on a 720-line
+//       screen) draw a second, inside-out pass in "_OutlineColor" (dark ink by default)
+//   [ ] spot lights, shadows of point lights
 //
 // Draw in the SdlBackend after Engine::Frame returns (so UI layout and OnGUI of that frame
 // are complete); DrawFrame(RenderSystem&) also works as a RenderSystem backend hook.
@@ -43,6 +48,7 @@
 #include "platform/sdl/detail/GlDynamicBuffer.h"
 #include "platform/sdl/detail/GlResourceCache.h"
 #include "platform/sdl/detail/GlShaderLibrary.h"
+#include "platform/sdl/detail/GlShadowMap.h"
 #include "platform/sdl/detail/UiPainter.h"
 
 namespace engine {
@@ -59,6 +65,8 @@ class GlesRenderer final : public RenderBackend {
     int instances = 0;   // instanced copies drawn
     int triangles = 0;   // of meshes and sprites (lines, particles and UI quads not counted)
     int cameras = 0;
+    int shadowCasters = 0;  // instances drawn into the sun's shadow map
+    int pointLights = 0;    // point lights the last pass used
   };
 
   GlesRenderer();
@@ -98,6 +106,7 @@ class GlesRenderer final : public RenderBackend {
     const DrawItem* item = nullptr;
     int instance = -1;  // slot in m_Instances (meshes, sprites)
     int firstQuad = 0, quadCount = 0;  // dynamic geometry (lines)
+    bool shadowOnly = false;           // drawn into the shadow map alone
   };
   struct Batch {
     Key key;
@@ -112,8 +121,10 @@ class GlesRenderer final : public RenderBackend {
 
   // One camera's pass, in the order below.
   void DrawCamera(RenderSystem& rs, Camera& cam);
-  // Viewport, scissor and clear; the sky to draw after the opaque batches, or null.
-  const Material* ClearViewport(RenderSystem& rs, const Camera& cam);
+  // Viewport and scissor; the sky to draw after the opaque batches, or null.
+  const Material* SetViewport(RenderSystem& rs, const Camera& cam);
+  // The camera's clear (after the shadow map, which draws elsewhere).
+  void Clear(const Camera& cam, bool drawSky);
   // The camera's matrices, position, axes and frustum planes for this pass.
   void ReadCamera(const Camera& cam);
   // The draw list into m_Visible, an instance record for each mesh and sprite; one
@@ -135,12 +146,21 @@ class GlesRenderer final : public RenderBackend {
   void DrawParticles();
   void BuildLine(const class LineRenderer& line, const Vector3& camPos, Visible& v);
   void DrawBatch(const Batch& b);
+  void BindInstances(int firstInstance);
+  // The light of a pass: the point lights nearest where the camera looks, the shadow box.
+  void ChooseLights(RenderSystem& rs, const Camera& cam);
+  // Shadow casters among the opaque items go behind the instances written so far, batched by
+  // mesh; drawn into the shadow map once the instances are uploaded.
+  void BuildShadowCasters();
+  void DrawShadowMap();
+  void DrawOutline(const Batch& b);
   void UseProgram(GlProgram& p);
   void ApplyMaterial(GlProgram& p, const Material* m, GLuint texture);
   void SetState(bool blend, bool additive, bool depthWrite, bool cull, bool mirrored);
   bool Cull(const Bounds& b, const Vector3& camPos) const;
 
   GlShaderLibrary m_Shaders;
+  GlShadowMap m_ShadowMap;
   GlResourceCache m_Cache;
   GlDynamicBuffer m_Dynamic;
   FontAtlas m_Font;
@@ -162,6 +182,8 @@ class GlesRenderer final : public RenderBackend {
   std::vector<Camera*> m_Cameras;
   std::vector<const class ParticleSystem*> m_ParticleOrder;
   std::vector<std::pair<int, int>> m_ParticleRanges;  // first quad, quad count
+  std::vector<Batch> m_ShadowBatches;
+  std::vector<std::pair<float, const class Light*>> m_PointCandidates;
 
   // Camera state for the current pass.
   Vector4 m_Planes[6];
@@ -172,6 +194,15 @@ class GlesRenderer final : public RenderBackend {
   uint64_t m_PassStamp = 0;
   Vector3 m_LightDir{0, 1, 0}, m_LightColor{0};
   Vector3 m_Ambient{0.2f};
+  Vector3 m_AmbientSky{0.2f}, m_AmbientGround{0.2f};
+  // The sun's shadow: wanted this frame (a directional light with shadows), on this pass.
+  bool m_ShadowWanted = false, m_ShadowOn = false;
+  float m_ShadowDistance = 0, m_ShadowStrength = 0;
+  Vector3 m_LightTravel{0, -1, 0};
+  int m_PointCount = 0;
+  Vector4 m_PointPos[4];
+  Vector3 m_PointColor[4];
+  Vector2 m_ScreenSize{1, 1};
   Vector4 m_FogParams{0};
   Vector3 m_FogColor{0.5f};
 
