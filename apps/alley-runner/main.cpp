@@ -47,6 +47,7 @@
 #include "menus/DisplaySettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/Random.h"
 #include "platform/app/DesktopFolders.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -235,6 +236,9 @@ std::string StartScene(const Options& o) {
 }
 
 void LoadGame(const std::string& scene, const Options& o) {
+  // Every start draws its own numbers: a fresh install's first missions, the title's demo
+  // run. (Each run's track is seeded again as it begins.)
+  Random::InitState(Random::ClockSeed());
   if (o.failSaves)
     SaveFile::SetStageHook([](SaveFile::Stage stage) {
       if (stage != SaveFile::Stage::WriteTemp) return true;

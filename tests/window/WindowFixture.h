@@ -1,6 +1,7 @@
 #pragma once
 // A real window for render and input tests: an engine, the SDL backend on a small window
-// (320x240 points; under Xvfb the drawable has the same size), and helpers to build small
+// (320x240 points unless a fixture sets another size; under Xvfb the drawable has the same
+// size), and helpers to build small
 // scenes and read pixels back. Tests skip with the reason when no display can be opened;
 // scripts/test.sh runs them under xvfb-run.
 
@@ -112,8 +113,8 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     m_Engine = std::make_unique<engine::Engine>();
     engine::SdlBackendOptions o;
-    o.window.width = 320;
-    o.window.height = 240;
+    o.window.width = windowWidth;
+    o.window.height = windowHeight;
     o.window.title = "window test";
     o.audio = audio;
     o.setDataPath = false;
@@ -122,8 +123,8 @@ class WindowTest : public ::testing::Test {
     m_Backend = std::make_unique<engine::SdlBackend>(*m_Engine, o);
     if (m_Backend->displayUnavailable()) GTEST_SKIP() << "no display to open a window on: " << m_Backend->error();
     ASSERT_TRUE(m_Backend->ok()) << m_Backend->error();
-    ASSERT_EQ(engine::Screen::width(), 320);
-    ASSERT_EQ(engine::Screen::height(), 240);
+    ASSERT_EQ(engine::Screen::width(), windowWidth);
+    ASSERT_EQ(engine::Screen::height(), windowHeight);
     SDL_SetEventFilter(&DropRealInput, nullptr);
   }
   void TearDown() override {
@@ -171,6 +172,7 @@ class WindowTest : public ::testing::Test {
 
   bool audio = false;
   engine::FramePacer::Clock* clock = nullptr;  // set by a fixture before SetUp; outlives the backend
+  int windowWidth = 320, windowHeight = 240;   // points; a fixture may set them before SetUp
   std::unique_ptr<engine::Engine> m_Engine;
   std::unique_ptr<engine::SdlBackend> m_Backend;
 };

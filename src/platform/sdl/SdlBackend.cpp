@@ -338,6 +338,7 @@ void SdlBackend::RunFrame(float dt) {
   const uint64_t t0 = SDL_GetPerformanceCounter();
   m_Engine.Frame(dt);
   SyncTextInput();
+  SyncPointerLock();
   const uint64_t t1 = SDL_GetPerformanceCounter();
   m_Renderer->Draw(RenderSystem::Get(), m_Engine.FindSystem<UiSystem>(), m_Window.drawableWidth(),
                    m_Window.drawableHeight());
@@ -454,6 +455,20 @@ void SdlBackend::SetBackground(bool background) {
   m_Engine.SendApplicationPause(background);
   m_Audio->SetPaused(background);
   if (!background) m_Pacer.Reset();  // the time away is not one long frame
+}
+
+void SdlBackend::SyncPointerLock() {
+  const bool want = Input::pointerLocked();
+  if (want == m_PointerLocked || (want && m_PointerLockRefused)) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) {
+    if (want) {
+      m_PointerLockRefused = true;
+      Debug::LogWarning(std::string("The mouse cannot be held here; the cursor stays free: ") + SDL_GetError());
+    }
+    return;
+  }
+  m_PointerLocked = want;
+  m_Input->SetRelative(want);
 }
 
 void SdlBackend::SyncTextInput() {

@@ -12,6 +12,8 @@
 //       cap, frame time measured with the performance counter
 //   [x] touches, mouse (also a single touch, fingerId -1), keys, text input only while a UI
 //       text field is focused, game controllers with hot-plug, accelerometer
+//   [x] the pointer lock (Input::SetPointerLocked) as SDL's relative mouse mode; where the
+//       platform cannot hold the mouse, one warning and the cursor stays free
 //   [x] lifecycle: focus lost/gained -> OnApplicationFocus; minimised or sent to the
 //       background -> OnApplicationPause (frames stop, audio pauses); quit ->
 //       OnApplicationQuit and Run() returns
@@ -154,6 +156,7 @@ class SdlBackend {
   void SetFocus(bool focused);
   void SetBackground(bool background);
   void SyncTextInput();
+  void SyncPointerLock();
   void RefreshSize();
 
   Engine& m_Engine;
@@ -173,6 +176,8 @@ class SdlBackend {
   bool m_Focused = true;
   bool m_Background = false;
   bool m_TextInput = false;
+  bool m_PointerLocked = false;  // as SDL holds the mouse now
+  bool m_PointerLockRefused = false;
   bool m_AudioAttached = false;
   bool m_ScreenshotRequested = false;
   std::string m_Error;
