@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "PageScriptHost.h"
 #include "character/CharacterInputController.h"
 #include "content/audio/GameAudio.h"
 #include "content/menus/AppIcon.h"
@@ -46,6 +47,7 @@
 #include "menus/DisplaySettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/Debug.h"
+#include "platform/app/Random.h"
 #include "platform/app/DesktopFolders.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -57,6 +59,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/web/WebPage.h"
 #include "progress/DataFolderLock.h"
 #include "progress/DataFolderMove.h"
 #include "progress/SaveFile.h"
@@ -233,6 +236,9 @@ std::string StartScene(const Options& o) {
 }
 
 void LoadGame(const std::string& scene, const Options& o) {
+  // Every start draws its own numbers: a fresh install's first missions, the title's demo
+  // run. (Each run's track is seeded again as it begins.)
+  Random::InitState(Random::ClockSeed());
   if (o.failSaves)
     SaveFile::SetStageHook([](SaveFile::Stage stage) {
       if (stage != SaveFile::Stage::WriteTemp) return true;
@@ -321,8 +327,8 @@ class FirstFrameReport : public Behaviour {
     double rendering = 0;
     if (!soundsDone && GameAudio::SoundsReady(&rendering)) {
       soundsDone = true;
-      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on worker threads)\n", s,
-                  rendering * 1000.0);
+      std::printf("alley-runner: every sound rendered after %.3f s (%.0f ms of rendering on %s)\n", s,
+                  rendering * 1000.0, Application::workerThreads() > 0 ? "worker threads" : "the frame thread");
     }
   }
 };
@@ -420,8 +426,15 @@ int RunWindow(const std::string& scene, const Options& o, std::chrono::steady_cl
               Application::configPath().c_str());
   const std::string font = backend.fontPath();
   std::printf("alley-runner: the font: %s\n", font.empty() ? "none (no text is drawn)" : font.c_str());
+  // In a web page the page's test hooks run UI scripts (window.alley.script).
+  PageScriptHost scripts(backend);
+  WebPage::SetScriptHandler([&scripts](const std::string& text) { return scripts.Run(text); });
+  std::vector<std::string> names;
+  for (const SceneEntry& e : GameScenes::BuildList()) names.push_back(e.name);
+  WebPage::SetSceneNames(std::move(names));
   const auto shown = std::chrono::steady_clock::now();
   const int status = backend.Run();
+  WebPage::SetScriptHandler(nullptr);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
   if (s > 0)
     std::printf("alley-runner: %d frames in %.1f s (%.1f per second)\n", Time::frameCount(), s, Time::frameCount() / s);

@@ -61,7 +61,8 @@ std::string ReplayHost::SummaryField() const {
   const Json recorded = {{"score", want.score}, {"distance", want.distance}, {"coins", want.coins},
                          {"premium", want.premium}, {"lives", want.lives}};
   const bool ended = player->phase() == ReplayPlayer::Phase::Ended;
-  const Json field = {{"frames", player->framesPlayed()},
+  const Json field = {{"version", player->replay().version},
+                      {"frames", player->framesPlayed()},
                       {"recordedFrames", player->replay().frameCount()},
                       {"ended", ended},
                       {"matched", ended && player->matched()},
@@ -74,7 +75,8 @@ void ReplayHost::ReportOutcome() const {
   const ReplayPlayer* player = m_Player.get();
   if (!active() || !player) return;
   if (player->phase() == ReplayPlayer::Phase::Ended && !player->matched())
-    std::fprintf(stderr, "alley-sim: the replay did not play the same run: %s\n", player->difference().c_str());
+    std::fprintf(stderr, "alley-sim: the replay did not play the same run: %s%s\n", player->difference().c_str(),
+                 player->replay().fromEarlierGame() ? " (it was recorded by an earlier version of the game)" : "");
   if (player->phase() == ReplayPlayer::Phase::Failed) std::fprintf(stderr, "alley-sim: the replay could not be played\n");
 }
 

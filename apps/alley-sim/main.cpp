@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
     // The content first: --theme is checked against the themes it registers.
     GameScenes::RegisterContent();
     CheckTheme(opt);
-    // Seeded before the save: a save made here draws its missions from the seed too.
-    if (opt.seedGiven) Random::InitState(opt.seed);
+    // Seeded before the save: a save made here draws its missions from the seed too; without
+    // one, from the clock, as the game does.
+    Random::InitState(opt.seedGiven ? opt.seed : Random::ClockSeed());
     if (!PrepareSave(opt, data.path())) return 1;
     // The sounds render on worker threads while the content registers, as the game's do;
     // the frames wait for all of them, since headless frames outrun real time (the music

@@ -54,9 +54,14 @@ Transform* CharacterInputController::body() const {
 // ---- run lifecycle ----
 
 void CharacterInputController::Init() {
+  // A fresh run starts from what a new controller holds, whatever the last run left: one
+  // torn down in the middle of a slide (the tutorial's last lesson, a death on the way
+  // under a bar) would carry the low box and the slide into this run, where the slide's
+  // length counts from the last run's distance. The body stands up again first.
+  StopSliding();
+  StopJumping();
+  m_Run.reset();
   transform()->setPosition(k_StartingPosition);
-  m_Run->targetPosition = Vector3(0.0f);
-  m_Run->currentLane = k_StartingLane;
   if (Transform* b = body()) b->setLocalPosition(Vector3(0.0f));
   m_Run->currentLife = maxLife;
   m_Run->audio = GetComponent<AudioSource>();
@@ -320,6 +325,7 @@ void CharacterInputController::StopSliding() {
 // ---- power-ups ----
 
 void CharacterInputController::UseInventory() {
+  if (m_Run->commandsHeld) return;
   Consumable* c = inventory.get();
   if (c && c->CanBeUsed(this)) {
     UseConsumable(c);

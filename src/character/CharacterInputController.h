@@ -105,6 +105,9 @@ class CharacterInputController final : public TrackRunner, public RunView {
   static CharacterInputController* Of(const TrackManager* track);
 
   // ---- run lifecycle, driven by the run set-up and the track manager ----
+  // A fresh run's start: the run state as a new controller's (a slide or jump left by the
+  // last run ended, the body standing), at k_StartingPosition in the centre lane with
+  // maxLife lives.
   void Init();
   void Begin();
   void End() override;
@@ -119,7 +122,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
   // While the pause menu is up its keys and touches are the menu's: no gesture or key gives
   // the character a command (a tutorial prompt pauses the run too, but waits for one). Nor
   // does the key that closed it (Return or A pressing "Resume"), in the frame it did so.
-  // Each run begins with the commands free.
+  // The run state holds them too while the character lies dead. Held commands include the
+  // carried power-up (UseInventory does nothing). Each run begins with the commands free.
   void setCommandsHeld(bool held);
   bool IsCheatInvincible() const { return m_Run->isInvincible; }
 
@@ -134,6 +138,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
   bool TutorialMoveCheck(int32_t tutorialLevel);
 
   // ---- power-ups ----
+  // Uses the carried power-up (the run screen's button, E, Return, the right shoulder);
+  // nothing while the commands are held.
   void UseInventory();
   void UseConsumable(Consumable* c);  // c never null
 
@@ -149,8 +155,8 @@ class CharacterInputController final : public TrackRunner, public RunView {
   void HorizontalGesture(int32_t direction);
   engine::Transform* body() const;  // the body object's transform; null without collider
 
-  // What the controller builds up over a run; a copy starts as a new controller: no
-  // counters, not running, in the centre lane.
+  // What the controller builds up over a run; a copy, and every fresh run (Init), starts
+  // as a new controller: no counters, not running, in the centre lane, no move under way.
   struct RunState {
     RunState() { activeConsumables.reserve(8); }
     int32_t coins = 0;

@@ -159,23 +159,51 @@ void GameOverState::RecordScore() {
 
 // ---- the tick and the keys ----
 
+bool GameOverState::CanType() const {
+  const InputField* field = nameField();
+  return field && field->gameObject()->activeInHierarchy() && field->IsInteractable() && !openPanel() &&
+         !ShopUI::isOpenOrLoading();
+}
+
 void GameOverState::Tick() {
   if (m_Visit->focusName) {
     m_Visit->focusName = false;
-    InputField* field = nameField();
-    if (field && field->gameObject()->activeInHierarchy() && !openPanel() && !ShopUI::isOpenOrLoading())
-      field->ActivateInputField();
+    if (CanType()) nameField()->ActivateInputField();
   }
-  const ButtonNavigator* nav = navigator.get();
-  const bool popupWasOpen = nav && nav->followedPanel() != nullptr;
+  // An edit ended with a key (Return, Escape): the highlight shows where the next key
+  // press lands, so Return never starts a run unseen.
+  const InputField* field = nameField();
+  const bool editing = field && field->isFocused();
+  if (m_Visit->editing && !editing && Input::lastInputKind() != InputKind::Touch &&
+      Input::lastInputKind() != InputKind::Mouse)
+    if (ButtonNavigator* n = navigator.get(); n && !n->highlightShown()) n->Select(n->selectedIndex(), true);
+  m_Visit->editing = editing;
   ReadKeys();
-  // A mission claimed in the panel shows in the lines once the panel closes.
-  if (popupWasOpen && !openPanel()) ShowMissions();
+  // A mission claimed (or added) in the panel shows in the lines at once.
+  if (MissionsChanged()) ShowMissions();
+}
+
+GameOverState::ShownMission GameOverState::Shown(size_t line) {
+  const PlayerData* pd = PlayerData::instance();
+  if (!pd || line >= pd->missions.size()) return {};
+  const MissionBase& m = *pd->missions[line];
+  return {true, m.GetMissionType(), m.max, m.progress};
+}
+
+bool GameOverState::MissionsChanged() const {
+  const std::vector<ShownMission>& shown = *m_Shown;
+  if (shown.size() != missionLines.size()) return true;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (!(shown[i] == Shown(i))) return true;
+  return false;
 }
 
 void GameOverState::ShowMissions() {
   PlayerData* pd = PlayerData::instance();
   const size_t open = pd ? pd->missions.size() : 0;
+  // What the lines show, to see when the list changes: a line's text follows from it.
+  m_Shown->resize(missionLines.size());
+  for (size_t i = 0; i < missionLines.size(); ++i) (*m_Shown)[i] = Shown(i);
   for (size_t i = 0; i < missionLines.size(); ++i) {
     Text* line = missionLines[i].get();
     if (!line) continue;
@@ -203,6 +231,15 @@ void GameOverState::ReadKeys() {
   if (Engine* e = Engine::currentOrNull())
     if (UiSystem* ui = e->FindSystem<UiSystem>(); ui && ui->textInputActive()) return;
 
+  // Letters typed while the field is not being edited (a player who gave up with the mouse
+  // types the name at once) go into it: it takes focus, its text selected, and this frame's
+  // typing (taken by the interface after this tick) replaces it. A lone space is the
+  // buttons' key, as Return is.
+  if (CanType() && Input::inputString().find_first_not_of(' ') != std::string::npos) {
+    nameField()->ActivateInputField();
+    return;
+  }
+
   if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1)) {
     // Back closes the open panel, else goes back to the loadout.
     if (missionPopup && panel == missionPopup->gameObject())
@@ -213,7 +250,17 @@ void GameOverState::ReadKeys() {
       GoToLoadout();
     return;
   }
-  if (ButtonNavigator* nav = navigator.get()) nav->ReadArrowKeys();
+  if (ButtonNavigator* nav = navigator.get()) {
+    // With no highlight to show what it presses (the mouse was last), the first Return,
+    // Space or A shows it on the first button; the next one presses.
+    const bool press = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
+                       Input::GetKeyDown(KeyCode::JoystickButton0);
+    if (press && !nav->highlightShown()) {
+      nav->Select(nav->selectedIndex(), true);
+      return;
+    }
+    nav->ReadArrowKeys();
+  }
 }
 
 // ---- the screen controls ----

@@ -13,7 +13,10 @@
 // Desktop and gamepad: the arrow keys (d-pad) move a highlight over the screen's buttons (or
 // the open panel's), Return, Space or A press it, Escape or B close the open panel; while
 // the name field is being typed in, the keys are the field's. A player who last used the
-// keyboard finds the field ready for typing when the score has a place in the table.
+// keyboard finds the field ready for typing when the score has a place in the table; one
+// who starts typing anyway (after the mouse) types into it. The field's name is selected as
+// it takes focus, so typing replaces it. Return presses only a button the highlight shows:
+// with none shown (the mouse last, the field just left) it shows the highlight first.
 //
 // Sections: scene fields; state operations; screen controls; engine moments; private state.
 
@@ -27,6 +30,7 @@
 #include "platform/core/Fresh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "progress/MissionBase.h"
 
 namespace engine {
 class Button;
@@ -96,7 +100,19 @@ class GameOverState final : public AState {
   // when it is filed already, gives its entry the name now in the field; then saves.
   void RecordScore();
   void ShowMissions();
+  // A line's mission as shown: what its text is made of.
+  struct ShownMission {
+    bool open = false;  // a mission stands on the line
+    MissionBase::MissionType type = MissionBase::MissionType::MAX;
+    float max = 0, progress = 0;
+    bool operator==(const ShownMission&) const = default;
+  };
+  static ShownMission Shown(size_t line);
+  // The missions differ from what the lines show (a claim or an added mission).
+  bool MissionsChanged() const;
   void ReadKeys();
+  // The name field can take typing now: shown, interactable, no panel or shop over it.
+  bool CanType() const;
   engine::GameObject* openPanel() const;
   bool onTop() const;
 
@@ -106,6 +122,8 @@ class GameOverState final : public AState {
     int32_t place = -1;     // where the entry went in the table; -1 when it did not enter
     std::string name;       // the name it was filed under
     bool focusName = false; // a keyboard player's name field is focused at the first tick
+    bool editing = false;   // the name field was being edited at the last tick
   };
   engine::Fresh<Visit> m_Visit;
+  engine::Fresh<std::vector<ShownMission>> m_Shown;  // per line; sized by ShowMissions
 };

@@ -246,7 +246,11 @@ void GameState::Tick() {
   }
 
   if (ctrl->currentLife() <= 0) {
+    // Nothing of the run can be used while the character lies dead (the wait and the
+    // second-chance popup): the carried power-up stays carried, for a second chance or back
+    // to the stock. The commands come free again with the next countdown.
     Show(pauseButton, false);
+    ctrl->setCommandsHeld(true);
     ctrl->CleanConsumable();
     if (Character* model = ctrl->character.get())
       if (Animator* a = model->animator.get()) a->SetBool(s_DeadHash, true);
@@ -366,15 +370,22 @@ void GameState::UpdateUI() {
   }
 
   if (Image* icon = inventoryIcon.get()) {
-    Transform* parent = icon->transform()->parent();
-    GameObject* holder = parent ? parent->gameObject() : icon->gameObject();
-    if (Consumable* held = ctrl->inventory.get()) {
+    GameObject* holder = HeldPowerupButton();
+    Consumable* held = ctrl->inventory.get();
+    if (held && !m_Run->finished) {  // not while the character lies dead
       Show(holder, true);
       if (icon->sprite != held->icon) icon->sprite = held->icon;
     } else {
       Show(holder, false);
     }
   }
+}
+
+GameObject* GameState::HeldPowerupButton() const {
+  Image* icon = inventoryIcon.get();
+  if (!icon) return nullptr;
+  Transform* parent = icon->transform()->parent();
+  return parent ? parent->gameObject() : icon->gameObject();
 }
 
 void GameState::ClearPowerup() {
@@ -470,7 +481,7 @@ void GameState::Pause(bool displayMenu) {
   Time::setTimeScale(0.0f);
 
   Show(pauseButton, false);
-  Show(pauseMenu, displayMenu);
+  ShowPauseMenu(displayMenu);
   Show(wholeUI, false);
   if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(displayMenu);
   m_Run->wasMoving = tm && tm->isMoving();
@@ -481,19 +492,25 @@ void GameState::Resume() {
   if (GameObject* prompt = m_Run->promptUnderMenu.get()) {
     // The menu was opened over a lesson prompt: back to the prompt, which still holds the run.
     m_Run->promptUnderMenu = nullptr;
-    Show(pauseMenu, false);
+    ShowPauseMenu(false);
     Show(prompt, true);
     if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(false);
     return;
   }
   Time::setTimeScale(1.0f);
   Show(pauseButton, true);
-  Show(pauseMenu, false);
+  ShowPauseMenu(false);
   Show(wholeUI, true);
   if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(false);
   if (m_Run->wasMoving)
     if (TrackManager* tm = trackManager.get()) tm->StartMove(false);
   AudioListener::setPause(false);
+}
+
+void GameState::ShowPauseMenu(bool shown) {
+  Show(pauseMenu, shown);
+  // A tutorial run's lesson counter stands where the menu's title does: it makes way.
+  if (m_Run->isTutorial && !m_Run->finished) Show(tutorialValidatedObstacles, !shown);
 }
 
 void GameState::QuitToLoadout() {
@@ -681,7 +698,7 @@ void GameState::ReadPauseKeys() {
     // A lesson prompt holds the run: the menu opens in its place, over the same pause.
     m_Run->promptUnderMenu = Handle<GameObject>(prompt);
     Show(prompt, false);
-    Show(pauseMenu, true);
+    ShowPauseMenu(true);
     if (CharacterInputController* ctrl = ControllerOf(trackManager)) ctrl->setCommandsHeld(true);
     return;
   }

@@ -126,8 +126,12 @@ class GameState : public AState {
  protected:
   void StartGame();
   void UpdateUI();
+  // The run screen's button of the carried power-up (inventoryIcon's parent); null without one.
+  engine::GameObject* HeldPowerupButton() const;
   void ClearPowerup();
   void OpenGameOverPopup();
+  // Shows or hides the pause menu (and the lesson counter of a tutorial run the other way).
+  void ShowPauseMenu(bool shown);
   void SecondWind();
   engine::Task WaitForGameOver();
   // The track cannot be built: the run ends where it stands and the popup says so.

@@ -1,11 +1,14 @@
 #include "mesh/WavefrontObj.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "platform/io/FileSystem.h"
@@ -26,8 +29,23 @@ std::string_view Token(std::string_view line, size_t& pos) {
 
 bool ParseFloat(std::string_view s, float& out) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+#else
+  // A C++ library without from_chars for floats (the web build's libc++ 13): strtof on a
+  // copy, held to what from_chars takes (no leading space, no hexadecimal, no overflow).
+  const std::string_view digits = !s.empty() && s[0] == '-' ? s.substr(1) : s;
+  if (digits.empty() || IsSpace(digits[0]) || digits[0] == '\n' || digits.starts_with("0x") || digits.starts_with("0X"))
+    return false;
+  const std::string copy(s);
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(copy.c_str(), &end);
+  if (errno == ERANGE || end != copy.c_str() + copy.size()) return false;
+  out = v;
+  return true;
+#endif
 }
 
 bool ParseInt(std::string_view s, long long& out) {

@@ -22,5 +22,9 @@ void BackOnEscape::GoBack() {
 void BackOnEscape::Update() {
   if (!BackPressed()) return;
   if (GameObject* block = blockWhileActive.get(); block && block->activeInHierarchy()) return;
+  if (Input::pointerLocked()) {
+    Input::SetPointerLocked(false);
+    return;
+  }
   GoBack();
 }

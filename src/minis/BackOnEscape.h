@@ -4,7 +4,8 @@
 // quits the game when `backScene` is empty. Scene -> menu -> title -> quit.
 //
 // While `blockWhileActive` is active (a loading screen, a popup that handles Escape itself)
-// the keys do nothing here.
+// the keys do nothing here. A locked pointer (a mouse look) is let go first: that key goes
+// back no further.
 
 #include <cstdint>
 #include <string>

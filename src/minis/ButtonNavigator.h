@@ -33,6 +33,8 @@ class ButtonNavigator final : public engine::Behaviour {
   int rowLength() const;
 
   int selectedIndex() const { return m_State->selected; }
+  // The highlight is round the selected button (a key has moved it, or Select showed it).
+  bool highlightShown() const { return m_State->shown; }
   // Moves the highlight by `step` buttons (wrapping), skipping unusable ones.
   void Move(int step);
   void Submit();

@@ -10,6 +10,8 @@
 using namespace engine;
 
 void MouseLookSimple::Update() {
+  if (lockPointer && !Input::pointerLocked() && Input::GetMouseButtonDown(0) && !PrimaryPointer::overUi())
+    Input::SetPointerLocked(true);
   if (Camera* cam = Camera::main()) {
     Transform* t = cam->transform();
     rotationX = t->localEulerAngles().y + PrimaryPointer::axisX() * mouseSensitivity;
@@ -18,4 +20,8 @@ void MouseLookSimple::Update() {
   }
   if (Input::GetMouseButton(0) || Input::GetMouseButton(1) || Input::anyKey() || PrimaryPointer::fingerDown())
     transform()->Translate(Vector3(0, 0, kFlySpeed * Time::deltaTime()), false);
+}
+
+void MouseLookSimple::OnDisable() {
+  if (lockPointer && Input::pointerLocked()) Input::SetPointerLocked(false);
 }

@@ -4,6 +4,11 @@
 // primary or secondary mouse button or any key is held its own object flies along its own
 // forward axis at 100 world units per second. A finger on a touch screen looks and flies
 // as the mouse does.
+//
+// With `lockPointer` a press of the mouse's left button in the view (not on the screen's
+// buttons) locks the pointer (Input::SetPointerLocked): the cursor hides and every move of
+// the mouse turns the view, which is then never lost at the window's edge. Escape lets it go
+// (BackOnEscape), and so does leaving (this behaviour disabled).
 
 #include "platform/core/Behaviour.h"
 
@@ -16,6 +21,8 @@ class MouseLookSimple final : public engine::Behaviour {
   float rotationX = 0;  // yaw, degrees
   float rotationY = 0;  // pitch up, degrees
   float mouseSensitivity = 2;
+  bool lockPointer = false;
 
   void Update() override;
+  void OnDisable() override;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/app/Debug.h"
+#include "platform/io/FileSystem.h"
 
 namespace {
 
@@ -67,19 +68,7 @@ bool AtomicFile::WriteDurable(const std::string& tmp, const uint8_t* data, size_
 }
 
 bool AtomicFile::SyncFolder(const std::string& folder, std::string& error) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open the folder " + folder + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0;
-  // Some file systems cannot sync a folder (EINVAL); the rename is then as safe as they get.
-  if (!ok && errno == EINVAL) ok = true;
-  if (!ok) error = "cannot sync the folder " + folder + ": " + std::strerror(errno);
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return ok;
+  return engine::FileSystem::SyncFolder(folder, error);
 }
 
 std::string AtomicFile::FolderOf(const std::string& path) {

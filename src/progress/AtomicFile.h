@@ -31,8 +31,8 @@ class AtomicFile {
   // file. On failure the temporary file is removed. `check` may be empty.
   static bool WriteDurable(const std::string& tmp, const uint8_t* data, size_t size, Error& error,
                            const StepCheck& check = {});
-  // fsyncs the folder (so a rename in it lasts); a file system that cannot sync folders
-  // counts as done.
+  // Makes a rename in the folder last (engine::FileSystem::SyncFolder: an fsync of the
+  // folder, or in a web page the write-back of the data folder to the browser's storage).
   static bool SyncFolder(const std::string& folder, std::string& error);
   // The folder `path` is in ("." for a bare name).
   static std::string FolderOf(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/app/Random.h"
 #include "progress/BarrierJumpMission.h"
@@ -67,7 +69,17 @@ std::string MissionBase::AsInteger(float value) {
 
 std::string MissionBase::AsFloatText(float value) {
   char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) return "0";
   return std::string(buf, end);
+#else
+  // A C++ library without to_chars for floats (the web build's libc++ 13): the fewest
+  // significant digits that read back as the same float, as to_chars gives them.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  return std::string(buf);
+#endif
 }

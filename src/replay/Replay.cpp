@@ -478,7 +478,7 @@ std::vector<uint8_t> Replay::Encode() const {
   std::vector<uint8_t> b;
   b.reserve(m_Frames.size() + 1024);
   for (char m : kMagic) PutU8(b, static_cast<uint8_t>(m));
-  PutU16(b, k_Version);
+  PutU16(b, version);  // a replay read from an earlier game's file keeps saying so
   PutU8(b, static_cast<uint8_t>((finished ? kFlagFinished : 0) | (start.invincible ? kFlagInvincible : 0)));
   PutI32(b, start.seed);
   PutF32(b, start.powerupTimer);
@@ -530,8 +530,9 @@ bool Replay::Decode(std::span<const uint8_t> bytes, Replay& out, std::string& er
     return false;
   }
   const uint16_t version = static_cast<uint16_t>(bytes[8] | bytes[9] << 8);
-  if (version != k_Version) {
-    error = "it is of version " + std::to_string(version) + ", and this game reads version " +
+  if (version < k_OldestVersion || version > k_Version) {
+    error = "it is of version " + std::to_string(version) + ", and this game reads versions " +
+            std::to_string(k_OldestVersion) + (k_Version == k_OldestVersion + 1 ? " and " : " to ") +
             std::to_string(k_Version) + " only";
     return false;
   }
@@ -543,6 +544,7 @@ bool Replay::Decode(std::span<const uint8_t> bytes, Replay& out, std::string& er
   }
 
   Replay r;
+  r.version = version;
   In in(body.data(), body.size());
   in.U8("the magic");  // checked above
   for (size_t i = 1; i < sizeof kMagic; ++i) in.U8("the magic");

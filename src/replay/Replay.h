@@ -10,7 +10,9 @@
 //
 // The file (little-endian):
 //   magic     8 bytes "ALLEYRUN"
-//   version   uint16, 1
+//   version   uint16, 2 (1 is read too: the same bytes, from an earlier game, whose run could
+//             begin with a slide the run before it left under way; a replay, which begins
+//             as a new scene does, may then go its own way, and says where the file is from)
 //   the start: flags (uint8), seed, what the last run left the track, loadout, premium
 //              owned, screen size, the engine clock
 //              (game, unscaled, fixed and real time, the fixed-step remainder, the time
@@ -39,7 +41,8 @@
 class Replay {
  public:
   // ---- constants ----
-  static constexpr uint16_t k_Version = 1;
+  static constexpr uint16_t k_Version = 2;         // written
+  static constexpr uint16_t k_OldestVersion = 1;   // read from this one on
   static constexpr size_t k_MaxBytes = 4u << 20;  // hours of play; more is refused
   static constexpr size_t k_MaxNameBytes = 128;   // a character, theme or axis name
   static constexpr size_t k_MaxTextBytes = 256;   // text typed in one frame
@@ -95,6 +98,12 @@ class Replay {
 
   Start start;
   Outcome outcome;
+  // The version of the file this was read from (k_Version for a run recorded now), and the
+  // one Encode writes.
+  uint16_t version = k_Version;
+  // Made by an earlier game (version 1), whose runs could begin with what the run before
+  // them left: such a replay may go its own way without anything being wrong now.
+  bool fromEarlierGame() const { return version < 2; }
   // The run reached the result screen (the lives ran out and no second chance was taken),
   // rather than being quit, cut short by a challenge's own end or left running.
   bool finished = false;

@@ -132,7 +132,14 @@ void ReplayPlayer::Refresh() {
                   static_cast<int>(std::floor(live.distance)), live.coins,
                   live.premium > 0 ? ("  ·  " + std::to_string(live.premium) + " premium").c_str() : "");
     std::string line = buf;
-    line += st.matched ? "\nThe same run, to the point." : "\nThis replay went its own way: " + st.difference + ".";
+    // A file of an earlier game may have begun with what the run before it left (a slide
+    // under way), which no replay can know: that is said, not laid at this game's door.
+    if (st.matched)
+      line += "\nThe same run, to the point.";
+    else if (st.replay.fromEarlierGame())
+      line += "\nThis replay from an earlier version went its own way: " + st.difference + ".";
+    else
+      line += "\nThis replay went its own way: " + st.difference + ".";
     SetText(endText, line);
   }
   RefreshProgress();
@@ -211,7 +218,10 @@ void ReplayPlayer::Compare() {
     buf[0] = '\0';
   st.difference = buf;
   st.matched = st.difference.empty();
-  if (!st.matched) Debug::LogWarning("The replay did not play the same run: " + st.difference + ".", this);
+  if (!st.matched)
+    Debug::LogWarning("The replay did not play the same run: " + st.difference +
+                          (st.replay.fromEarlierGame() ? " (it was recorded by an earlier version of the game)." : "."),
+                      this);
 }
 
 // ---- hooks ----

@@ -4,7 +4,6 @@
 // and its clouds and removals; teardown (End); zones, score and segments.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -68,29 +67,24 @@ TrackSegment* TrackManager::currentSegment() const {
   return m_Segments.empty() ? nullptr : m_Segments.front().get();
 }
 
-int32_t TrackManager::ClockSeed() {
-  // The low 32 bits of the clock in 100-nanosecond ticks: it only has to differ between runs.
-  auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count() /
-               100;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
-}
-
 // ---- run set-up, countdown, moving ----
 
 void TrackManager::StartFreshRun() {
   m_FirstObstacle = true;
   if (engine::Camera* cam = engine::Camera::main()) m_CameraOriginalPos = cam->transform()->position();
 
-  const int32_t seed = m_TrackSeed == -1 ? ClockSeed() : m_TrackSeed;
+  const int32_t seed = m_TrackSeed == -1 ? engine::Random::ClockSeed() : m_TrackSeed;
   m_RunSeed = seed;
   engine::Random::InitState(seed);
 
   m_CurrentSegmentDistance = k_StartingSegmentDistance;
   m_TotalWorldDistance = 0.0f;
-  // A run torn down while moving must not move again before its countdown ends.
+  // A run torn down while moving must not move again before its countdown ends, and
+  // nothing of its pace carries over: the first moving frame's points would be counted at
+  // the last run's multiplier (and the countdown would show it).
   m_IsMoving = false;
+  m_Speed = 0.0f;
+  m_Multiplier = 1;
 }
 
 bool TrackManager::SetUpTrack() {

@@ -132,8 +132,8 @@ class TrackManager final : public engine::Behaviour {
 
   // ---- run lifecycle (driven by the run set-up for the run state) ----
   // A fresh run's first steps: the first-obstacle flag, where the camera stands (End puts it
-  // back), the seed of the run's one random generator, the distances; the track stands
-  // still until its countdown ends.
+  // back), the seed of the run's one random generator, the distances, the speed and the
+  // multiplier (as a new manager's); the track stands still until its countdown ends.
   void StartFreshRun();
   // The rest of a fresh run's set-up, once the runner carries its character: the theme (the
   // tutorial theme in a tutorial run, else the selected one), sky and fog, the per-frame
@@ -170,7 +170,6 @@ class TrackManager final : public engine::Behaviour {
   void MoveClouds(const engine::Vector3& trackPoint, const engine::Vector3& shift);
   void RemoveClouds(const engine::Vector3& trackPoint);
   void RemovePassedSegments(const engine::Vector3& trackPoint);
-  static int32_t ClockSeed();
 
   static engine::Handle<TrackManager> s_Instance;
 

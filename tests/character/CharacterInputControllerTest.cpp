@@ -8,6 +8,8 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
+#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -152,6 +154,75 @@ TEST_F(ControllerTest, MovesWaitForTheRunToStart) {
   EXPECT_EQ(controller->currentLane(), 1);
   EXPECT_FALSE(controller->isJumping());
 }
+
+// A run torn down in the middle of something (the tutorial's last lesson left sliding, a
+// run quit in a jump, a finger still on the glass, a fast run) leaves none of it to the next
+// run in the same scene: that run starts as a run in a new scene would, so a replay of it
+// (played in a new scene) is the same run.
+enum class LeftOver { Slide, Jump, FingerDown, Pace };
+
+class NextRunTest : public ControllerTest, public testing::WithParamInterface<LeftOver> {};
+
+TEST_P(NextRunTest, TheNextRunStartsAsInANewScene) {
+  Start();
+  const engine::BoxCollider* box = body->collider();
+  ASSERT_NE(box, nullptr);
+  const Vector3 standing = box->size(), centre = box->center();
+  switch (GetParam()) {
+    case LeftOver::Slide:
+      Press(KeyCode::DownArrow);
+      ASSERT_TRUE(controller->isSliding());
+      break;
+    case LeftOver::Jump:
+      Press(KeyCode::UpArrow);
+      ASSERT_TRUE(controller->isJumping());
+      break;
+    case LeftOver::FingerDown:
+      Input::FeedTouchDown(0, ScreenCentre());
+      Frame();
+      break;
+    case LeftOver::Pace:
+      ASSERT_TRUE(RunUntil([&] { return track->multiplier() > 1; }, 900));
+      break;
+  }
+  game->QuitToLoadout();
+  Frame();
+  manager->SwitchState("Game");
+  ASSERT_TRUE(RunUntil([&] { return track->isLoaded() && track->timeToStart() > 0.0f; }, 60));
+  // The countdown of the next run: nothing under way, the box standing, no pace yet.
+  EXPECT_FALSE(controller->isSliding());
+  EXPECT_FALSE(controller->isJumping());
+  EXPECT_EQ(box->size(), standing);
+  EXPECT_EQ(box->center(), centre);
+  EXPECT_EQ(track->multiplier(), 1);
+  EXPECT_EQ(track->speed(), 0.0f);
+  RunUntilMoving();
+  // The finger left on the glass began no gesture of this run.
+  Input::FeedTouchMove(0, ScreenCentre() + Vector2(200, 0));
+  Frame();
+  EXPECT_EQ(controller->currentLane(), 1);
+  Input::FeedTouchUp(0, ScreenCentre() + Vector2(200, 0));
+  Frame();
+  // Moves act at once, and a slide lasts its own length.
+  Press(KeyCode::DownArrow);
+  EXPECT_TRUE(controller->isSliding());
+  const float start = track->worldDistance();
+  ASSERT_TRUE(RunUntil([&] { return !controller->isSliding(); }, 120));
+  EXPECT_NEAR(track->worldDistance() - start, controller->slideLength * (1.0f + track->speedRatio()), 0.5f);
+  EXPECT_EQ(box->size(), standing);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOvers, NextRunTest,
+                         testing::Values(LeftOver::Slide, LeftOver::Jump, LeftOver::FingerDown, LeftOver::Pace),
+                         [](const testing::TestParamInfo<LeftOver>& i) {
+                           switch (i.param) {
+                             case LeftOver::Slide: return "Slide";
+                             case LeftOver::Jump: return "Jump";
+                             case LeftOver::FingerDown: return "FingerDown";
+                             case LeftOver::Pace: return "Pace";
+                           }
+                           return "";
+                         });
 
 // Jumps and slides at the lowest speed (the ramp made negligible) and at the top speed.
 class ControllerSpeedTest : public ControllerTest, public testing::WithParamInterface<bool> {

@@ -14,9 +14,12 @@
 #include "menus/Leaderboard.h"
 #include "menus/MissionEntry.h"
 #include "menus/MissionUI.h"
+#include "minis/ButtonNavigator.h"
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Button.h"
 #include "progress/SingleRunMission.h"
 
 using namespace between_runs_test;
@@ -166,12 +169,25 @@ TEST_F(GameOverStateTest, TheMissionsPanelOpensOnEntryWhenAMissionIsComplete) {
   ASSERT_EQ(panel->missionPlace->childCount(), 3);
   EXPECT_EQ(gameOverState->missionLines[0]->text.find("Done!") != std::string::npos, true)
       << gameOverState->missionLines[0]->text;
-  // Claimed here: paid and saved, a new mission drawn, and the lines follow once it closes.
+  // Claimed here: paid and saved, a new mission drawn, and the lines follow.
   const int32_t premium = PlayerData::instance()->premium;
   auto* entry = panel->missionPlace->GetChild(0)->gameObject()->GetComponent<MissionEntry>();
   ASSERT_NE(entry, nullptr);
   entry->claimButton->Press();
   EXPECT_EQ(PlayerData::instance()->premium, premium + 2);
+  // The screen's own lines show the new list at once, beside the panel still open.
+  Frame();
+  ASSERT_TRUE(Shown(panel->gameObject()));
+  const PlayerData& pd = *PlayerData::instance();
+  for (size_t i = 0; i < gameOverState->missionLines.size(); ++i) {
+    const engine::Text* line = gameOverState->missionLines[i].get();
+    SCOPED_TRACE(line->text);
+    EXPECT_EQ(line->text.find("Done!"), std::string::npos);
+    EXPECT_EQ(Shown(line), i < pd.missions.size());
+    if (i < pd.missions.size()) {
+      EXPECT_EQ(line->text.rfind(pd.missions[i]->GetMissionDesc(), 0), 0u);
+    }
+  }
   panel->Close();
   Frame();
   EXPECT_EQ(gameOverState->missionLines[0]->text.find("Done!"), std::string::npos);
@@ -247,16 +263,21 @@ TEST_F(GameOverStateTest, OnTheKeyboardTheNameIsTypedAtOnceThenTheKeysMoveOverTh
   game->GameOver();
   Frame();  // the field takes the keys from the screen's first frame on
   ASSERT_TRUE(Field()->isFocused());
+  EXPECT_TRUE(Field()->allSelected()) << "typing would replace the name";
+  // The End key keeps the name to edit it.
+  Press(engine::KeyCode::End);
   engine::Input::FeedKey(engine::KeyCode::Backspace, true);
   Frame();
   engine::Input::FeedKey(engine::KeyCode::Backspace, false);
   engine::Input::FeedText("m");
   Frame();
   EXPECT_EQ(Field()->text(), "Kim");
-  // Return ends the edit only; the next Return presses the first button, "Run again".
+  // Return ends the edit only, and the highlight shows on the first button, "Run again",
+  // which the next Return presses.
   Press(engine::KeyCode::Return);
   EXPECT_FALSE(Field()->isFocused());
   EXPECT_EQ(TopName(), "GameOver");
+  EXPECT_TRUE(gameOverState->navigator->highlightShown());
   Press(engine::KeyCode::Return);
   EXPECT_EQ(TopName(), "Game");
   EXPECT_EQ(PlayerData::instance()->previousName, "Kim");
@@ -275,7 +296,7 @@ TEST_F(GameOverStateTest, GivingUpWithTheKeysLeavesTheNameFieldFocusedAndEscapeG
   ASSERT_TRUE(Field()->isFocused());
   engine::Input::FeedText("s");
   Frame();
-  EXPECT_EQ(Field()->text(), "Kits");
+  EXPECT_EQ(Field()->text(), "s");
   // Escape ends the edit (the text as it was); the next one goes back to the loadout, and the
   // score is filed.
   Press(engine::KeyCode::Escape);
@@ -285,6 +306,45 @@ TEST_F(GameOverStateTest, GivingUpWithTheKeysLeavesTheNameFieldFocusedAndEscapeG
   EXPECT_EQ(TopName(), "Loadout");
   ASSERT_FALSE(Table().empty());
   EXPECT_EQ(Table()[0].name, "Kit");
+}
+
+// A player who gave up with the mouse and then types finds the letters in the name field,
+// over the name it showed ("Mia", not "Alley TomMia"); a lone Return after the mouse shows
+// the highlight on "Run again" before a second one runs again.
+TEST_F(GameOverStateTest, AfterTheMouseTypingGoesIntoTheNameAndReturnShowsWhatItPresses) {
+  for (bool types : {true, false}) {
+    SCOPED_TRACE(types ? "types a name" : "only Return");
+    BuildMenus(true, 0, [](PlayerData& p) { p.previousName = "Alley Tom"; });
+    IntoRun();
+    Frames(30);
+    ToPopup();
+    // A click of the mouse on "Give up" (the mouse is the last device used).
+    engine::Input::FeedMousePosition({10, 10});
+    engine::Input::FeedMouseButton(0, true);
+    Frame();
+    engine::Input::FeedMouseButton(0, false);
+    game->GameOver();
+    ASSERT_EQ(TopName(), "GameOver");
+    Frames(2);
+    ASSERT_FALSE(Field()->isFocused()) << "the mouse player's field waits for a tap";
+    if (types) {
+      for (const char* letter : {"M", "i", "a"}) {
+        engine::Input::FeedText(letter);
+        Frame();
+      }
+      EXPECT_TRUE(Field()->isFocused());
+      EXPECT_EQ(Field()->text(), "Mia");
+      Press(engine::KeyCode::Return);  // ends the edit
+      EXPECT_FALSE(Field()->isFocused());
+    } else {
+      Press(engine::KeyCode::Return);  // shows the highlight only
+    }
+    EXPECT_EQ(TopName(), "GameOver");
+    EXPECT_TRUE(gameOverState->navigator->highlightShown());
+    Press(engine::KeyCode::Return);
+    EXPECT_EQ(TopName(), "Game");
+    EXPECT_EQ(PlayerData::instance()->previousName, types ? "Mia" : "Alley Tom");
+  }
 }
 
 }  // namespace

@@ -350,6 +350,76 @@ TEST_F(GameStateTest, DeathStopsTheRunAndOffersASecondChanceTwoSecondsLater) {
   EXPECT_FALSE(game->adsForLifeButton->activeSelf());
 }
 
+// While the character lies dead (the two seconds of the wait and the second-chance popup)
+// nothing of the run can be used: the carried power-up stays carried, whether E, Return
+// (which also presses the popup's highlighted button), its button or a tap where the button
+// was asks for it, and its button is not shown. A second chance gives it back to the player.
+struct DeadUseCase {
+  const char* name;
+  bool atThePopup;  // else in the wait before it
+  enum { KeyE, KeyReturn, TheButton, ATap } how;
+};
+void PrintTo(const DeadUseCase& c, std::ostream* os) { *os << c.name; }
+
+class DeadUseTest : public GameStateTest, public testing::WithParamInterface<DeadUseCase> {};
+
+TEST_P(DeadUseTest, TheCarriedPowerUpStaysCarried) {
+  const DeadUseCase& c = GetParam();
+  Start(5);
+  auto* boost = GameObject::Create("Carried")->AddComponent<TestBoost>();
+  boost->icon = engine::Sprite::Create(engine::Texture2D::Create(4, 4), engine::Rect(0, 0, 4, 4));
+  boost->duration = 5.0f;
+  controller->inventory = boost;
+  Frame();
+  GameObject* holder = game->inventoryIcon->transform()->parent()->gameObject();
+  ASSERT_TRUE(holder->activeInHierarchy());
+  const engine::Vector2 buttonAt = holder->GetComponent<engine::RectTransform>()->worldRect().center();
+  Die();
+  if (c.atThePopup) {
+    ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+  }
+  switch (c.how) {
+    case DeadUseCase::KeyE: Press(engine::KeyCode::E); break;
+    case DeadUseCase::KeyReturn: Press(engine::KeyCode::Return); break;
+    case DeadUseCase::TheButton: holder->GetComponent<engine::Button>()->Press(); break;
+    case DeadUseCase::ATap:
+      engine::Input::FeedTouchDown(0, buttonAt);
+      Frame();
+      engine::Input::FeedTouchUp(0, buttonAt);
+      Frame();
+      break;
+  }
+  Frame();
+  EXPECT_EQ(controller->inventory.get(), boost);
+  EXPECT_TRUE(controller->consumables().empty());
+  if (!track->isRerun()) {
+    EXPECT_FALSE(holder->activeInHierarchy());
+  }
+  // A second chance (Return at the popup took it: its first button): carried still, shown
+  // again, and used as before.
+  if (!track->isRerun()) {
+    ASSERT_TRUE(RunUntil([&] { return Shown(game->gameOverPopup.get()); }, 90));
+    game->PremiumForLife();
+  }
+  RunUntilMoving();
+  Frame();
+  EXPECT_TRUE(holder->activeInHierarchy());
+  Press(engine::KeyCode::E);
+  EXPECT_FALSE(controller->inventory);
+  EXPECT_EQ(controller->consumables().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DeadUseTest,
+    testing::Values(DeadUseCase{"EInTheWait", false, DeadUseCase::KeyE},
+                    DeadUseCase{"ReturnInTheWait", false, DeadUseCase::KeyReturn},
+                    DeadUseCase{"TheButtonInTheWait", false, DeadUseCase::TheButton},
+                    DeadUseCase{"EAtThePopup", true, DeadUseCase::KeyE},
+                    DeadUseCase{"ReturnAtThePopup", true, DeadUseCase::KeyReturn},
+                    DeadUseCase{"TheButtonAtThePopup", true, DeadUseCase::TheButton},
+                    DeadUseCase{"ATapAtThePopup", true, DeadUseCase::ATap}),
+    [](const testing::TestParamInfo<DeadUseCase>& i) { return std::string(i.param.name); });
+
 TEST_F(GameStateTest, BelowThreePremiumTheSecondChanceCannotBeBought) {
   Start(2);
   Die();

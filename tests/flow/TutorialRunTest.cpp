@@ -241,6 +241,36 @@ TEST_F(TutorialPromptTest, EscapeAtALessonPromptOpensThePauseMenuInItsPlace) {
   EXPECT_EQ(controller->currentLane(), 0);
 }
 
+// The lesson counter ("1/3") hides while the pause menu is up, however it opened (it stood
+// over the menu's "Paused"), and comes back with the run.
+TEST_F(TutorialPromptTest, TheLessonCounterHidesUnderThePauseMenu) {
+  enum class How { EscapeOnTheWay, LostFocus, EscapeAtAPrompt };
+  for (How how : {How::EscapeOnTheWay, How::LostFocus, How::EscapeAtAPrompt}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Build(false);
+    RunUntilMoving();
+    if (how == How::EscapeAtAPrompt) {
+      ASSERT_TRUE(RunUntil([&] { return Shown(game->sideSlideTuto.get()); }, 400));
+    } else {
+      Frames(5);
+    }
+    ASSERT_TRUE(Shown(game->tutorialValidatedObstacles.get()));
+    if (how == How::LostFocus) {
+      e.SendApplicationFocus(false);
+      Frame();
+    } else {
+      Press(engine::KeyCode::Escape);
+    }
+    ASSERT_TRUE(Shown(game->pauseMenu.get()));
+    EXPECT_FALSE(Shown(game->tutorialValidatedObstacles.get()));
+    Press(engine::KeyCode::Escape);  // "Resume"
+    EXPECT_FALSE(Shown(game->pauseMenu.get()));
+    EXPECT_TRUE(Shown(game->tutorialValidatedObstacles.get()));
+    game->QuitToLoadout();
+    Frame();
+  }
+}
+
 TEST_F(TutorialPromptTest, QuittingATutorialHalfWayStartsItOverNextTime) {
   Build(false);
   controller->currentTutorialLevel = 2;  // as if two lessons were done

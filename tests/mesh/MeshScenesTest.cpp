@@ -32,6 +32,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerData.h"
 #include "support/ScratchFolder.h"
@@ -227,6 +228,66 @@ TEST_F(MeshScenes, ARunSmashesACrateEndsAtTheWallAndRunsAgain) {
   EXPECT_FALSE(again->over());
   EXPECT_EQ(again->smashed(), 0);
   EXPECT_EQ(GameObject::Find("Player")->transform()->position(), Vector3(0));
+}
+
+// A click or a tap on the room's "Menu" button leaves for the menu, in the run and while
+// its end ("Into the wall!") is shown: it is the button's, not a tap that runs again or
+// turns the player. A tap anywhere else on the end still runs again.
+TEST_F(MeshScenes, TheMenuButtonLeavesTheRoomAndOtherTapsRunAgain) {
+  struct Case {
+    const char* name;
+    bool atTheEnd;
+    bool onMenu;  // else on the middle of the screen
+    bool mouse;   // else a finger
+    const char* scene;  // where it lands
+  };
+  const Case cases[] = {
+      {"a click on Menu in the run", false, true, true, MenuReturn::kMenuScene},
+      {"a click on Menu at the end", true, true, true, MenuReturn::kMenuScene},
+      {"a tap on Menu at the end", true, true, false, MenuReturn::kMenuScene},
+      {"a click elsewhere at the end", true, false, true, ShatterScene::kSceneName},
+  };
+  std::vector<SceneEntry> list = GameScenes::BuildList();
+  for (SceneEntry& entry : list)
+    if (entry.name == MenuReturn::kMenuScene) entry.builder = [] { GameObject::Create("MenuMarker"); };
+  SceneManager::SetBuildList(list);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(ShatterScene::kSceneName);
+    ShatterRoom* room = GameObject::Find("Room")->GetComponent<ShatterRoom>();
+    Input::FeedKey(KeyCode::Space, true);  // running forward, then left into the wall
+    backend.Step();
+    Input::FeedKey(KeyCode::Space, false);
+    backend.RunFrames(10);
+    if (c.atTheEnd) {
+      Input::FeedKey(KeyCode::Space, true);
+      backend.Step();
+      Input::FeedKey(KeyCode::Space, false);
+      ASSERT_TRUE(backend.RunUntil([&] { return room->over(); }, 600));
+      backend.RunSeconds(1.0f);
+    }
+    const engine::Handle<ShatterRoom> before(room);
+    const Vector2 at = c.onMenu ? GameObject::Find("Menu")->GetComponent<RectTransform>()->worldRect().center()
+                                : Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    if (c.mouse) {  // as the window backend gives a click: the button and a touch
+      Input::FeedMousePosition(at);
+      Input::FeedMouseButton(0, true);
+      Input::FeedTouchDown(-1, at, InputKind::Mouse);
+      backend.Step();
+      Input::FeedMouseButton(0, false);
+      Input::FeedTouchUp(-1, at);
+    } else {
+      Input::FeedTouchDown(0, at);
+      backend.Step();
+      Input::FeedTouchUp(0, at);
+    }
+    backend.RunFrames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), c.scene);
+    if (std::string(c.scene) == ShatterScene::kSceneName) {
+      EXPECT_FALSE(before) << "the room was built anew";
+      EXPECT_FALSE(GameObject::Find("Room")->GetComponent<ShatterRoom>()->over());
+    }
+  }
 }
 
 // Escape and the "Menu" button go to "MenuScene" only when the build list has it.

@@ -3,6 +3,7 @@
 // outside the texture, a still pointer changing nothing, a stroke that leaves the card and
 // comes back), the dot stamps of paintGA and drag under each tool, and the pointer image.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -275,6 +276,41 @@ TEST_F(PaintingTest, ThePenFollowsThePointerAndStampsAtItsTip) {
   EXPECT_NEAR(dots[0]->transform()->position().x, -1.75f, 1e-4f);
   EXPECT_NEAR(dots[0]->transform()->position().y, 0.75f, 1e-4f);
   EXPECT_EQ(dots[0]->transform()->position().z, 0);
+}
+
+// The pointer is read once a frame: a pen moved fast between two frames still draws a line
+// (copies at most `spacing` apart from the last one to the tip), while a new stroke starts
+// afresh where it is pressed, not joined to the last.
+TEST_F(PaintingTest, AFastPenStrokeIsALineAndANewStrokeIsNotJoinedToTheLast) {
+  GameObject* pen = GameObject::Create("Pen");
+  drag* d = pen->AddComponent<drag>();
+  d->baseDot = dot;
+  d->obj = pen;
+  d->spacing = 0.1f;
+  PointAt({-2, 0});
+  Press();
+  Frame();
+  PointAt({1, 0.4f});  // 3.03 units in one frame
+  Frame();
+  std::vector<float> xs;
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("Dot")) {
+    const Vector3 at = g->transform()->position();
+    EXPECT_NEAR(at.y, (at.x + 2) / 3 * 0.4f, 1e-3f) << "on the way from one sample to the next";
+    xs.push_back(at.x);
+  }
+  std::sort(xs.begin(), xs.end());
+  ASSERT_GE(xs.size(), 2u);
+  EXPECT_NEAR(xs.front(), -2, 1e-4f);
+  EXPECT_NEAR(xs.back(), 1, 1e-4f);
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_LE((xs[i] - xs[i - 1]) * 3.03f / 3, 0.1f + 1e-4f);
+  const size_t line = xs.size();
+
+  Release();
+  Frame();
+  PointAt({1, 3});
+  Press();
+  Frame();
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Dot").size(), line + 1) << "one copy where the new stroke begins";
 }
 
 TEST_F(PaintingTest, ThePointerImageFollowsThePointerOnItsCanvas) {

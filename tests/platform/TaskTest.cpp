@@ -105,6 +105,53 @@ TEST(Task, NestedTaskFinishesBeforeOuterContinues) {
   EXPECT_EQ(e.tasks().liveCount(), 0u);
 }
 
+namespace {
+// Nests `depth` tasks, the innermost waiting a frame (when `waits`) before it ends; each
+// one counts its end.
+Task Nest(int depth, bool waits, int* ended) {
+  if (depth > 0)
+    co_await Nest(depth - 1, waits, ended);
+  else if (waits)
+    co_await NextFrame();
+  ++*ended;
+}
+
+// Awaits `count` nested tasks one after the other.
+Task Many(int count, bool waits, int* ended) {
+  for (int i = 0; i < count; ++i) co_await Nest(0, waits, ended);
+  ++*ended;
+}
+}  // namespace
+
+TEST(Task, NestedTasksHandBackWithoutGrowingTheStack) {
+  // Enough hand-backs to overflow the stack if each took a frame of it; the waiting ones
+  // end through the scheduler, the others inside their parent's co_await.
+  struct Case {
+    const char* what;
+    Task (*make)(int*);
+    int frames;  // frames run after the start
+    int ended;   // tasks ended by then
+  };
+  const Case cases[] = {
+      {"200000 tasks in a row that end at once",
+       [](int* ended) { return Many(200000, false, ended); }, 0, 200001},
+      {"1000 nested tasks ending from the innermost's wait",
+       [](int* ended) { return Nest(1000, true, ended); }, 1, 1001},
+      {"a task in a row that waits a frame, each frame",
+       [](int* ended) { return Many(5, true, ended); }, 5, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    int ended = 0;
+    h->StartCoroutine(c.make(&ended));
+    for (int f = 0; f < c.frames; ++f) e.Frame(1 / 30.f);
+    EXPECT_EQ(ended, c.ended);
+    EXPECT_EQ(e.tasks().liveCount(), 0u);
+  }
+}
+
 TEST(Task, EndsWithItsHostWithoutLeaking) {
   struct Case {
     const char* what;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawItem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -484,6 +486,7 @@ TEST_F(UiTest, InputFieldTypingLimitAndEndOfEdit) {
   RectTransform* label = Box("text", rt->transform(), {0, 0}, {180, 30});
   field->textComponent = label->gameObject()->AddComponent<Text>();
   field->characterLimit = 5;
+  field->onFocusSelectAll = false;  // each focus goes on typing after the text (see below)
   GameObject* frame = Box("focus", rt->transform(), {0, 0}, {204, 44})->gameObject();
   frame->SetActive(false);
   field->focusIndicator = Handle<GameObject>(frame);
@@ -547,6 +550,76 @@ TEST_F(UiTest, InputFieldTypingLimitAndEndOfEdit) {
   // Text set from code obeys the limit too.
   field->setText("0123456789");
   EXPECT_EQ(field->text(), "01234");
+}
+
+// A field that takes focus has its whole text selected (drawn behind the text, no caret):
+// the first typing, Backspace or Delete replaces it; a caret key or a press on the field
+// keeps it, the caret at the key's end; Escape still brings the start's text back. An
+// empty field has nothing to select.
+TEST_F(UiTest, AFocusedFieldsTextIsSelectedAndTheFirstTypingReplacesIt) {
+  RectTransform* rt = Box("field", root(), {0, 0}, {200, 40});
+  rt->gameObject()->AddComponent<Image>();
+  auto* field = rt->gameObject()->AddComponent<InputField>();
+  field->textComponent = Box("text", rt->transform(), {0, 0}, {180, 30})->gameObject()->AddComponent<Text>();
+  struct Case {
+    const char* name;
+    const char* before;
+    std::function<void()> act;
+    const char* after;
+    int caret;
+  };
+  const auto key = [&](KeyCode k) {
+    return [&, k] {
+      Input::FeedKey(k, true);
+      e.Frame(kDt);
+      Input::FeedKey(k, false);
+    };
+  };
+  const auto type = [&](const char* t) {
+    return [&, t] {
+      Input::FeedText(t);
+      e.Frame(kDt);
+    };
+  };
+  const Case cases[] = {
+      {"typing replaces", "Alley Tom", type("Mia"), "Mia", 3},
+      {"Backspace clears", "Alley Tom", key(KeyCode::Backspace), "", 0},
+      {"Delete clears", "Alley Tom", key(KeyCode::Delete), "", 0},
+      {"Left keeps, caret at the start", "Alley Tom", key(KeyCode::LeftArrow), "Alley Tom", 0},
+      {"Home keeps, caret at the start", "Alley Tom", key(KeyCode::Home), "Alley Tom", 0},
+      {"Right keeps, caret at the end", "Alley Tom", key(KeyCode::RightArrow), "Alley Tom", 9},
+      {"End keeps, caret at the end", "Alley Tom", key(KeyCode::End), "Alley Tom", 9},
+      {"a press on the field keeps", "Alley Tom", [&] { Click({400, 300}); }, "Alley Tom", 9},
+      {"an empty field types on", "", type("Zoe"), "Zoe", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->SetTextWithoutNotify(c.before);
+    Click({400, 300});
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_EQ(field->allSelected(), c.before[0] != '\0');
+    e.Frame(kDt);
+    const UiDrawItem* label = nullptr;
+    for (const UiDrawItem& it : ui().drawList())
+      if (it.kind == UiDrawItem::Kind::Text) label = &it;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->selectionEnd - label->selectionBegin, static_cast<int>(std::string(c.before).size()));
+    EXPECT_EQ(label->caret, c.before[0] ? -1 : 0) << "a selection shows no caret";
+    c.act();
+    EXPECT_EQ(field->text(), c.after);
+    EXPECT_EQ(field->caretPosition(), c.caret);
+    EXPECT_FALSE(field->allSelected());
+    // Typing after it goes in at the caret.
+    Input::FeedText("!");
+    e.Frame(kDt);
+    std::string expected = c.after;
+    expected.insert(static_cast<size_t>(c.caret), "!");
+    EXPECT_EQ(field->text(), expected);
+    // Escape: the text of the start of the edit.
+    key(KeyCode::Escape)();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), c.before);
+  }
 }
 
 // ---- scrolling lists ----
@@ -663,7 +736,8 @@ TEST_F(UiTest, ScrollListsSwitchedByAListenerMidUpdateMoveOncePerFrame) {
 // ---- draw list and immediate-mode labels ----
 
 // Larger text grows a label only as far as it still fits: each line (each word, wrapped)
-// within the width, a wrapped label on no more lines than at its own size; never smaller.
+// within the width, a wrapped label on no more lines than at its own size unless its box
+// holds them; never smaller.
 TEST_F(UiTest, LargerTextGrowsALabelOnlyWhereItFits) {
   ui().setTextScale(1.2f);
   const struct {
@@ -678,6 +752,7 @@ TEST_F(UiTest, LargerTextGrowsALabelOnlyWhereItFits) {
       {"a word wider than its box already", "Leaderboard", false, {100, 60}, 1.0f},
       {"wrapped words with room", "Keep my progress", true, {600, 100}, 1.2f},
       {"a wrap onto one more line", "Delete progress", true, {220, 70}, 1.0f},
+      {"one more line its box holds", "Pickup 2000 fishbones", true, {360, 104}, 1.2f},
   };
   RectTransform* box = Box("label", root(), {0, 0}, {100, 10});
   auto* t = box->gameObject()->AddComponent<Text>();

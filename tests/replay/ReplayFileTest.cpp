@@ -168,6 +168,25 @@ TEST(ReplayFile, WhatIsWrittenReadsBackFrameByFrame) {
     for (size_t i = 0; i < events.size(); ++i) EXPECT_TRUE(SameEvent(events[i], f.events[i])) << "event " << i;
   }
   EXPECT_FALSE(cursor.Next(dt, w, h, events));
+  EXPECT_EQ(back.version, Replay::k_Version);
+  EXPECT_FALSE(back.fromEarlierGame());
+}
+
+TEST(ReplayFile, AnEarlierGamesFileReadsTheSameAndSaysWhereItIsFrom) {
+  // Version 1 has the same bytes; only what a run may have begun with differs.
+  std::vector<uint8_t> bytes = SomeReplay().Encode();
+  ASSERT_EQ(bytes[8], Replay::k_Version);
+  bytes[8] = 1;
+  Replay back;
+  std::string why;
+  ASSERT_TRUE(Replay::Decode(Retrailed(bytes), back, why)) << why;
+  EXPECT_EQ(back.version, 1);
+  EXPECT_TRUE(back.fromEarlierGame());
+  EXPECT_EQ(back.start.seed, -123456);
+  EXPECT_EQ(back.frameCount(), SomeFrames().size());
+  EXPECT_EQ(back.outcome.score, 4321);
+  // Written again, it still says so.
+  EXPECT_EQ(back.Encode(), Retrailed(bytes));
 }
 
 TEST(ReplayFile, ABadFileIsRefusedWholeWithWhy) {
@@ -206,7 +225,8 @@ TEST(ReplayFile, ABadFileIsRefusedWholeWithWhy) {
       {"empty", bytes([](auto& b) { b.clear(); }, false), "it is not a replay file"},
       {"a save file", bytes([](auto& b) { std::memcpy(b.data(), "\x0c\0\0\0\x05\0\0\0", 8); }, false),
        "it is not a replay file"},
-      {"a newer version", bytes([](auto& b) { b[8] = 2; }, true), "it is of version 2, and this game reads version 1"},
+      {"a newer version", bytes([](auto& b) { b[8] = 3; }, true),
+       "it is of version 3, and this game reads versions 1 and 2 only"},
       {"version 0", bytes([](auto& b) { b[8] = 0; }, true), "it is of version 0"},
       {"cut after its head", bytes([](auto& b) { b.resize(40); }, false), "cut short"},
       {"cut in its frames", bytes([frames](auto& b) { b.resize(frames + 10); }, false), "cut short"},

@@ -35,6 +35,7 @@
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/RunRecorder.h"
+#include "support/HeadlessReplay.h"
 #include "support/ScratchFolder.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackManager.h"
@@ -159,12 +160,7 @@ class ReplayRunTest : public testing::TestWithParam<Case> {
           player = parts.player;
         };
     SceneManager::SetBuildList(std::move(list));
-    ReplayScene::Request request;
-    request.path = path;
-    request.followRecordedScreen = true;
-    request.realTime = false;
-    ReplayScene::SetRequest(request);
-    SceneManager::LoadScene(ReplayScene::kSceneName);
+    testing_support::LoadReplayForCheck(path);
     EXPECT_NE(player, nullptr);
     if (!player) return {};
     const int limit = static_cast<int>(player->replay().frameCount()) + 900;
@@ -295,6 +291,29 @@ INSTANTIATE_TEST_SUITE_P(
                 wait-for text "Quit the run" 1
                 tap "Quit the run"
                 wait-for state Loadout 2)",
+             .oneRun = false,
+             .bestKept = true,
+             .seed = 7},
+        // The first run is quit in the middle of a slide: the second starts standing, as its
+        // replay in a new scene does (it used to begin still low, sliding until the first
+        // run's distance, and its obstacles passed over it).
+        Case{.name = "TheRunAfterOneQuitInTheMiddleOfASlide",
+             .script = R"(wait-for text "Run!" 5
+                tap "Run!"
+                wait-for state Game 1
+                wait-for text "60m" 30
+                key DownArrow
+                key Escape
+                wait-for text "Quit the run" 1
+                tap "Quit the run"
+                wait-for state Loadout 2
+                wait-for text "Run!" 5
+                tap "Run!"
+                wait-for state Game 2
+                wait-for text "Second chance?" 90
+                tap "Give up"
+                wait-for state GameOver 3)",
+             .finished = true,
              .oneRun = false,
              .bestKept = true,
              .seed = 7},

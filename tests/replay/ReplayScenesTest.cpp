@@ -24,6 +24,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/PlayerData.h"
 #include "replay/AttractMode.h"
+#include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "support/ScratchFolder.h"
 #include "track/TrackManager.h"
@@ -62,6 +63,19 @@ class ReplayScenes : public testing::Test {
     PlayerData::instance()->tutorialDone = tutorialDone;
     PlayerData::instance()->licenceAccepted = true;
     ASSERT_TRUE(PlayerData::instance()->Save());
+  }
+  // From the loadout, a run of `seconds` quit from the pause menu: replays/last.run.
+  void PlayARunAndQuit(int seconds) {
+    SaveWith(true);
+    SceneManager::LoadScene(RunnerScene::kSceneName);
+    ASSERT_TRUE(RunScript(host, "wait-for text \"Run!\" 5\n"
+                                "tap \"Run!\"\n"
+                                "wait-for state Game 1\n"
+                                "wait " + std::to_string(seconds) + "\n"
+                                "key Escape\n"
+                                "wait-for text \"Quit the run\" 1\n"
+                                "tap \"Quit the run\"\n"
+                                "wait-for state Loadout 2"));
   }
   std::string save() const { return folder.path() + "/save.bin"; }
   std::string best() const { return folder.path() + "/replays/best.run"; }
@@ -200,16 +214,7 @@ TEST_F(ReplayScenes, TheBestRunIsWatchedFromTheResultScreenAndTheLeaderboard) {
 }
 
 TEST_F(ReplayScenes, OnAFasterScreenTheReplayKeepsTheRecordingsPace) {
-  SaveWith(true);
-  SceneManager::LoadScene(RunnerScene::kSceneName);
-  ASSERT_TRUE(RunScript(host, R"(wait-for text "Run!" 5
-                                 tap "Run!"
-                                 wait-for state Game 1
-                                 wait 12
-                                 key Escape
-                                 wait-for text "Quit the run" 1
-                                 tap "Quit the run"
-                                 wait-for state Loadout 2)"));
+  PlayARunAndQuit(12);
   ReplayScene::Watch(folder.path() + "/replays/last.run", RunnerScene::kSceneName);
   host.Frame();
   ASSERT_EQ(ActiveScene(), ReplayScene::kSceneName);
@@ -232,6 +237,38 @@ TEST_F(ReplayScenes, OnAFasterScreenTheReplayKeepsTheRecordingsPace) {
   // Every recorded frame (a thirtieth of a second) waited for a second sixtieth.
   const int64_t held = engine.heldFrames() - heldBefore;
   EXPECT_NEAR(static_cast<double>(held), static_cast<double>(recorded), recorded * 0.02 + 4);
+}
+
+// A replay whose run comes to something else says so at its end; one from an earlier
+// version of the game (whose runs could begin with a slide the run before left under way)
+// says where it is from too.
+TEST_F(ReplayScenes, AReplayThatGoesItsOwnWaySaysSoAndWhereItIsFrom) {
+  PlayARunAndQuit(6);
+  Replay recorded;
+  std::string why;
+  ASSERT_TRUE(Replay::Read(folder.path() + "/replays/last.run", recorded, why)) << why;
+  const int32_t score = recorded.outcome.score;
+  struct Case {
+    uint16_t version;
+    const char* said;
+  };
+  const Case cases[] = {{Replay::k_Version, "This replay went its own way: "},
+                        {1, "This replay from an earlier version went its own way: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    Replay changed = recorded;
+    changed.version = c.version;
+    changed.outcome.score = score + 5;
+    const std::string path = folder.path() + "/changed.run";
+    ASSERT_TRUE(changed.Write(path, why)) << why;
+    ReplayScene::Watch(path, RunnerScene::kSceneName);
+    ASSERT_TRUE(RunScript(host, "wait-for scene Replay 1\n"
+                                "wait-for text \"End of the replay\" 30\n"
+                                "expect text \"" + std::string(c.said) + "score " + std::to_string(score) +
+                                    ", the replay says " + std::to_string(score + 5) + ".\"\n"
+                                "tap \"Leave\"\n"
+                                "wait-for scene main 1"));
+  }
 }
 
 TEST_F(ReplayScenes, ABestRunThatIsMissingOrDamagedIsSaidAndLeftBehind) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ class AlleyRunnerTool : public ::testing::Test {
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "alley-runner is not built beside the tests";
     ASSERT_FALSE(scratch.path().empty());
   }
-  int Run(const std::string& args) {
-    const std::string cmd = "TMPDIR='" + scratch.path() + "' '" + tool + "' " + args + " >'" + scratch.path() +
+  int Run(const std::string& args) { return RunWith("", args); }
+  // With `env` ("NAME=value " pairs) before the program.
+  int RunWith(const std::string& env, const std::string& args) {
+    const std::string cmd = env + "TMPDIR='" + scratch.path() + "' '" + tool + "' " + args + " >'" + scratch.path() +
                             "/out.txt' 2>'" + scratch.path() + "/err.txt' </dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -101,6 +104,34 @@ TEST_F(AlleyRunnerTool, RunsTheSnakeGameHeadlessToItsEndAndBackToTheMenu) {
   std::filesystem::remove(scratch.path() + "/out.txt");
   std::filesystem::remove(scratch.path() + "/err.txt");
   EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "the headless data folder was removed";
+}
+
+// A fresh install's first missions come from its own start: four installs made one after
+// the other do not all get the same ones (they did: the random generator stood at its fixed
+// start until a run seeded it). Each install is the game's own start in an off-screen
+// window, with a home of its own inside this test's folder. The missions are the only
+// drawn part of a first save, so the saves differ where the missions do; four equal ones
+// by chance would come about once in some sixty million starts.
+TEST_F(AlleyRunnerTool, EveryFreshInstallDrawsItsOwnFirstMissions) {
+  std::vector<std::string> saves;
+  for (int i = 0; i < 4; ++i) {
+    const std::string home = scratch.path() + "/home" + std::to_string(i);
+    std::filesystem::create_directories(home);
+    const std::string env = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home +
+                            "/config' XDG_STATE_HOME='" + home + "/state' SDL_VIDEODRIVER=offscreen " +
+                            // The GL driver keeps memory until exit: no leak check there.
+                            "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 ";
+    const int status = RunWith(env, "--seconds 0.2");
+    if (status == 1 && Read("err.txt").find("could not open") != std::string::npos)
+      GTEST_SKIP() << "no off-screen window here: " << Read("err.txt");
+    ASSERT_EQ(status, 0) << Read("err.txt");
+    std::ifstream in(home + "/data/alley-runner/save.bin", std::ios::binary);
+    ASSERT_TRUE(in) << "the first start wrote its save";
+    saves.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool allSame = true;
+  for (const std::string& save : saves) allSame = allSame && save == saves[0];
+  EXPECT_FALSE(allSame) << "every install started with the same missions";
 }
 
 // The game's own start in a window (off screen here, with no display to show a message box

@@ -15,6 +15,7 @@
 #include "content/minis/ArcheryScene.h"
 #include "content/minis/ArcheryTarget.h"
 #include "content/minis/ChainScene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "content/minis/PlaygroundScene.h"
 #include "content/minis/RiverScene.h"
 #include "content/minis/ScratchScene.h"
@@ -183,6 +184,37 @@ TEST_F(MiniScenes, AnArrowAimedAtATargetScoresAHit) {
   }
 }
 
+// The range is framed on a tall phone as on a wide screen: the bow, however it aims, its
+// mound and the targets stay inside the view with room to spare (in portrait the mound
+// stood cut at the left edge, the bow at it).
+TEST_F(MiniScenes, TheBowItsMoundAndTheTargetsStayInViewOnAnyScreen) {
+  for (Vector2 screen : {Vector2(540, 960), Vector2(1280, 720), Vector2(720, 1600)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Enter(ArcheryScene::kSceneName);
+    const float margin = 0.02f * screen.x;  // pixels
+    const auto inView = [&](const GameObject* g) {
+      const Bounds b = g->GetComponent<SpriteRenderer>()->bounds();
+      for (float x : {b.min().x, b.max().x}) {
+        const float px = OnScreen({x, b.center.y, 0}).x;
+        EXPECT_GE(px, margin) << g->name();
+        EXPECT_LE(px, screen.x - margin) << g->name();
+      }
+    };
+    inView(GameObject::Find("Mound"));
+    const Transform* range = GameObject::Find("Targets")->transform();
+    for (int i = 0; i < range->childCount(); ++i) inView(range->GetChild(i)->gameObject());
+    GameObject* bowObj = GameObject::Find("Bow");
+    const Vector3 pivot = bowObj->transform()->position();
+    for (float a = -180; a < 180; a += 30) {
+      const float r = a * math::kDeg2Rad;
+      Input::FeedMousePosition(OnScreen(pivot + 3.0f * Vector3(std::cos(r), std::sin(r), 0)));
+      Frames(2);
+      inView(bowObj);
+    }
+  }
+}
+
 // Without a pointer: the up and down keys (or the stick) turn the bow, Space (or A) shoots
 // where it points, a still mouse leaves that aim alone, and moving the mouse takes it back.
 TEST_F(MiniScenes, TheKeysAimAndShootTheBowUntilThePointerMoves) {
@@ -264,6 +296,48 @@ TEST_F(MiniScenes, TheBridgeHasItsTenPiecesAndTheFlyerIsBroughtBack) {
   Frames(1);
   EXPECT_GT(cam->forward().x, 0.3f) << "turned right";
   EXPECT_GT(cam->forward().y, 0.3f) << "looking up";
+}
+
+// On the bridge a mouse click in the view holds the pointer, so the look follows every move
+// of the mouse; a click on "Menu" does not hold it (it leaves); Escape lets it go first and
+// goes back only after; leaving lets it go too.
+TEST_F(MiniScenes, TheBridgeHoldsTheMouseFromAClickInTheViewUntilEscape) {
+  const auto click = [&](Vector2 at) {
+    Input::FeedMousePosition(at);
+    Input::FeedMouseButton(0, true);
+    Input::FeedTouchDown(-1, at, InputKind::Mouse);
+    Frames(1);
+    Input::FeedMouseButton(0, false);
+    Input::FeedTouchUp(-1, at);
+    Frames(1);
+  };
+  Enter(ChainScene::kSceneName);
+  ASSERT_FALSE(Input::pointerLocked());
+  click({640, 400});
+  EXPECT_TRUE(Input::pointerLocked());
+  // Held, the mouse turns the view far past where the window's edge would stop a cursor.
+  Transform* cam = Camera::main()->transform();
+  const Vector3 ahead = cam->forward();
+  for (int i = 1; i <= 30; ++i) {
+    Input::FeedMousePosition({640.0f + 100.0f * static_cast<float>(i), 400});
+    Frames(1);
+  }
+  EXPECT_LT(glm::dot(ahead, cam->forward()), 0.0f) << "turned past a right angle, on with every move";
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(Input::pointerLocked());
+  EXPECT_EQ(ActiveScene(), ChainScene::kSceneName) << "the first Escape only lets the mouse go";
+  const std::vector<Button*> menu = ButtonsCaptioned("Menu");
+  ASSERT_EQ(menu.size(), 1u);
+  click(menu[0]->GetComponent<RectTransform>()->worldRect().center());
+  EXPECT_FALSE(Input::pointerLocked()) << "a press on a button is the button's";
+  EXPECT_EQ(ActiveScene(), "MenuScene");
+
+  Enter(ChainScene::kSceneName);
+  click({640, 400});
+  ASSERT_TRUE(Input::pointerLocked());
+  SceneManager::LoadScene("MenuScene");
+  Frames(2);
+  EXPECT_FALSE(Input::pointerLocked()) << "leaving lets it go";
 }
 
 TEST_F(MiniScenes, EveryPlaygroundStationShowsItsOwnHint) {

@@ -1,6 +1,7 @@
 // The frame pacer on a clock of the test's own: the cap sleeps out the rest of a frame,
-// never stretches a long frame, and a reset starts the next frame's time afresh; the window
-// loop measures and caps its frames with it.
+// never stretches a long frame, and a reset starts the next frame's time afresh; a page's
+// frames (which cannot wait) run only when due; the window loop measures and caps its
+// frames with it.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,46 @@ TEST(FramePacer, ResetStartsTheNextFrameAfresh) {
   clock.t += 4000;
   EXPECT_NEAR(pacer.NextFrame(0), 0.004, 0.0001);
   EXPECT_NEAR(pacer.Now(), clock.t / 1e6, 1e-3);
+}
+
+TEST(FramePacer, APageFrameRunsOnlyWhenDueAndNeverWaits) {
+  // Animation frames of a display (microseconds apart) under a cap: which of them run.
+  struct Case {
+    const char* name;
+    int fps;
+    uint64_t displayMicros;
+    int ranOfTwelve;  // frames run of the twelve animation frames after the first
+  };
+  const Case cases[] = {
+      {"no cap: every frame", 0, 16667, 12},
+      {"30 fps on 60 Hz: every second frame", 30, 16667, 6},
+      {"30 fps on 60 Hz a little early", 30, 16400, 6},
+      {"30 fps on 144 Hz: every fifth frame", 30, 6944, 2},
+      {"60 fps on 60 Hz: every frame", 60, 16667, 12},
+      {"a display slower than the cap: every frame", 60, 33333, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    clock.readCost = 0;
+    FramePacer pacer(&clock);
+    int ran = 0, last = -1;
+    double ranSeconds = 0;
+    for (int i = 0; i < 12; ++i) {
+      clock.t += c.displayMicros;
+      const float dt = pacer.NextFrameIfDue(c.fps);
+      if (dt >= 0) {
+        ++ran;
+        last = i;
+        ranSeconds += dt;
+      }
+    }
+    EXPECT_EQ(ran, c.ranOfTwelve);
+    EXPECT_EQ(clock.slept, 0u);
+    // The frames that ran account for all the time up to the last of them: a skipped frame's
+    // time goes to the next frame that runs.
+    EXPECT_NEAR(ranSeconds, (last + 1) * c.displayMicros / 1e6, 1e-5);
+  }
 }
 
 namespace {

@@ -63,6 +63,44 @@ TEST_F(InputTest, ClickSentAsSdlEventsReachesTheButtonOnce) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The pointer locked: SDL holds the mouse (relative mode) and its positions stand still, so
+// the engine's mouse moves by each event's relative motion, past the window's edges, and a
+// click lands where the moves took it; let go, the positions are SDL's again.
+TEST_F(InputTest, ALockedPointerMovesByItsRelativeMotionPastTheEdges) {
+  PushMouse(SDL_MOUSEMOTION, 160, 120);
+  Frame();
+  ASSERT_EQ(Input::mousePosition(), Vector2(160, 120));
+  Input::SetPointerLocked(true);
+  Frame();
+  if (!SDL_GetRelativeMouseMode()) GTEST_SKIP() << "this display cannot hold the mouse: " << SDL_GetError();
+  for (int i = 0; i < 3; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 160;  // held where it was
+    e.motion.y = 120;
+    e.motion.xrel = 100;
+    e.motion.yrel = 10;  // down the window
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
+  }
+  EXPECT_EQ(Input::mousePosition(), Vector2(460, 90)) << "past the right edge (320)";
+  PushMouse(SDL_MOUSEBUTTONDOWN, 160, 120);
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(460, 90));
+  PushMouse(SDL_MOUSEBUTTONUP, 160, 120);
+  Frame();
+
+  Input::SetPointerLocked(false);
+  Frame();
+  EXPECT_FALSE(SDL_GetRelativeMouseMode());
+  PushMouse(SDL_MOUSEMOTION, 20, 40);
+  Frame();
+  EXPECT_EQ(Input::mousePosition(), Vector2(20, 200));
+}
+
 TEST_F(InputTest, MouseDragIsASingleTouchInPixelsFromTheLowerLeft) {
   PushMouse(SDL_MOUSEBUTTONDOWN, 20, 40);
   Frame();

@@ -1,6 +1,7 @@
 #pragma once
 // A real window for render and input tests: an engine, the SDL backend on a small window
-// (320x240 points; under Xvfb the drawable has the same size), and helpers to build small
+// (320x240 points unless a fixture sets another size; under Xvfb the drawable has the same
+// size), and helpers to build small
 // scenes and read pixels back. Tests skip with the reason when no display can be opened;
 // scripts/test.sh runs them under xvfb-run.
 
@@ -117,8 +118,8 @@ class WindowTest : public ::testing::Test {
     // write the player's data) goes into the test's own folder.
     engine::Application::SetPersistentDataPath(m_Data.path());
     engine::SdlBackendOptions o;
-    o.window.width = 320;
-    o.window.height = 240;
+    o.window.width = windowWidth;
+    o.window.height = windowHeight;
     o.window.title = "window test";
     o.audio = audio;
     o.setDataPath = false;
@@ -127,8 +128,8 @@ class WindowTest : public ::testing::Test {
     m_Backend = std::make_unique<engine::SdlBackend>(*m_Engine, o);
     if (m_Backend->displayUnavailable()) GTEST_SKIP() << "no display to open a window on: " << m_Backend->error();
     ASSERT_TRUE(m_Backend->ok()) << m_Backend->error();
-    ASSERT_EQ(engine::Screen::width(), 320);
-    ASSERT_EQ(engine::Screen::height(), 240);
+    ASSERT_EQ(engine::Screen::width(), windowWidth);
+    ASSERT_EQ(engine::Screen::height(), windowHeight);
     SDL_SetEventFilter(&DropRealInput, nullptr);
   }
   void TearDown() override {
@@ -176,6 +177,7 @@ class WindowTest : public ::testing::Test {
 
   bool audio = false;
   engine::FramePacer::Clock* clock = nullptr;  // set by a fixture before SetUp; outlives the backend
+  int windowWidth = 320, windowHeight = 240;   // points; a fixture may set them before SetUp
   testing_support::ScratchFolder m_Data{"alley-window"};
   std::unique_ptr<engine::Engine> m_Engine;
   std::unique_ptr<engine::SdlBackend> m_Backend;

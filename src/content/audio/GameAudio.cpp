@@ -1,7 +1,6 @@
 #include "content/audio/GameAudio.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "audio/AssignOutputChannel.h"
@@ -10,6 +9,7 @@
 #include "content/audio/GameSounds.h"
 #include "content/audio/MusicLoader.h"
 #include "content/audio/SoundBank.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 
@@ -47,8 +47,9 @@ double GameAudio::FrameThreadSeconds() { return SoundBank::callerSeconds(); }
 void GameAudio::PrepareSounds() {
   const std::vector<SoundRecipe*>& all = AllSounds();
   // One core stays with the frame thread; four workers are plenty for twenty-six sounds.
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  SoundBank::PrepareInBackground(all, std::clamp(cores - 1, 1, 4));
+  // Where there are no threads (a web page) the sounds render on the frame thread, one a
+  // frame (MusicLoader).
+  SoundBank::PrepareInBackground(all, std::min(Application::workerThreads(), 4));
 }
 
 void GameAudio::WaitForSounds() { SoundBank::WaitFor(AllSounds()); }

@@ -2,11 +2,14 @@
 
 #include "audio/MusicPlayer.h"
 #include "content/audio/GameMusic.h"
+#include "content/audio/SoundBank.h"
 #include "platform/core/GameObject.h"
 
 using namespace engine;
 
 void MusicLoader::Update() {
+  // Without worker threads the sounds render here, one a frame.
+  const bool rendering = SoundBank::RenderOneOnFrameThread();
   MusicPlayer* player = GetComponent<MusicPlayer>();
   if (!player) {
     setEnabled(false);
@@ -33,5 +36,5 @@ void MusicLoader::Update() {
     else
       missing = true;
   }
-  if (!missing) setEnabled(false);
+  if (!missing && !rendering) setEnabled(false);
 }

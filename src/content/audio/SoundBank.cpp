@@ -62,6 +62,17 @@ std::unique_ptr<Workers>& Pool() {
   return pool;
 }
 
+// Prepared without workers: the recipes RenderOneOnFrameThread goes through, and how far.
+struct FrameThreadQueue {
+  std::vector<SoundRecipe*> recipes;
+  size_t next = 0;
+  bool prepared = false;
+};
+FrameThreadQueue& Queue() {
+  static FrameThreadQueue queue;
+  return queue;
+}
+
 }  // namespace
 
 engine::AudioClipPtr SoundBank::Clip(SoundRecipe& recipe) {
@@ -84,12 +95,30 @@ engine::AudioClipPtr SoundBank::ClipIfReady(SoundRecipe& recipe) {
 
 double SoundBank::callerSeconds() { return g_CallerSeconds; }
 
-bool SoundBank::preparing() { return Pool() != nullptr; }
+bool SoundBank::preparing() { return Pool() != nullptr || Queue().prepared; }
 
 void SoundBank::PrepareInBackground(std::span<SoundRecipe* const> recipes, int threads) {
   std::unique_ptr<Workers>& pool = Pool();
-  if (pool) return;
-  pool = std::make_unique<Workers>(recipes, std::max(1, threads));
+  if (preparing()) return;
+  if (threads <= 0) {
+    Queue().recipes.assign(recipes.begin(), recipes.end());
+    Queue().prepared = true;
+    return;
+  }
+  pool = std::make_unique<Workers>(recipes, threads);
+}
+
+bool SoundBank::RenderOneOnFrameThread() {
+  FrameThreadQueue& q = Queue();
+  // Recipes a Clip call rendered already are passed over: one render a call at most.
+  const auto skipRendered = [&q] {
+    while (q.next < q.recipes.size() && q.recipes[q.next]->state.load(std::memory_order_acquire) != SoundRecipe::kPending)
+      ++q.next;
+  };
+  skipRendered();
+  if (q.next < q.recipes.size()) TryRender(*q.recipes[q.next++]);
+  skipRendered();
+  return q.next < q.recipes.size();
 }
 
 void SoundBank::WaitFor(std::span<SoundRecipe* const> recipes) {

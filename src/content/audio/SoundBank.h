@@ -2,7 +2,8 @@
 // The game's synthesized sounds, each rendered once per process: on worker threads started
 // at the game's start (PrepareInBackground), or, for a sound asked for before a worker got
 // to it, on the asking thread at that moment. A sound being rendered by a worker is waited
-// for. The clip itself is made on the frame thread at the first Clip call (engine objects
+// for. Where the platform has no threads (a web page) the prepared sounds render on the
+// frame thread instead, one each time RenderOneOnFrameThread is called (once a frame). The clip itself is made on the frame thread at the first Clip call (engine objects
 // belong to that thread); the samples are moved into it, not copied.
 //
 // A recipe is a static object of the content that names a sound and the function that
@@ -30,11 +31,15 @@ class SoundBank {
   static engine::AudioClipPtr Clip(SoundRecipe& recipe);
   // The clip when it is rendered already, else null (never waits). Frame thread only.
   static engine::AudioClipPtr ClipIfReady(SoundRecipe& recipe);
-  // True once PrepareInBackground has started the workers.
+  // True once PrepareInBackground has been called.
   static bool preparing();
-  // Starts rendering every recipe of `recipes` (in order) on up to `threads` worker threads
-  // (at least one), unless they were started already. Returns at once.
+  // Starts rendering every recipe of `recipes` (in order) on `threads` worker threads, unless
+  // they were started already; with 0 threads they wait for RenderOneOnFrameThread. Returns
+  // at once.
   static void PrepareInBackground(std::span<SoundRecipe* const> recipes, int threads);
+  // Without worker threads: renders the next prepared recipe no one has rendered yet. True
+  // while prepared recipes are still waiting after this call. Frame thread only.
+  static bool RenderOneOnFrameThread();
   // Waits until every recipe of `recipes` is rendered (rendering what no worker took).
   static void WaitFor(std::span<SoundRecipe* const> recipes);
   // True when every recipe of `recipes` is rendered (never waits).

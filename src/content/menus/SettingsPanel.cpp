@@ -65,25 +65,29 @@ float BuildVolumes(SettingPopup* popup, Transform* b, float y, std::vector<Handl
   for (const Volume& v : volumes) {
     RectTransform* row = W::Box(v.name, b, {0.5f, 1}, {0, y}, {650, 64});
     Transform* r = row->transform();
-    W::Label(W::Box("Label", r, {0, 0.5f}, {10, 0}, {150, 50}), v.label, 30, TextAnchor::MiddleLeft, Color::white());
-    Slider* slider = VolumeSlider(r, {40, 0}, 250);
+    // Left to right: the name (10..150), "-" (160..216), the slider (230..452, its handle
+    // reaching 12 past either end), "+" (466..522), the value (538..644): 16 units between
+    // "+" and the value, which has room for "100%" at the larger text's size as DejaVu draws
+    // it (about 96 units).
+    W::Label(W::Box("Label", r, {0, 0.5f}, {10, 0}, {140, 50}), v.label, 30, TextAnchor::MiddleLeft, Color::white());
+    Slider* slider = VolumeSlider(r, {16, 0}, 222);
     *v.slider = slider;
     auto change = v.change;
     slider->onValueChanged.AddListener([self, change](float value) {
       if (SettingPopup* p = self.get()) change(*p, value);
     });
     Handle<Slider> s(slider);
-    Button* minus = W::MakeButton("Less", r, {0.5f, 0.5f}, {-125, 0}, {56, 56}, "-",
+    Button* minus = W::MakeButton("Less", r, {0.5f, 0.5f}, {-137, 0}, {56, 56}, "-",
                                   [self, s] {
                                     if (SettingPopup* p = self.get()) p->Nudge(s.get(), -SettingPopup::k_SliderStep);
                                   },
                                   W::Style::Secondary);
-    Button* plus = W::MakeButton("More", r, {0.5f, 0.5f}, {205, 0}, {56, 56}, "+",
+    Button* plus = W::MakeButton("More", r, {0.5f, 0.5f}, {169, 0}, {56, 56}, "+",
                                  [self, s] {
                                    if (SettingPopup* p = self.get()) p->Nudge(s.get(), SettingPopup::k_SliderStep);
                                  },
                                  W::Style::Secondary);
-    *v.value = W::Label(W::Box("Value", r, {1, 0.5f}, {-6, 0}, {84, 50}), "100%", 28, TextAnchor::MiddleRight, W::kSoftText);
+    *v.value = W::Label(W::Box("Value", r, {1, 0.5f}, {-6, 0}, {106, 50}), "100%", 28, TextAnchor::MiddleRight, W::kSoftText);
     (*v.value)->wrap = false;
     keys.emplace_back(minus);
     keys.emplace_back(plus);
@@ -96,7 +100,8 @@ float BuildVolumes(SettingPopup* popup, Transform* b, float y, std::vector<Handl
 void BuildSwitches(SettingPopup* popup, Transform* b, float y, std::vector<Handle<Button>>& keys) {
   RectTransform* switches = W::Box("Switches", b, {0.5f, 1}, {0, y}, {650, 64});
   Transform* sw = switches->transform();
-  W::Label(W::Box("MotionLabel", sw, {0, 0.5f}, {10, 0}, {210, 50}), "Reduced motion", 27, TextAnchor::MiddleLeft,
+  // Room for "Reduced motion" as DejaVu draws it at the larger text's size (220 units).
+  W::Label(W::Box("MotionLabel", sw, {0, 0.5f}, {10, 0}, {232, 50}), "Reduced motion", 27, TextAnchor::MiddleLeft,
            Color::white())
       ->wrap = false;
   popup->reducedMotionButton = W::MakeButton("ReducedMotion", sw, {0, 0.5f}, {250, 0}, {96, 56}, "Off",

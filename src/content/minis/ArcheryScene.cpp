@@ -43,8 +43,12 @@ void ArcheryScene::Build() {
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
   cam->transform()->setPosition({0, 0, -10});
+  // The range runs from the mound's left edge (-8.6) to the far target's right one (7.56):
+  // the box is centred on it with about 0.7 units to spare either side, which a tall phone,
+  // where the width decides, keeps too (the mound stood cut at its left edge).
   OrthoFit* fit = cam->AddComponent<OrthoFit>();
-  fit->halfWidth = 8.6f;
+  fit->focus = {-0.5f, 0};
+  fit->halfWidth = 8.8f;
   fit->halfHeight = 4.4f;
 
   // The meadow: a hill far off, the ground (its volume stops every arrow that misses), the

@@ -86,11 +86,12 @@ void ChainScene::Build() {
   camera->farClipPlane = 900;
   cam->transform()->setPosition({0, 3, 6});
   MouseLookSimple* look = cam->AddComponent<MouseLookSimple>();
+  look->lockPointer = true;
   cam->AddComponent<KeyLook>()->look = look;
   cam->AddComponent<FPSDisplay>();
 
   MiniSceneUi::Parts ui = MiniSceneUi::Build(
-      "Look with the mouse, a finger or the arrows; hold any key or button to fly along the bridge.", 64);
+      "Click to look with the mouse (Esc lets go), a finger or the arrows; hold a key to fly.", 64);
   ChainLeash* leash = cam->AddComponent<ChainLeash>();
   leash->tileTag = kTileTag;
   leash->status = ui.status;

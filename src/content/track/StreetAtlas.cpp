@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/render/TextPainter.h"
 
 using namespace engine;
@@ -406,10 +407,15 @@ TexturePtr StreetAtlas::Texture() {
       }
     };
     constexpr int kTileThreads = 3, kSignThreads = 3;
-    {
-      std::vector<std::jthread> workers;
+    if (engine::Application::workerThreads() == 0) {
+      // A page without threads paints the same shares one after another.
+      for (int i = 0; i < kTileThreads; ++i) paintTiles(i, kTileThreads);
+      for (int i = 0; i < kSignThreads; ++i) PaintSigns(px, i, kSignThreads);
+    } else {
+      std::vector<std::thread> workers;
       for (int i = 0; i < kTileThreads; ++i) workers.emplace_back(paintTiles, i, kTileThreads);
       for (int i = 0; i < kSignThreads; ++i) workers.emplace_back([px, i] { PaintSigns(px, i, kSignThreads); });
+      for (std::thread& w : workers) w.join();
     }
     tex->Apply();
     return tex;

@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 
+#include <thread>
+
 namespace engine {
 namespace {
 // The settings of one engine (an engine system: a new engine starts from the defaults, with
@@ -86,6 +88,15 @@ int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 int Application::vSyncCount() { return S().vSync; }
 void Application::SetVSyncCount(int count) { S().vSync = count; }
+
+int Application::workerThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;  // a page without threads: std::thread would only abort
+#else
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware > 1 ? static_cast<int>(hardware) - 1 : 1;
+#endif
+}
 
 bool Application::isFocused() { return S().focused; }
 bool Application::isPaused() { return S().paused; }

@@ -43,6 +43,11 @@ class Application {
   static int vSyncCount();
   static void SetVSyncCount(int count);
 
+  // Threads the game may start beside the frame thread for background work: the machine's
+  // hardware threads less the frame thread's (at least one), or 0 where the platform runs no
+  // threads at all (a web page), where such work is done on the frame thread.
+  static int workerThreads();
+
   // Whether the application currently has focus and runs in the foreground.
   static bool isFocused();
   static bool isPaused();

@@ -1,5 +1,7 @@
 #include "platform/app/Random.h"
 
+#include <chrono>
+
 namespace engine {
 namespace {
 // Seeded from 1 until someone calls InitState, so an unseeded run is still repeatable.
@@ -14,6 +16,13 @@ void Random::InitState(int32_t seed) {
   g_State.y = g_State.x * 1812433253u + 1u;
   g_State.z = g_State.y * 1812433253u + 1u;
   g_State.w = g_State.z * 1812433253u + 1u;
+}
+
+int32_t Random::ClockSeed() {
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count() /
+      100;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
 }
 
 uint32_t Random::Next() {

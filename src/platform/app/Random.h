@@ -1,6 +1,8 @@
 #pragma once
 // The one global uniform random generator: xorshift128 seeded from a 32-bit seed, so the
-// same seed gives the same sequence on every machine and compiler.
+// same seed gives the same sequence on every machine and compiler. Until it is seeded it
+// starts from a fixed state (the game seeds it from the clock at start-up, tools and tests
+// from their own seeds).
 
 #include <cstdint>
 
@@ -13,6 +15,9 @@ class Random {
   };
 
   static void InitState(int32_t seed);
+  // A seed from the wall clock (the low 32 bits of its 100-nanosecond ticks): one that only
+  // has to differ from start to start and from run to run.
+  static int32_t ClockSeed();
   // A float in [0, 1], both ends included.
   static float value();
   // An integer in [min, max): the upper bound is excluded. Returns min when max <= min.

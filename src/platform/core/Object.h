@@ -4,6 +4,7 @@
 // slot's generation, so every handle to it reads null from then on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,7 +18,9 @@ struct ObjectId {
 
 struct ObjectIdHash {
   size_t operator()(const ObjectId& id) const {
-    return (static_cast<size_t>(id.index) << 32) ^ id.generation;
+    // Both halves in 64 bits, then hashed to size_t: where size_t has 32 bits (WebAssembly,
+    // 32-bit phones) a shift of it by 32 is undefined.
+    return std::hash<uint64_t>{}((static_cast<uint64_t>(id.index) << 32) | id.generation);
   }
 };
 

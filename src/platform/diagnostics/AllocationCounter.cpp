@@ -26,7 +26,9 @@ thread_local uint64_t t_Count = 0;
 #define __has_feature(x) 0
 #endif
 
-#if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
+// Only glibc has the __libc_* names to forward to (a web build's C library has none: there
+// the counts stay 0, and nothing measures them).
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
 extern "C" {
 void* malloc(size_t n) {
   Bump();

@@ -2,7 +2,8 @@
 // Counts heap allocations at the malloc level (malloc, calloc, realloc, aligned forms and
 // therefore every operator new and every C library using them), for benchmarks and the
 // simulator that prove a path allocates nothing. The counting wrappers are linked into any
-// program that uses this header's functions.
+// program that uses this header's functions. They forward to glibc; with another C library
+// (a web build) nothing is wrapped and the counts stay 0.
 
 #include <cstdint>
 

@@ -62,6 +62,8 @@ struct State final : EngineSystem {
   std::string text;
   bool anyDown = false;
 
+  bool pointerLocked = false;  // Input::SetPointerLocked
+
   // Listeners (see Input::SetTap and SetDiversion); null when none.
   Input::Listener* tap = nullptr;
   Input::Listener* diversion = nullptr;
@@ -405,8 +407,12 @@ void Input::BeginFrame() {
   s.textAcc.clear();
 }
 
+void Input::SetPointerLocked(bool locked) { S().pointerLocked = locked; }
+bool Input::pointerLocked() { return S().pointerLocked; }
+
 void Input::Reset() {
   State& s = S();
+  s.pointerLocked = false;
   s.tap = nullptr;
   s.diversion = nullptr;
   s.raw.clear();

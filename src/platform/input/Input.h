@@ -86,6 +86,15 @@ class Input {
   static float GetAxis(std::string_view name);
   static Vector3 acceleration();
 
+  // ---- the pointer lock ----
+  // While the pointer is locked the mouse's cursor is hidden and held by the window: its
+  // moves still come in as positions, which go on past the window's edges as far as the
+  // mouse moves, so "Mouse X" / "Mouse Y" read every move (a look never stops at an edge or
+  // jumps when the cursor comes back in). The window backend grabs the mouse for it (SDL's
+  // relative mode); headless only the flag is kept. Reset lets the pointer go.
+  static void SetPointerLocked(bool locked);
+  static bool pointerLocked();
+
   // The kind of device that was last pressed (a touch, a mouse button, a key, a gamepad
   // button) or pushed (a gamepad stick past half way). Before any input: Touch where the
   // platform has a touch screen, else Keyboard.
@@ -139,8 +148,8 @@ class Input {
 
   // Called by the engine at the start of each frame.
   static void BeginFrame();
-  // Forgets everything fed and seen, and the tap and the diversion (the screen and touch
-  // support stay). A new engine starts from nothing anyway; this is for starting over within
+  // Forgets everything fed and seen, the tap and the diversion, and lets the pointer go
+  // (the screen and touch support stay). A new engine starts from nothing anyway; this is for starting over within
   // one.
   static void Reset();
 };

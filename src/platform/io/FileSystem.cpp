@@ -1,6 +1,7 @@
 #include "platform/io/FileSystem.h"
 
-// Sections: state, the error line, the file system read, ReadAll, the data folder.
+// Sections: state, the error line, the file system read, ReadAll, the data folder,
+// durability.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/web/WebPage.h"
 
 namespace engine {
 
@@ -149,6 +152,28 @@ std::string FileSystem::FindDataFolder(const std::string& programFolder, std::st
     if (fs::is_directory(c, ec)) return c.lexically_normal().string();
   }
   return {};
+}
+
+// ---- durability ----
+
+bool FileSystem::SyncFolder(const std::string& folder, std::string& error) {
+  if (WebPage::inPage()) {
+    WebPage::PersistData();
+    return true;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open the folder " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0;
+  // Some file systems cannot sync a folder (EINVAL); the rename is then as safe as they get.
+  if (!ok && errno == EINVAL) ok = true;
+  if (!ok) error = "cannot sync the folder " + folder + ": " + std::strerror(errno);
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return ok;
 }
 
 }  // namespace engine

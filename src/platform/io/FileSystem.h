@@ -73,6 +73,13 @@ class FileSystem {
   // "<programFolder>/../share/games/<name>" when it is a folder (an installed program), else
   // "<programFolder>/share/games/<name>" when that is (the build folder); empty when neither is.
   static std::string FindDataFolder(const std::string& programFolder, std::string_view name);
+
+  // Makes what was renamed or removed in `folder` last, as the last step of a crash-safe
+  // replacement: an fsync of the folder (a file system that cannot sync folders counts as
+  // done). In a web page the folder lives in memory and the browser's storage keeps it: the
+  // page is asked to write the data folder back (WebPage::PersistData), which it does once
+  // the current work is done, in one transaction. False with `error` set on failure.
+  static bool SyncFolder(const std::string& folder, std::string& error);
 };
 
 }  // namespace engine

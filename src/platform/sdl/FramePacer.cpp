@@ -53,4 +53,16 @@ float FramePacer::NextFrame(int targetFps) {
   return static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(m_Frequency));
 }
 
+float FramePacer::NextFrameIfDue(int targetFps) {
+  const uint64_t now = m_Clock->Now();
+  const uint64_t elapsed = now > m_Last ? now - m_Last : 0;
+  if (targetFps > 0) {
+    const uint64_t period = m_Frequency / static_cast<uint64_t>(targetFps);
+    const auto early = static_cast<uint64_t>(k_EarlySeconds * static_cast<double>(m_Frequency));
+    if (elapsed + early < period) return -1.0f;
+  }
+  m_Last = now;
+  return static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(m_Frequency));
+}
+
 }  // namespace engine

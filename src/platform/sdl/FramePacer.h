@@ -31,6 +31,12 @@ class FramePacer {
   // Seconds since the previous call (or Reset), after waiting for the cap `targetFps`
   // (<= 0: no cap). Never negative.
   float NextFrame(int targetFps);
+  // For a loop that cannot wait (a web page, whose frames the browser calls): the seconds
+  // since the previous frame when a frame under the cap `targetFps` is due, else -1 and
+  // nothing changes. A frame counts as due up to k_EarlySeconds before its time, so a 30 fps
+  // cap on a 60 Hz display runs every second frame despite the display's jitter.
+  float NextFrameIfDue(int targetFps);
+  static constexpr double k_EarlySeconds = 0.004;
   // Seconds from the clock's start, for logs and benchmarks.
   double Now() const;
 

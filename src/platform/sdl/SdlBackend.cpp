@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "platform/sdl/detail/SdlGameControllers.h"
 #include "platform/sdl/detail/SdlInputRouter.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/WebPage.h"
 
 namespace engine {
 
@@ -68,6 +73,17 @@ void SkipUnreachableWayland() {
 
 }  // namespace
 
+namespace {
+// SDL learns of a page's touch screen only at its first touch; the browser knows before.
+bool PageHasTouch() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window ? 1 : 0; }) != 0;
+#else
+  return false;
+#endif
+}
+}  // namespace
+
 void SdlBackend::LocateDataFolder() {
   if (!FileSystem::dataFolder().empty()) return;
   // Null where SDL cannot tell (Android): the names are then read from the package.
@@ -79,7 +95,7 @@ void SdlBackend::LocateDataFolder() {
 }
 
 bool SdlBackend::SetDesktopFolders(std::string& why) {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   char* pref = SDL_GetPrefPath("AlleyRunner", "AlleyRunner");
   if (!pref) {
     why = std::string("SDL gives no folder for the game's files: ") + SDL_GetError();
@@ -180,7 +196,8 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
     Debug::Log(std::string("No sensors: ") + SDL_GetError());
 
-  if (m_Options.rememberWindow) RecallPlacement();
+  // A page's canvas takes the page's size: there is no window to place.
+  if (m_Options.rememberWindow && !WebPage::inPage()) RecallPlacement();
   if (!m_Window.Open(m_Options.window)) {
     m_Error = m_Window.error();
     return;
@@ -198,7 +215,7 @@ SdlBackend::SdlBackend(Engine& engine, SdlBackendOptions options)
   SDL_StopTextInput();  // desktop SDL starts with text input on; only a focused field wants it
   // Screens name the controls by the device last used; before any input, by whether there is
   // a touch screen at all.
-  Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+  Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0 || PageHasTouch());
   RefreshSize();
   m_Window.ApplyVSync(Application::vSyncCount());
   m_Controllers->Open();
@@ -250,14 +267,36 @@ int SdlBackend::Run() {
     return 1;
   }
   m_Pacer.Reset();
+#ifdef __EMSCRIPTEN__
+  // A page cannot loop: the browser calls PageFrame at each of its animation frames. The
+  // call never returns (the loop is simulated), so the caller's stack, with the engine and
+  // this backend on it, stays as it is while the page lives.
+  emscripten_set_main_loop_arg(&SdlBackend::PageFrame, this, 0, 1);
+#else
   while (Step()) {
   }
-  if (!m_QuitSent) {
-    m_QuitSent = true;
-    m_Engine.SendApplicationQuit();
-  }
+#endif
+  SendQuitOnce();
   return 0;
 }
+
+void SdlBackend::SendQuitOnce() {
+  if (m_QuitSent) return;
+  m_QuitSent = true;
+  m_Engine.SendApplicationQuit();
+}
+
+void SdlBackend::PageFrame(void* self) {
+  auto* backend = static_cast<SdlBackend*>(self);
+  if (backend->Step()) return;
+#ifdef __EMSCRIPTEN__
+  emscripten_cancel_main_loop();
+#endif
+  backend->SendQuitOnce();
+  WebPage::NotifyEnded();
+}
+
+void SdlBackend::RestartFrameClock() { m_Pacer.Reset(); }
 
 bool SdlBackend::Step() {
   if (!m_Ok) return false;
@@ -265,16 +304,23 @@ bool SdlBackend::Step() {
   if (m_Background) {
     // Nothing is drawn or simulated in the background (a phone may have taken the surface
     // away); wait for the event that brings the game back. (SDL_WaitEventTimeout with a null
-    // event left later events unseen by SDL_PollEvent here, so take the event.)
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    // event left later events unseen by SDL_PollEvent here, so take the event.) A page
+    // cannot wait: its next animation frame looks again (a hidden tab gets none).
+    if (!WebPage::inPage()) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    }
     return !m_Quit;
   }
   if (Screen::ResolutionRequest r; Screen::TakeResolutionRequest(r)) {
     m_Window.SetResolution(r.width, r.height, r.fullscreen);
     RefreshSize();
   }
-  const float dt = m_Pacer.NextFrame(Application::targetFrameRate());
+  const int fps = Application::targetFrameRate();
+  // A page's frames come from the browser, which cannot be waited for: a frame before its
+  // time under the cap is left out.
+  const float dt = WebPage::inPage() ? m_Pacer.NextFrameIfDue(fps) : m_Pacer.NextFrame(fps);
+  if (dt < 0) return !m_Quit;
   RunFrame(dt);
   Present();
   if (Application::quitRequested()) m_Quit = true;
@@ -292,6 +338,7 @@ void SdlBackend::RunFrame(float dt) {
   const uint64_t t0 = SDL_GetPerformanceCounter();
   m_Engine.Frame(dt);
   SyncTextInput();
+  SyncPointerLock();
   const uint64_t t1 = SDL_GetPerformanceCounter();
   m_Renderer->Draw(RenderSystem::Get(), m_Engine.FindSystem<UiSystem>(), m_Window.drawableWidth(),
                    m_Window.drawableHeight());
@@ -408,6 +455,20 @@ void SdlBackend::SetBackground(bool background) {
   m_Engine.SendApplicationPause(background);
   m_Audio->SetPaused(background);
   if (!background) m_Pacer.Reset();  // the time away is not one long frame
+}
+
+void SdlBackend::SyncPointerLock() {
+  const bool want = Input::pointerLocked();
+  if (want == m_PointerLocked || (want && m_PointerLockRefused)) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) {
+    if (want) {
+      m_PointerLockRefused = true;
+      Debug::LogWarning(std::string("The mouse cannot be held here; the cursor stays free: ") + SDL_GetError());
+    }
+    return;
+  }
+  m_PointerLocked = want;
+  m_Input->SetRelative(want);
 }
 
 void SdlBackend::SyncTextInput() {

@@ -12,6 +12,8 @@
 //       cap, frame time measured with the performance counter
 //   [x] touches, mouse (also a single touch, fingerId -1), keys, text input only while a UI
 //       text field is focused, game controllers with hot-plug, accelerometer
+//   [x] the pointer lock (Input::SetPointerLocked) as SDL's relative mouse mode; where the
+//       platform cannot hold the mouse, one warning and the cursor stays free
 //   [x] lifecycle: focus lost/gained -> OnApplicationFocus; minimised or sent to the
 //       background -> OnApplicationPause (frames stop, audio pauses); quit ->
 //       OnApplicationQuit and Run() returns
@@ -25,6 +27,10 @@
 //   [x] the window's class / app id from kDesktopId; its icon (SdlWindow::SetIcon); its size,
 //       place, maximized and full screen state remembered (rememberWindow)
 //   [x] the shared mixer on SDL's audio callback; no device = silence and a log line
+//   [x] in a web page (emscripten): the browser's animation frames drive Step, a frame due
+//       early under the target frame rate is skipped, a hidden tab is the background
+//       (SDL's visibility events), the page hears of a quit; the data and settings folder
+//       is SDL_GetPrefPath's (in IndexedDB, the page's bridge), no window placement
 //
 // One loop iteration (Step): events, Engine::Frame(dt), draw (after the frame, so the UI's
 // layout and OnGUI are complete), a pending screenshot, swap. Tests drive the parts
@@ -99,10 +105,15 @@ class SdlBackend {
   const std::string& error() const { return m_Error; }
 
   // Runs until the window is closed or Application::Quit is called: sends the quit moment,
-  // then returns 0 (1 when the backend never came up).
+  // then returns 0 (1 when the backend never came up). In a web page it never returns: the
+  // browser runs the frames, and the page hears when the game quit (WebPage::NotifyEnded).
   int Run();
   // One measured iteration; false once quitting.
   bool Step();
+
+  // The next frame's time is measured from now (after frames run outside the loop, such as
+  // a page's script).
+  void RestartFrameClock();
 
   // ---- the parts of a step ----
   // Handles pending events; false once a quit arrived.
@@ -138,11 +149,14 @@ class SdlBackend {
   double lastDrawSeconds() const { return m_LastDrawSeconds; }
 
  private:
+  static void PageFrame(void* self);
+  void SendQuitOnce();
   void RecallPlacement();
   void KeepPlacement();
   void SetFocus(bool focused);
   void SetBackground(bool background);
   void SyncTextInput();
+  void SyncPointerLock();
   void RefreshSize();
 
   Engine& m_Engine;
@@ -162,6 +176,8 @@ class SdlBackend {
   bool m_Focused = true;
   bool m_Background = false;
   bool m_TextInput = false;
+  bool m_PointerLocked = false;  // as SDL holds the mouse now
+  bool m_PointerLockRefused = false;
   bool m_AudioAttached = false;
   bool m_ScreenshotRequested = false;
   std::string m_Error;

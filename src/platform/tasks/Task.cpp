@@ -29,23 +29,34 @@ void Task::promise_type::unhandled_exception() noexcept {
   }
 }
 
-std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Task::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   if (p.parent) {
-    // Back to the task that awaited this one, in the same resume.
-    if (p.entry) p.entry->leaf = p.parent;
-    return p.parent;
+    // Back to the task that awaited this one, in the same resume. Ended inside the parent's
+    // co_await, the parent's await_suspend goes on from there; ended later, the scheduler
+    // resumes the parent (now the leaf) as soon as this frame has suspended.
+    if (p.startingInParent) {
+      if (p.entry) p.entry->leaf = p.parent;
+    } else if (p.entry) {
+      p.entry->leaf = p.parent;
+      p.entry->resumeLeaf = true;
+    } else {
+      p.parent.resume();  // a task outside the scheduler (none is): the parent goes on here
+    }
+    return;
   }
   if (p.entry) p.entry->finished = true;
-  return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Task::await_suspend(Handle outer) noexcept {
+bool Task::await_suspend(Handle outer) noexcept {
   promise_type& child = m_Handle.promise();
   child.parent = outer;
   child.entry = outer.promise().entry;
   if (child.entry) child.entry->leaf = m_Handle;
-  return m_Handle;
+  child.startingInParent = true;
+  m_Handle.resume();
+  child.startingInParent = false;
+  return !m_Handle.done();
 }
 
 namespace {

@@ -37,15 +37,21 @@ class [[nodiscard]] Task {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // A nested task hands back to its parent without symmetric transfer (an await_suspend
+  // returning a handle needs tail calls, which WebAssembly builds may lack): when it ends
+  // inside the parent's co_await (it never waited), the parent goes on from there; when it
+  // ends later, resumed by the scheduler, the scheduler resumes the parent next, in the same
+  // pass. Neither way grows the stack.
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
   struct promise_type {
     TaskEntry* entry = nullptr;          // the root task this frame runs under
     std::coroutine_handle<> parent;      // set while running nested under another task
+    bool startingInParent = false;       // running inside the parent's co_await
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -72,7 +78,8 @@ class [[nodiscard]] Task {
 
   // co_await on a task runs it nested.
   bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(Handle outer) noexcept;
+  // Runs the nested task up to its first wait; false (the parent goes on) when it ended.
+  bool await_suspend(Handle outer) noexcept;
   void await_resume() const noexcept {}
 
  private:

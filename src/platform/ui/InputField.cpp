@@ -64,6 +64,7 @@ void InputField::Assign(std::string_view text, bool notify) {
   AppendSanitized(m_Edit->scratch, text, characterLimit);
   if (m_Edit->scratch == m_Text) return;
   m_Text.swap(m_Edit->scratch);
+  m_Edit->allSelected = false;  // the text selected is gone
   m_Edit->caret = std::min(m_Edit->caret, Text::GlyphCount(m_Text));
   UpdateLabel();
   if (notify) onValueChanged.Invoke(m_Text);
@@ -89,6 +90,7 @@ void InputField::ActivateInputField() {
   m_Edit->focused = true;
   m_Edit->originalText = m_Text;
   m_Edit->caret = Text::GlyphCount(m_Text);
+  m_Edit->allSelected = onFocusSelectAll && !m_Text.empty();
   ShowFocus();
   UiSystem& ui = Engine::current().System<UiSystem>();
   ui.SetFocusedField(this);
@@ -99,6 +101,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!m_Edit->focused) return;
   m_Edit->focused = false;
+  m_Edit->allSelected = false;
   ShowFocus();
   if (Engine* e = Engine::currentOrNull())
     if (auto* ui = e->FindSystem<UiSystem>()) ui->ClearFocusedField(this);
@@ -117,8 +120,13 @@ void InputField::OnDisable() {
 }
 
 void InputField::OnPointerDown(PointerEventData& e) {
+  // A press on the field being edited keeps its text: the selection ends, the caret stays.
+  const bool editing = m_Edit->focused;
   Selectable::OnPointerDown(e);  // selects the field, which focuses it
-  if (IsInteractable()) ActivateInputField();
+  if (editing)
+    EndSelection(false, m_Edit->caret);
+  else if (IsInteractable())
+    ActivateInputField();
 }
 
 // ---- typing ----
@@ -141,18 +149,47 @@ bool InputField::EraseAt(int index) {
   return true;
 }
 
+bool InputField::EndSelection(bool replace, int caret) {
+  m_Edit->allSelected = false;
+  if (!replace) {
+    setCaretPosition(caret);
+    return false;
+  }
+  m_Edit->caret = 0;
+  if (m_Text.empty()) return false;
+  m_Text.clear();
+  return true;
+}
+
 void InputField::ProcessTyping() {
   if (!m_Edit->focused) return;
-  bool changed = InsertTyped(Input::inputString());
-  if (Input::GetKeyDown(KeyCode::Backspace) && m_Edit->caret > 0 && EraseAt(m_Edit->caret - 1)) {
-    --m_Edit->caret;
-    changed = true;
+  bool changed = false;
+  const bool erase = Input::GetKeyDown(KeyCode::Backspace) || Input::GetKeyDown(KeyCode::Delete);
+  if (m_Edit->allSelected) {
+    // Typing, Backspace or Delete replace the selected text; a caret key leaves it, the
+    // caret at the start (Left, Home) or the end (Right, End).
+    m_Edit->scratch.clear();
+    const bool typed = AppendSanitized(m_Edit->scratch, Input::inputString(), 0) > 0;
+    const bool toStart = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::Home);
+    const bool toEnd = Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::End);
+    if (typed || erase) {
+      changed = EndSelection(true, 0);
+      if (typed) changed |= InsertTyped(Input::inputString());
+    } else if (toStart || toEnd) {
+      EndSelection(false, toStart ? 0 : Text::GlyphCount(m_Text));
+    }
+  } else {
+    changed = InsertTyped(Input::inputString());
+    if (Input::GetKeyDown(KeyCode::Backspace) && m_Edit->caret > 0 && EraseAt(m_Edit->caret - 1)) {
+      --m_Edit->caret;
+      changed = true;
+    }
+    if (Input::GetKeyDown(KeyCode::Delete)) changed |= EraseAt(m_Edit->caret);
+    if (Input::GetKeyDown(KeyCode::LeftArrow)) setCaretPosition(m_Edit->caret - 1);
+    if (Input::GetKeyDown(KeyCode::RightArrow)) setCaretPosition(m_Edit->caret + 1);
+    if (Input::GetKeyDown(KeyCode::Home)) m_Edit->caret = 0;
+    if (Input::GetKeyDown(KeyCode::End)) m_Edit->caret = Text::GlyphCount(m_Text);
   }
-  if (Input::GetKeyDown(KeyCode::Delete)) changed |= EraseAt(m_Edit->caret);
-  if (Input::GetKeyDown(KeyCode::LeftArrow)) setCaretPosition(m_Edit->caret - 1);
-  if (Input::GetKeyDown(KeyCode::RightArrow)) setCaretPosition(m_Edit->caret + 1);
-  if (Input::GetKeyDown(KeyCode::Home)) m_Edit->caret = 0;
-  if (Input::GetKeyDown(KeyCode::End)) m_Edit->caret = Text::GlyphCount(m_Text);
   if (changed) {
     UpdateLabel();
     onValueChanged.Invoke(m_Text);

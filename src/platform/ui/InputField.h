@@ -6,6 +6,11 @@
 // field disabled), except that the text stays. Every end of an edit calls onEndEdit with
 // the text; every change calls onValueChanged.
 //
+// With onFocusSelectAll (the default) a field that takes focus has its whole text selected:
+// the first typing, Backspace or Delete replaces it (so a name shown in the field is typed
+// over, not added to), while an arrow, Home, End or a press on the field keeps the text and
+// puts the caret where the key (or the end) says. The selection is drawn behind the text.
+//
 // Typed text is checked: malformed UTF-8 and control characters are dropped, and no more
 // than characterLimit characters (code points; 0 = no limit) are kept, also for text set
 // from code. While a field is focused the UI system asks the window backend to run the
@@ -34,6 +39,7 @@ class InputField final : public Selectable {
   Handle<Graphic> placeholder;
   Handle<GameObject> focusIndicator;
   int characterLimit = 0;
+  bool onFocusSelectAll = true;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
@@ -44,13 +50,16 @@ class InputField final : public Selectable {
   void SetTextWithoutNotify(std::string_view text);
 
   bool isFocused() const { return m_Edit->focused; }
+  // The whole text is selected (focused with onFocusSelectAll, nothing done to it yet).
+  bool allSelected() const { return m_Edit->allSelected; }
   // In characters, 0 .. the text's length.
   int caretPosition() const { return m_Edit->caret; }
   void setCaretPosition(int caret);
   // The caret as a byte offset into text().
   size_t caretByteOffset() const;
 
-  // Focuses the field (when interactable); the caret goes to the end.
+  // Focuses the field (when interactable); the caret goes to the end, and with
+  // onFocusSelectAll the whole text is selected.
   void ActivateInputField();
   // Ends the edit (onEndEdit) when focused.
   void DeactivateInputField();
@@ -73,6 +82,9 @@ class InputField final : public Selectable {
   void UpdateLabel();
   void ShowFocus();
   bool InsertTyped(std::string_view typed);
+  // Ends a whole-text selection: with `replace` the text goes (the caret at 0) and true
+  // comes back when there was text; else the caret goes to `caret`.
+  bool EndSelection(bool replace, int caret);
   bool EraseAt(int index);  // erases the character at `index` (characters)
 
   std::string m_Text;
@@ -81,6 +93,7 @@ class InputField final : public Selectable {
     std::string originalText;  // the text when focus began, for Escape
     std::string scratch;       // sanitised typing of this frame
     bool focused = false;
+    bool allSelected = false;
     int caret = 0;
   };
   Fresh<RunState> m_Edit;

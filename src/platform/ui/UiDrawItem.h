@@ -37,6 +37,9 @@ struct UiDrawItem {
   bool wrap = false;
   float lineSpacing = 1;
   int caret = -1;         // byte offset in `text` of the caret of a focused field, else -1
+  // Bytes [selectionBegin, selectionEnd) of `text` are selected (a field's selected text,
+  // drawn with a highlight behind it); none when they are equal.
+  int selectionBegin = 0, selectionEnd = 0;
   // Drawn first, the glyphs shifted by `outlineWidth` pixels in eight directions; none
   // when the width is 0 or the colour clear (its alpha already includes the text's).
   Color outlineColor{0, 0, 0, 0};

@@ -88,10 +88,16 @@ float UiSystem::TextScaleFor(const Text& t, const Vector2& size) const {
   if (const int glyphs = LongestRun(t.text, t.wrap); glyphs > 0)
     scale = std::min(scale, size.x / (static_cast<float>(glyphs) * Text::kGlyphAdvance * base * kSpare));
   if (t.wrap) {
-    // A wrapped label keeps its lines: growing never wraps it onto one more.
+    // A wrapped label keeps its lines, or takes more only while they fit its height (a
+    // mission's text in its two-line box grows; a button's caption stays on its line).
     const int lines = t.LineCount(size.x);
     const float step = (m_TextScale - 1.0f) / 4.0f;
-    while (scale > 1.0f && t.LineCount(size.x / (scale * kSpare)) > lines) scale = std::max(1.0f, scale - step);
+    const float lineHeight = Text::kLineHeight * t.lineSpacing * base;
+    while (scale > 1.0f) {
+      const int n = t.LineCount(size.x / (scale * kSpare));
+      if (n <= lines || static_cast<float>(n) * lineHeight * scale * kSpare <= size.y) break;
+      scale = std::max(1.0f, scale - step);
+    }
   }
   return std::max(1.0f, scale);
 }
@@ -237,6 +243,7 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
     it.uvMax = uv1;
     it.text.clear();
     it.caret = -1;
+    it.selectionBegin = it.selectionEnd = 0;
     it.outlineWidth = 0;
     return;
   }
@@ -260,7 +267,11 @@ void UiSystem::Emit(Graphic* g, const RectTransform::Frame& f, const Rect& clip,
   it.alignment = txt->alignment;
   it.wrap = txt->wrap;
   it.lineSpacing = txt->lineSpacing;
-  it.caret = caret ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
+  // A selected text shows its highlight and no caret.
+  const bool selected = caret && field->allSelected();
+  it.caret = caret && !selected ? static_cast<int>(std::min(field->caretByteOffset(), txt->text.size())) : -1;
+  it.selectionBegin = 0;
+  it.selectionEnd = selected ? static_cast<int>(txt->text.size()) : 0;
   it.outlineColor = txt->outlineColor;
   it.outlineColor.a *= it.color.a;
   it.outlineWidth =

@@ -97,8 +97,9 @@ class UiSystem final : public EngineSystem {
   void setTextScale(float scale);
   // The scale label `t` is drawn at in a rectangle of `size` canvas units: textScale, or,
   // when that is above 1, as much of it (never less than 1) as lets each line (each word
-  // of a wrapped label) still fit the width, without wrapping a label onto more lines,
-  // measured as layout measures text with a fifth to spare. Allocates nothing.
+  // of a wrapped label) still fit the width, without wrapping a label onto more lines than
+  // fit its height, measured as layout measures text with a fifth to spare. Allocates
+  // nothing.
   float TextScaleFor(const Text& t, const Vector2& size) const;
 
   // ---- selection and text input ----

@@ -163,17 +163,15 @@ FontAtlas::Glyph FontAtlas::Rasterise(SizeSet& set, int px, uint32_t cp) {
   if (!page->texture) {
     glGenTextures(1, &page->texture);
     glBindTexture(GL_TEXTURE_2D, page->texture);
-    m_Bitmap.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+    // White with the glyph's coverage as alpha, as the UI shader multiplies it by the text's
+    // colour. Stored as RGBA: WebGL 2 has no texture swizzle to read one channel so.
+    m_Rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, m_Bitmap.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_Rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   }
   const int x = page->shelfX, y = page->shelfY;
   page->shelfX += w + 1;
@@ -184,7 +182,12 @@ FontAtlas::Glyph FontAtlas::Rasterise(SizeSet& set, int px, uint32_t cp) {
   // stb writes rows top-down; the atlas keeps them so, and v runs down with them.
   glBindTexture(GL_TEXTURE_2D, page->texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, m_Bitmap.data());
+  m_Rgba.resize(m_Bitmap.size() * 4);
+  for (size_t i = 0; i < m_Bitmap.size(); ++i) {
+    m_Rgba[4 * i] = m_Rgba[4 * i + 1] = m_Rgba[4 * i + 2] = 255;
+    m_Rgba[4 * i + 3] = m_Bitmap[i];
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_Rgba.data());
 
   const float inv = 1.0f / static_cast<float>(kPageSize);
   g.texture = page->texture;

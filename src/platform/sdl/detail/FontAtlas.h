@@ -89,7 +89,8 @@ class FontAtlas {
   bool m_ErrorLogged = false;
   std::string m_Path;
   std::unordered_map<int, SizeSet> m_Sizes;
-  std::vector<uint8_t> m_Bitmap;
+  std::vector<uint8_t> m_Bitmap;  // one glyph's coverage, as stb draws it
+  std::vector<uint8_t> m_Rgba;    // the same as the atlas stores it (white, coverage as alpha)
   uint64_t m_Rasterised = 0;
 };
 

@@ -50,11 +50,22 @@ int MouseButtonIndex(Uint8 b) {
 }
 }  // namespace
 
+Vector2 SdlInputRouter::MousePlace(int x, int y, int xrel, int yrel, bool moved) {
+  if (!m_Relative) {
+    m_Mouse = PointToPixels(static_cast<float>(x), static_cast<float>(y));
+  } else if (moved) {
+    const float sx = static_cast<float>(m_DrawableW) / static_cast<float>(m_WindowW);
+    const float sy = static_cast<float>(m_DrawableH) / static_cast<float>(m_WindowH);
+    m_Mouse += Vector2(static_cast<float>(xrel) * sx, -static_cast<float>(yrel) * sy);
+  }
+  return m_Mouse;
+}
+
 bool SdlInputRouter::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      const Vector2 p = PointToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      const Vector2 p = MousePlace(e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel, true);
       Input::FeedMousePosition(p);
       if (m_MouseTouch) Input::FeedTouchMove(kMouseFingerId, p);
       return true;
@@ -63,7 +74,7 @@ bool SdlInputRouter::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      const Vector2 p = PointToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      const Vector2 p = MousePlace(e.button.x, e.button.y, 0, 0, false);
       Input::FeedMousePosition(p);
       const int b = MouseButtonIndex(e.button.button);
       if (b < 0) return true;

@@ -12,6 +12,10 @@
 // (which == SDL_TOUCH_MOUSEID) are dropped, and SDL is told not to synthesise touches from
 // the mouse (SDL_HINT_MOUSE_TOUCH_EVENTS = 0, set by SdlBackend); any that come anyway
 // (touchId == SDL_MOUSE_TOUCHID) are dropped too.
+//
+// With the pointer locked (SDL's relative mode: the cursor hidden and held) SDL's mouse
+// positions stand still; the mouse's place then moves by each event's relative motion from
+// where it was, and a button's press or release is fed at that place.
 
 #ifndef ALLEY_ENGINE_INTERNALS
 #error "platform/sdl/detail/SdlInputRouter.h is internal to the engine: game code includes only the engine's public headers (platform/<subsystem>/<Name>.h, never a detail/ folder)"
@@ -46,6 +50,9 @@ class SdlInputRouter {
   Vector2 PointToPixels(float x, float y) const;
   Vector2 NormalisedToPixels(float x, float y) const;
 
+  // The mouse is in SDL's relative mode (SdlBackend sets it as Input::pointerLocked asks).
+  void SetRelative(bool relative) { m_Relative = relative; }
+
  private:
   int SlotFor(SDL_FingerID id, bool allocate);
   struct Finger {
@@ -53,7 +60,12 @@ class SdlInputRouter {
     bool used = false;
   };
   std::array<Finger, kMaxFingers> m_Fingers{};
+  // The mouse's place in engine pixels: where an absolute event put it, or where relative
+  // moves took it since.
+  Vector2 MousePlace(int x, int y, int xrel, int yrel, bool moved);
   bool m_MouseTouch = false;  // the left button is down and acting as a touch
+  bool m_Relative = false;
+  Vector2 m_Mouse{0, 0};
   int m_DrawableW = 1, m_DrawableH = 1, m_WindowW = 1, m_WindowH = 1;
 };
 

@@ -39,6 +39,8 @@ int UiPainter::Paint(const UiSystem& ui, int width, int height, GlProgram& progr
       st.wrap = item.wrap;
       st.lineSpacing = item.lineSpacing;
       st.caret = item.caret;
+      st.selectionBegin = item.selectionBegin;
+      st.selectionEnd = item.selectionEnd;
       st.outlineColor = item.outlineColor;
       st.outlineWidth = item.outlineWidth;
       AddText(font, item.text, item.rect, st, item.color, item.clip, white, caretOn);
@@ -176,6 +178,7 @@ Rect UiPainter::AddText(FontAtlas& font, std::string_view text, const Rect& rect
   if (!font.loaded() || style.fontSize <= 0) return box;
   const int px = FontAtlas::NormaliseSize(style.fontSize);
   BreakLines(font, px, text, rect.width, style.wrap);
+  if (style.selectionEnd > style.selectionBegin) AddSelection(font, px, text, rect, style, color, clip, white);
   if (style.outlineWidth > 0 && style.outlineColor.a > 0) {
     // Whole pixels, at least one, so the outline is as crisp as the glyphs.
     const float w = std::max(1.0f, std::round(style.outlineWidth));
@@ -187,13 +190,40 @@ Rect UiPainter::AddText(FontAtlas& font, std::string_view text, const Rect& rect
   return box;
 }
 
-void UiPainter::AddGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
-                          Vector2 offset, const Color& color, const Rect& clip, GLuint white, int caret, Rect& box) {
+template <class Visit>
+void UiPainter::WalkGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
+                           Vector2 offset, Visit&& visit) {
   const float lineH = static_cast<float>(px) * Text::kLineHeight * style.lineSpacing;
   const float ascent = font.Ascent(px), descent = font.Descent(px);
   const float totalH = lineH * static_cast<float>(m_Lines.size());
   const Vector2 f = TextAnchorFactors(style.alignment);
   const float top = rect.y + rect.height - f.y * (rect.height - totalH);
+  for (size_t li = 0; li < m_Lines.size(); ++li) {
+    const Line& line = m_Lines[li];
+    const float lineTop = top - lineH * static_cast<float>(li);
+    const float baseline = std::round(lineTop - (lineH - (ascent - descent)) * 0.5f - ascent) + offset.y;
+    float pen = std::round(rect.x + f.x * (rect.width - line.width)) + offset.x;
+    uint32_t prev = 0;
+    for (size_t i = line.begin;; ) {
+      if (i >= line.end) {
+        visit(i, pen, baseline, static_cast<const FontAtlas::Glyph*>(nullptr));
+        break;
+      }
+      const size_t at = i;
+      const uint32_t cp = FontAtlas::DecodeUtf8(text, i);
+      const FontAtlas::Glyph* g = font.Get(px, cp);
+      if (!g) continue;
+      if (prev) pen += font.Kerning(px, prev, cp);
+      prev = cp;
+      visit(at, pen, baseline, g);
+      pen += g->advance;
+    }
+  }
+}
+
+void UiPainter::AddGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
+                          Vector2 offset, const Color& color, const Rect& clip, GLuint white, int caret, Rect& box) {
+  const float ascent = font.Ascent(px), descent = font.Descent(px);
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   if (box.width > 0) {
     minX = box.x;
@@ -201,34 +231,42 @@ void UiPainter::AddGlyphs(FontAtlas& font, int px, std::string_view text, const 
     maxX = box.x + box.width;
     maxY = box.y + box.height;
   }
-  const bool showCaret = caret >= 0;
-  for (size_t li = 0; li < m_Lines.size(); ++li) {
-    const Line& line = m_Lines[li];
-    const float lineTop = top - lineH * static_cast<float>(li);
-    const float baseline = std::round(lineTop - (lineH - (ascent - descent)) * 0.5f - ascent) + offset.y;
-    float pen = std::round(rect.x + f.x * (rect.width - line.width)) + offset.x;
-    uint32_t prev = 0;
-    for (size_t i = line.begin; i < line.end || (showCaret && i == line.end);) {
-      if (showCaret && i == static_cast<size_t>(caret))
-        Quad(Rect(pen, baseline + descent, 2.0f, ascent - descent), {0, 0}, {1, 1}, color, white, clip);
-      if (i >= line.end) break;
-      const uint32_t cp = FontAtlas::DecodeUtf8(text, i);
-      const FontAtlas::Glyph* g = font.Get(px, cp);
-      if (!g) continue;
-      if (prev) pen += font.Kerning(px, prev, cp);
-      prev = cp;
-      if (g->texture) {
-        const Rect q(pen + g->x0, baseline + g->y0, g->x1 - g->x0, g->y1 - g->y0);
-        Quad(q, {g->u0, g->v0}, {g->u1, g->v1}, color, g->texture, clip);
-        minX = std::min(minX, q.x);
-        minY = std::min(minY, q.y);
-        maxX = std::max(maxX, q.x + q.width);
-        maxY = std::max(maxY, q.y + q.height);
-      }
-      pen += g->advance;
-    }
-  }
+  WalkGlyphs(font, px, text, rect, style, offset, [&](size_t at, float pen, float baseline, const FontAtlas::Glyph* g) {
+    if (caret >= 0 && at == static_cast<size_t>(caret))
+      Quad(Rect(pen, baseline + descent, 2.0f, ascent - descent), {0, 0}, {1, 1}, color, white, clip);
+    if (!g || !g->texture) return;
+    const Rect q(pen + g->x0, baseline + g->y0, g->x1 - g->x0, g->y1 - g->y0);
+    Quad(q, {g->u0, g->v0}, {g->u1, g->v1}, color, g->texture, clip);
+    minX = std::min(minX, q.x);
+    minY = std::min(minY, q.y);
+    maxX = std::max(maxX, q.x + q.width);
+    maxY = std::max(maxY, q.y + q.height);
+  });
   if (maxX > minX) box = Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void UiPainter::AddSelection(FontAtlas& font, int px, std::string_view text, const Rect& rect,
+                             const TextStyle& style, const Color& color, const Rect& clip, GLuint white) {
+  const float ascent = font.Ascent(px), descent = font.Descent(px);
+  const auto begin = static_cast<size_t>(style.selectionBegin), end = static_cast<size_t>(style.selectionEnd);
+  Color shade = color;
+  shade.a *= 0.35f;
+  // Per line: from the pen at the first selected glyph to the pen after the last one.
+  float from = 0;
+  bool open = false;
+  float lastBaseline = 0;
+  WalkGlyphs(font, px, text, rect, style, {0, 0}, [&](size_t at, float pen, float baseline, const FontAtlas::Glyph* g) {
+    const bool inside = g && at >= begin && at < end;
+    if (inside && !open) {
+      from = pen;
+      open = true;
+    }
+    if (open && (!inside || !g)) {
+      if (pen > from) Quad(Rect(from, lastBaseline + descent, pen - from, ascent - descent), {0, 0}, {1, 1}, shade, white, clip);
+      open = false;
+    }
+    lastBaseline = baseline;
+  });
 }
 
 }  // namespace engine

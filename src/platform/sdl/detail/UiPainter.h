@@ -7,7 +7,8 @@
 // out here with the font's real metrics inside the item's rectangle: lines break at '\n'
 // and, when wrapping, at the last space that fits (a word longer than the line is cut);
 // each line is Text::kLineHeight x size x lineSpacing tall, as the layout measures it.
-// The caret of a focused input field is a 2-pixel bar that blinks twice a second. A text's
+// The caret of a focused input field is a 2-pixel bar that blinks twice a second; its
+// selected text has a highlight behind it (the text's colour, a third as opaque). A text's
 // outline is its glyphs drawn first in the outline colour, shifted by the outline width to
 // the eight compass points, so neighbouring glyphs never cover each other's fill.
 
@@ -40,6 +41,8 @@ class UiPainter {
     bool wrap = false;
     float lineSpacing = 1;
     int caret = -1;       // byte offset, -1 none
+    // Bytes [selectionBegin, selectionEnd) get a highlight behind them; none when equal.
+    int selectionBegin = 0, selectionEnd = 0;
     Color outlineColor{0, 0, 0, 0};
     float outlineWidth = 0;  // pixels; 0 draws no outline
   };
@@ -71,6 +74,15 @@ class UiPainter {
   // `caret` is a byte offset); grows `box` by the glyphs placed.
   void AddGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
                  Vector2 offset, const Color& color, const Rect& clip, GLuint white, int caret, Rect& box);
+  // Appends one highlight quad per line over the glyphs of the style's selection.
+  void AddSelection(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
+                    const Color& color, const Rect& clip, GLuint white);
+  // Walks the glyphs of the broken lines as AddGlyphs places them: for each its byte
+  // offset, its pen position (x) and line's baseline, and its glyph (null at a line's end,
+  // where the caret may stand).
+  template <class Visit>
+  void WalkGlyphs(FontAtlas& font, int px, std::string_view text, const Rect& rect, const TextStyle& style,
+                  Vector2 offset, Visit&& visit);
 
   GlDynamicBuffer* m_Buffer = nullptr;
   int m_Width = 1, m_Height = 1;

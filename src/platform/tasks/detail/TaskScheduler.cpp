@@ -42,6 +42,7 @@ TaskId TaskScheduler::Start(Behaviour* host, Task task) {
   ++e->serial;
   e->stopped = false;
   e->finished = false;
+  e->resumeLeaf = false;
   e->active = true;
   e->root.promise().entry = e;
   m_Active.push_back(e);
@@ -59,7 +60,12 @@ void TaskScheduler::Resume(TaskEntry* e) {
   e->wait = WaitKind::None;
   e->lastResumeFrame = Engine::current().time().frameCount;
   ++m_Depth;
-  e->leaf.resume();
+  // A nested task that ends hands on to its parent: resumed here, so the chain goes on in
+  // the same pass without growing the stack.
+  do {
+    e->resumeLeaf = false;
+    e->leaf.resume();
+  } while (e->resumeLeaf && !e->finished && !e->stopped);
   --m_Depth;
   running.pop_back();
   if (e->finished || e->stopped) Retire(e);

@@ -33,6 +33,7 @@ struct TaskEntry {
   bool stopped = false;
   bool finished = false;
   bool active = false;
+  bool resumeLeaf = false;             // a nested task ended: resume its parent (the leaf) now
 };
 
 class TaskScheduler {
