@@ -6,7 +6,8 @@
 # The layout under any prefix (`cmake --install build --prefix PREFIX`; the packages: /usr):
 #   PREFIX/games/alley-runner                    the game                  [alley-runner]
 #   PREFIX/share/games/alley-runner/             its files: fonts/DejaVuSans.ttf, a link to
-#                                                fonts-dejavu-core's copy
+#                                                fonts-dejavu-core's copy; locale/<code>.mo,
+#                                                the translations
 #   PREFIX/share/applications/com.example.alley_runner.desktop, the icons in
 #   PREFIX/share/icons/hicolor/, the metainfo in PREFIX/share/metainfo/, alley-runner(6),
 #   PREFIX/share/doc/alley-runner/ (copyright, changelog.gz)
@@ -120,9 +121,35 @@ else()
   add_custom_target(alley_manual_pages ALL DEPENDS ${ALLEY_MANUAL_PAGES})
 endif()
 
-# ---- the metainfo ----
+# ---- the metainfo and the desktop entry ----
+# Both carry the translations of data/po (msgfmt puts each language's name, summary,
+# description and captions beside the English ones, xml:lang and Name[de]=...); their
+# English texts are messages of the catalogues (scripts/update-po.sh reads them).
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/com.example.alley_runner.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/metainfo/com.example.alley_runner.metainfo.xml @ONLY)
+               ${CMAKE_BINARY_DIR}/metainfo-english/com.example.alley_runner.metainfo.xml @ONLY)
+set(ALLEY_METAINFO ${CMAKE_BINARY_DIR}/metainfo/com.example.alley_runner.metainfo.xml)
+set(ALLEY_DESKTOP_ENTRY_BUILT ${CMAKE_BINARY_DIR}/desktop/com.example.alley_runner.desktop)
+set(ALLEY_PO_FILES)
+foreach(code ${ALLEY_LANGUAGES})
+  list(APPEND ALLEY_PO_FILES ${ALLEY_PO_DIR}/${code}.po)
+endforeach()
+add_custom_command(OUTPUT ${ALLEY_METAINFO}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/metainfo
+                   COMMAND ${ALLEY_MSGFMT} --xml
+                           --template=${CMAKE_BINARY_DIR}/metainfo-english/com.example.alley_runner.metainfo.xml
+                           -d ${ALLEY_PO_DIR} --output-file=${ALLEY_METAINFO}
+                   DEPENDS ${CMAKE_BINARY_DIR}/metainfo-english/com.example.alley_runner.metainfo.xml
+                           ${ALLEY_PO_FILES} ${ALLEY_PO_DIR}/LINGUAS
+                   COMMENT "The metainfo in every language" VERBATIM)
+add_custom_command(OUTPUT ${ALLEY_DESKTOP_ENTRY_BUILT}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                   COMMAND ${ALLEY_MSGFMT} --desktop
+                           --template=${CMAKE_CURRENT_SOURCE_DIR}/packaging/com.example.alley_runner.desktop
+                           -d ${ALLEY_PO_DIR} --output-file=${ALLEY_DESKTOP_ENTRY_BUILT}
+                   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/com.example.alley_runner.desktop
+                           ${ALLEY_PO_FILES} ${ALLEY_PO_DIR}/LINGUAS
+                   COMMENT "The desktop entry in every language" VERBATIM)
+add_custom_target(alley_desktop_files ALL DEPENDS ${ALLEY_METAINFO} ${ALLEY_DESKTOP_ENTRY_BUILT})
 set(ALLEY_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 if(ALLEY_GZIP)
   add_custom_command(OUTPUT ${ALLEY_CHANGELOG_GZ}
@@ -162,7 +189,7 @@ install(CODE [[
 ]] COMPONENT game)
 # The desktop entry starts the game by its full path under the prefix it is installed to, so
 # a menu finds it under any prefix, not only one on PATH (the .deb's says /usr/games/alley-runner).
-install(CODE "set(ALLEY_DESKTOP_ENTRY \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/com.example.alley_runner.desktop\")"
+install(CODE "set(ALLEY_DESKTOP_ENTRY \"${ALLEY_DESKTOP_ENTRY_BUILT}\")"
         COMPONENT game)
 install(CODE [[
   set(entry_dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")
@@ -184,8 +211,9 @@ install(CODE [[
   message(STATUS "Installing: ${entry_dir}/com.example.alley_runner.desktop")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/share/applications/com.example.alley_runner.desktop")
 ]] COMPONENT game)
+install(FILES ${ALLEY_CATALOGUE_FILES} DESTINATION share/games/alley-runner/locale COMPONENT game)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor/ DESTINATION share/icons/hicolor COMPONENT game)
-install(FILES ${CMAKE_BINARY_DIR}/metainfo/com.example.alley_runner.metainfo.xml DESTINATION share/metainfo
+install(FILES ${ALLEY_METAINFO} DESTINATION share/metainfo
         COMPONENT game)
 foreach(page ${ALLEY_MANUAL_PAGES})
   get_filename_component(folder ${page} DIRECTORY)

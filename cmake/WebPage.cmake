@@ -2,7 +2,8 @@
 #   index.html         the page (loading bar, the canvas, fullscreen button, sound notice)
 #   alley-runner.js    the game's loader and the page's bridge to it (window.alley)
 #   alley-runner.wasm  the game
-#   alley-runner.data  the game's own files (the font and its licence), preloaded
+#   alley-runner.data  the game's own files (the font and its licence, the translation
+#                      catalogues), preloaded
 #   icon.svg           the page's icon
 # and nothing else (docs/web.md: hosting it).
 #
@@ -39,7 +40,7 @@ target_link_options(alley-runner PRIVATE
   --pre-js ${ALLEY_PAGE_SRC}/page-bridge.js
   "--preload-file=${ALLEY_WEB_FILES}@/share/games/alley-runner")
 set_property(TARGET alley-runner APPEND PROPERTY LINK_DEPENDS ${ALLEY_PAGE_SRC}/page-bridge.js
-             ${ALLEY_WEB_FILES}/fonts/DejaVuSans.ttf)
+             ${ALLEY_WEB_FILES}/fonts/DejaVuSans.ttf ${ALLEY_CATALOGUE_FILES})
 # Optimised for speed; the size budget (docs/web.md) leaves room.
 target_link_options(alley-runner PRIVATE -O2)
 

@@ -20,6 +20,9 @@ packages=(
   # installing and packaging: the desktop entry's check, the .deb's library dependencies,
   # the manual pages (made from each program's --help), the metainfo's and the packages' checks
   desktop-file-utils dpkg-dev help2man appstream lintian
+  # the translations: msgfmt compiles them at build time, xgettext and msgmerge keep them
+  # up to date (scripts/update-po.sh) and the catalogue check reads the code with xgettext
+  gettext
 )
 
 missing=()

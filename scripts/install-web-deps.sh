@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser tests need, from the package registries only:
-#   - Debian's emscripten (3.1.6) with its node modules, and gzip for the transfer-size figure
+#   - Debian's emscripten (3.1.6) with its node modules, gzip for the transfer-size figure, and
+#     gettext (msgfmt compiles the translations into the page's data)
 #   - Debian's chromium, the browser the tests drive (no browser is ever downloaded)
 #   - a deb-src entry for the archive the binary packages come from, so that SDL2, Bullet and
 #     Box2D can be built for the web from Debian's source packages of the desktop's versions
@@ -14,7 +15,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten chromium dpkg-dev xz-utils gzip python3)
+packages=(emscripten chromium dpkg-dev xz-utils gzip python3 gettext)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -16,6 +16,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Tr.h"
 #include "platform/ui/Image.h"
 
 using namespace engine;
@@ -50,7 +51,7 @@ void TitleScene::Build() {
   name->outlineColor = W::kOutline;
   name->outlineWidth = 3.0f;
   Text* tagline = W::Label(W::Box("Tagline", c, {0.5f, 1}, {0, -150}, {680, 80}),
-                           "Run the alleys, play snake, try the little scenes", 28, TextAnchor::UpperCenter,
+                           Tr("Run the alleys, play snake, try the little scenes"), 28, TextAnchor::UpperCenter,
                            W::kSoftText);
   tagline->wrap = true;
   tagline->color = {1, 1, 1, 1};
@@ -60,16 +61,16 @@ void TitleScene::Build() {
   RectTransform* column = W::Box("Buttons", c, {0.5f, 0.42f}, {0, 0}, {460, 342});
   column->pivot = {0.5f, 0.5f};
   Transform* col = column->transform();
-  Button* play = W::MakeButton("Play", col, {0.5f, 1}, {0, 0}, {440, 84}, "Play",
+  Button* play = W::MakeButton("Play", col, {0.5f, 1}, {0, 0}, {440, 84}, Tr("Play"),
                                W::On<StartButton>(start, [](StartButton& s) { s.StartGame(); }));
   W::CaptionOf(play)->fontSize = 38;
-  Button* snakeButton = W::MakeButton("Snake", col, {0.5f, 1}, {0, -98}, {440, 72}, "Snake",
+  Button* snakeButton = W::MakeButton("Snake", col, {0.5f, 1}, {0, -98}, {440, 72}, Tr("Snake"),
                                       W::On<LevelLoader>(loader, [](LevelLoader& l) { l.LoadLevel(LoadingScene::kSceneName); }),
                                       W::Style::Secondary);
-  Button* scenes = W::MakeButton("Scenes", col, {0.5f, 1}, {0, -184}, {440, 72}, "All scenes",
+  Button* scenes = W::MakeButton("Scenes", col, {0.5f, 1}, {0, -184}, {440, 72}, Tr("All scenes"),
                                  W::On<MainMenu>(menu, [](MainMenu& m) { m.LoadScene(MenuScene::kSceneName); }),
                                  W::Style::Secondary);
-  Button* quit = W::MakeButton("Quit", col, {0.5f, 1}, {0, -270}, {440, 72}, "Quit", [] { Application::Quit(); },
+  Button* quit = W::MakeButton("Quit", col, {0.5f, 1}, {0, -270}, {440, 72}, Tr("Quit"), [] { Application::Quit(); },
                                W::Style::Secondary);
 
   Text* keys = W::Label(W::Box("Keys", c, {0.5f, 0}, {0, 20}, {680, 70}),
