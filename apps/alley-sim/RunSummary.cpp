@@ -57,23 +57,14 @@ std::string PlayFields() {
          ",\"death\":" + death.dump();
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  const size_t mid = v.size() / 2;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
-  double m = v[mid];
-  if (v.size() % 2 == 0) m = (m + *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid))) / 2;
-  return m;
-}
-
 }  // namespace
 
 void PrintSummary(const Simulation& sim, bool runner, const std::string& extra) {
   const Simulation::Figures& f = sim.figures();
-  const int64_t measured = std::max<int64_t>(0, static_cast<int64_t>(f.workMs.size()) - Simulation::kWarmUpFrames);
-  const double worst = f.workMs.empty() ? 0.0 : *std::max_element(f.workMs.begin(), f.workMs.end());
+  const int64_t measured = std::max<int64_t>(0, f.frames - Simulation::kWarmUpFrames);
   Scene* scene = SceneManager::GetActiveScene();
-  std::printf("{\"scene\":\"%s\",\"frames\":%zu,", scene ? scene->name().c_str() : "", f.workMs.size());
+  std::printf("{\"scene\":\"%s\",\"frames\":%lld,", scene ? scene->name().c_str() : "",
+              static_cast<long long>(f.frames));
   if (runner) {
     TrackManager* tm = TrackManager::instance();
     CharacterInputController* c = CharacterInputController::Of(tm);
@@ -82,10 +73,12 @@ void PrintSummary(const Simulation& sim, bool runner, const std::string& extra) 
                 c ? c->premium() : 0, f.livesLost, PlayFields().c_str());
   }
   std::printf(
-      "\"medianFrameMs\":%.4f,\"worstFrameMs\":%.4f,\"measuredFrames\":%lld,"
+      "\"medianFrameMs\":%.4f,\"p99FrameMs\":%.4f,\"p999FrameMs\":%.4f,\"worstFrameMs\":%.4f,"
+      "\"measuredFrames\":%lld,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"quietFrames\":%lld,"
       "\"quietFramesWithAllocations\":%lld,\"quietAllocations\":%llu%s}\n",
-      Median(f.workMs), worst, static_cast<long long>(measured),
+      f.workMs.Quantile(0.5), f.workMs.Quantile(0.99), f.workMs.Quantile(0.999), f.workMs.max(),
+      static_cast<long long>(measured),
       measured > 0 ? static_cast<double>(f.allocationsAfterWarmUp) / static_cast<double>(measured) : 0.0,
       static_cast<long long>(f.framesWithAllocations), static_cast<long long>(f.quietFrames),
       static_cast<long long>(f.quietFramesWithAllocations), static_cast<unsigned long long>(f.quietAllocations),

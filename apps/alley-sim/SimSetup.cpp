@@ -11,7 +11,6 @@
 #include "bot/RunnerBot.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
-#include "content/audio/GameAudio.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "flow/GameOverState.h"
@@ -93,7 +92,6 @@ std::vector<SceneEntry> BuildScenes(const SimOptions& options, bool runAtOnce) {
   const bool bot = options.bot;
   // The runner is built seeded wherever the run goes there from.
   return GameScenes::BuildListWith(RunnerScene::kSceneName, [seed, invincible, bot, runAtOnce] {
-    GameAudio::BuildMusicPlayer();  // as the scene's own entry does
     RunnerScene::Parts parts = RunnerScene::BuildAll();
     // Without a script nobody presses "Run!": the run state comes first and starts at once.
     if (runAtOnce) parts.manager->states = {parts.game, parts.loadout, parts.gameOver};

@@ -32,9 +32,7 @@ Simulation::Simulation(Engine& engine, SdlBackend* window, double fps, int64_t l
       m_Limit(limit),
       m_Trace(trace),
       m_TrackLog(trackLog),
-      m_Runner(runner) {
-  m_Figures.workMs.reserve(static_cast<size_t>(std::clamp<int64_t>(limit, 1024, 10000000)));
-}
+      m_Runner(runner) {}
 
 bool Simulation::Frame(const std::string& shot, std::string* shotError) {
   if (!m_Stop.empty()) return false;
@@ -63,7 +61,8 @@ bool Simulation::Frame(const std::string& shot, std::string* shotError) {
   const FrameCost cost{std::chrono::duration<double, std::milli>(t1 - t0).count(), allocated,
                        ObjectRegistry::liveCount(), creating};
   Figures& f = m_Figures;
-  f.workMs.push_back(cost.ms);
+  ++f.frames;
+  f.workMs.Add(cost.ms);
   if (m_Frame >= kWarmUpFrames) {
     f.allocationsAfterWarmUp += allocated;
     if (allocated > 0) ++f.framesWithAllocations;

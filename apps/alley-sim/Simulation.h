@@ -20,7 +20,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/diagnostics/FrameTimeHistogram.h"
 
 namespace engine {
 class Engine;
@@ -37,8 +38,10 @@ class Simulation {
   // Frames before these are not measured (the scene loads, the run is set up).
   static constexpr int64_t kWarmUpFrames = 300;
 
+  // Fixed in size whatever the number of frames: a soak keeps flat in memory.
   struct Figures {
-    std::vector<double> workMs;
+    int64_t frames = 0;
+    engine::FrameTimeHistogram workMs;  // every frame's game work
     uint64_t allocationsAfterWarmUp = 0;
     int64_t framesWithAllocations = 0;
     int64_t quietFrames = 0;

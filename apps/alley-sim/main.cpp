@@ -32,6 +32,7 @@
 #include "SwipeFeeder.h"
 #include "TraceWriter.h"
 #include "TrackLog.h"
+#include "content/audio/GameAudio.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/app/Application.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<SdlBackend> window = SetUpScreen(engine, opt, replay);
     if (opt.window && !window) return 1;
     Application::SetPersistentDataPath(data.path());
+    GameAudio::PrepareSounds();
     // The content first: --theme is checked against the themes it registers.
     GameScenes::RegisterContent();
     CheckTheme(opt);
@@ -86,6 +88,11 @@ int main(int argc, char** argv) {
     // one, from the clock, as the game does.
     Random::InitState(opt.seedGiven ? opt.seed : Random::ClockSeed());
     if (!PrepareSave(opt, data.path())) return 1;
+    // The sounds render on worker threads while the content registers, as the game's do;
+    // the frames wait for all of them, since headless frames outrun real time (the music
+    // then starts on the same frame in every run, as it did when the first scene rendered
+    // them itself).
+    GameAudio::WaitForSounds();
     std::vector<SceneEntry> scenes = BuildScenes(opt, !script);
     replay.Install(scenes, opt);
     SceneManager::SetBuildList(std::move(scenes));

@@ -10,16 +10,11 @@ const int32_t Missile::s_DeathHash = engine::Animator::StringToHash("Death");
 const int32_t Missile::s_RunHash = engine::Animator::StringToHash("Run");
 
 engine::Task Missile::Spawn(engine::Handle<TrackSegment> segment, float t) {
-  TrackSegment* seg = segment.get();
-  if (!seg) co_return;
+  if (!segment.get()) co_return;
   // The lane is drawn before the path is sampled.
   const int32_t lane = engine::Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
-  engine::Vector3 position(0.0f);
-  engine::Quaternion rotation = engine::math::Identity();
-  if (!seg->GetPointAt(t, position, rotation)) co_return;
-
   Placed placed;
-  co_await PlaceInstance(segment, position, rotation, &placed);
+  co_await PlaceInstance(segment, t, &placed);
   engine::GameObject* obj = placed.instance.get();
   if (placed.status != Placed::Status::Placed || !obj) co_return;
 

@@ -18,10 +18,15 @@ void Obstacle::Impacted() {
   }
 }
 
-engine::Task Obstacle::PlaceInstance(engine::Handle<TrackSegment> segment, engine::Vector3 pos,
-                                     engine::Quaternion rot, Placed* out) {
+engine::Task Obstacle::PlaceInstance(engine::Handle<TrackSegment> segment, float t, Placed* out) {
   out->status = Placed::Status::NotLoaded;
   out->instance = nullptr;
+  engine::Vector3 pos(0.0f);
+  engine::Quaternion rot = engine::math::Identity();
+  if (TrackSegment* seg = segment.get(); !seg || !seg->GetPointAt(t, pos, rot)) {
+    out->status = seg ? Placed::Status::NoPath : Placed::Status::SegmentGone;
+    co_return;
+  }
   // The template's own name is its key in the catalog. Copied: the template may go while
   // the request waits.
   const std::string key = gameObject()->name();
@@ -49,6 +54,9 @@ engine::Task Obstacle::PlaceInstance(engine::Handle<TrackSegment> segment, engin
     out->status = Placed::Status::SegmentGone;
     co_return;
   }
+  // Where the slot is now (a path gone meanwhile leaves the requested placement).
+  seg->GetPointAt(t, pos, rot);
+  obj->transform()->SetPositionAndRotation(pos, rot);
   obj->transform()->SetParent(root, true);
   out->status = Placed::Status::Placed;
   out->instance = obj;

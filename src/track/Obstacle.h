@@ -39,17 +39,19 @@ class Obstacle : public engine::Behaviour {
  protected:
   // What the common placement came back with.
   struct Placed {
-    enum class Status { Placed, NotLoaded, Destroyed, SegmentGone };
+    enum class Status { Placed, NotLoaded, NoPath, Destroyed, SegmentGone };
     Status status = Status::NotLoaded;
     engine::Handle<engine::GameObject> instance;  // set when Placed
   };
   // Common placement: requests an instance of this template (under the template object's
-  // name) at `pos`/`rot`, waits, and attaches it under the segment's objectRoot keeping its
-  // world placement. NotLoaded logs "Unable to load obstacle {0}."; an instance whose
-  // segment is gone by then is released (SegmentGone); Destroyed is an instance already
-  // destroyed when its request completed. The outcome goes to `out` (in the caller's frame).
-  engine::Task PlaceInstance(engine::Handle<TrackSegment> segment, engine::Vector3 pos,
-                             engine::Quaternion rot, Placed* out);
+  // name) at the segment's path sample for `t`, waits, then puts it on that sample of the
+  // segment as it stands now and attaches it under the segment's objectRoot. Sampled again
+  // on arrival because the world may have shifted back to the origin (every segment moved)
+  // while the request was on its way. NotLoaded logs "Unable to load obstacle {0}."; a
+  // segment without a path gives NoPath (nothing requested); an instance whose segment is
+  // gone by then is released (SegmentGone); Destroyed is an instance already destroyed when
+  // its request completed. The outcome goes to `out` (in the caller's frame).
+  engine::Task PlaceInstance(engine::Handle<TrackSegment> segment, float t, Placed* out);
   // The lane offset of the track manager that placed `segment` (1 when there is none).
   static float LaneOffsetOf(const TrackSegment* segment);
 };

@@ -13,13 +13,8 @@ const int32_t PatrollingObstacle::s_SpeedRatioHash = engine::Animator::StringToH
 const int32_t PatrollingObstacle::s_DeadHash = engine::Animator::StringToHash("Dead");
 
 engine::Task PatrollingObstacle::Spawn(engine::Handle<TrackSegment> segment, float t) {
-  TrackSegment* seg = segment.get();
-  if (!seg) co_return;
-  engine::Vector3 position(0.0f);
-  engine::Quaternion rotation = engine::math::Identity();
-  if (!seg->GetPointAt(t, position, rotation)) co_return;
   Placed placed;
-  co_await PlaceInstance(segment, position, rotation, &placed);
+  co_await PlaceInstance(segment, t, &placed);
   engine::GameObject* obj = placed.instance.get();
   if (placed.status != Placed::Status::Placed || !obj) co_return;
   if (auto* patrol = obj->GetComponent<PatrollingObstacle>()) {

@@ -21,16 +21,12 @@ engine::Task SimpleBarricade::Spawn(engine::Handle<TrackSegment> segment, float 
     startLane = engine::Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
   }
 
-  engine::Vector3 position(0.0f);
-  engine::Quaternion rotation = engine::math::Identity();
-  if (!seg->GetPointAt(t, position, rotation)) co_return;
-
   for (int32_t i = 0; i < count; ++i) {
     int32_t lane = startLane + i;
     if (lane > k_RightMostLaneIndex) lane = k_LeftMostLaneIndex;
 
     Placed placed;
-    co_await PlaceInstance(segment, position, rotation, &placed);
+    co_await PlaceInstance(segment, t, &placed);
     if (placed.status == Placed::Status::Destroyed) {
       engine::Debug::Log(gameObject()->name());
       continue;

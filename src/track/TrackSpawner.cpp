@@ -305,6 +305,10 @@ engine::Task TrackSpawner::SpawnCoinAndPowerup(engine::Handle<TrackSegment> segm
       engine::Addressables::ReleaseInstance(obj);
       co_return;
     }
+    // On its place as the segment stands now: the world may have shifted back to the origin
+    // while the instance was on its way.
+    LanePoint(seg, laneOffset, d, lane, point, rot);
+    obj->transform()->SetPositionAndRotation(point, rot);
     obj->transform()->SetParent(seg->transform(), true);
     items.push_back({d, lane, obj, false});
   }

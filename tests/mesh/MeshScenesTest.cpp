@@ -19,6 +19,7 @@
 #include "mesh/Explosion.h"
 #include "mesh/PlayerScript.h"
 #include "mesh/Slicer.h"
+#include "platform/app/Application.h"
 #include "platform/app/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -33,6 +34,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/PlayerData.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -41,6 +44,7 @@ namespace {
 class MeshScenes : public testing::Test {
  protected:
   void SetUp() override {
+    Application::SetPersistentDataPath(data.path());  // the scenes' music player reads and writes the save
     Screen::SetSize(1280, 720);
     GameScenes::RegisterContent();
     SceneManager::SetBuildList(GameScenes::BuildList());
@@ -49,6 +53,7 @@ class MeshScenes : public testing::Test {
     SceneManager::LoadScene(scene);
     backend.RunFrames(2);
   }
+  testing_support::ScratchFolder data{"alley-mesh"};
   Engine engine;
   HeadlessBackend backend{engine};
 };
@@ -107,8 +112,13 @@ TEST(MeshScenesSwings, AimedSwingsCutWhatTheyMeet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.swing) + " at " + std::to_string(static_cast<int>(1 / c.frameTime + 0.5f)) +
                  " frames a second");
+    testing_support::ScratchFolder data{"alley-mesh"};
     Engine engine;
     HeadlessBackend backend{engine, c.frameTime};
+    Application::SetPersistentDataPath(data.path());
+    // A player's data made before the table is seeded, so the new save's missions draw
+    // nothing from the generator the fruit is laid out with.
+    PlayerData::Create();
     Screen::SetSize(1280, 720);
     Random::InitState(7);
     GameScenes::RegisterContent();

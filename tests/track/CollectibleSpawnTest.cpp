@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "platform/app/Debug.h"
@@ -357,6 +358,65 @@ TEST_F(CollectibleRunTest, NoFishboneIsLeftInsideAnObstacleOnceTheSlotsHaveArriv
   }
   EXPECT_GT(obstacles, 10);
   EXPECT_GT(fishbones, 100);
+}
+
+TEST_F(CollectibleRunTest, ItemsStillLoadingWhenTheWorldShiftsBackLandOnTheirSegments) {
+  // Every segment gets a barricade in its slot and, with both clocks held high, a power-up
+  // and a premium item; each of their requests takes 2 s, so the world shifts back to the
+  // origin (every 100 units) while some are on their way.
+  MakeObstacleTemplate<SimpleBarricade>("Barrier");
+  MakeSegmentTemplate("Slot", StraightPath(12.0f, 9), {0.5f}, {"Barrier"});
+  MakeSegmentTemplate("Slot2", StraightPath(12.0f, 9), {0.5f}, {"Barrier"});
+  day->zones.push_back({100000, {engine::AssetReference("Slot"), engine::AssetReference("Slot2")}});
+  Build();
+  spawner->consumableDatabase = catalog.get();
+  for (const char* key : {"Barrier", "Boost", "Gem"}) engine::Addressables::SetDelay(key, 60);
+  StartRun(false, 3);
+  RunUntilMoving();
+  int shiftsWhileLoading = 0;
+  for (int frame = 0; frame < 30 * 45; ++frame) {
+    spawner->setCarryOver({2000.0f, 20000.0f, spawner->carryOver().previousSegment});
+    const Vector3 before = rig->transform()->position();
+    const bool loading = engine::Addressables::pendingCount() > 0;
+    e.Frame(kFrame);
+    if (loading && glm::length(rig->transform()->position() - before) > 50.0f) ++shiftsWhileLoading;
+  }
+  engine::Addressables::ClearControls();
+  Frames(130);  // whatever was asked for has arrived
+  ASSERT_GE(shiftsWhileLoading, 2);
+
+  // Each item relative to its segment (straight along +z, whether mirrored or not): the
+  // barricade on its slot halfway, the line's items on their places in a lane.
+  int barriers = 0, lineItems = 0;
+  for (const auto& h : track->segments()) {
+    const TrackSegment* seg = h.get();
+    auto check = [&](const GameObject* g, float along) {
+      const Vector3 rel = g->transform()->position() - seg->transform()->position();
+      EXPECT_NEAR(rel.y, 0.0f, 1e-3f) << g->name();
+      EXPECT_LE(std::abs(rel.x), track->laneOffset + 1e-3f) << g->name() << " at x " << rel.x;
+      if (along >= 0.0f) {
+        EXPECT_NEAR(rel.z, along, 1e-3f) << g->name();
+      } else {
+        const float place = rel.z / TrackSpawner::k_CollectibleSpacing;
+        EXPECT_NEAR(place, std::round(place), 1e-3f) << g->name() << " at z " << rel.z;
+        EXPECT_TRUE(rel.z > -1e-3f && rel.z < seg->worldLength()) << g->name() << " at z " << rel.z;
+      }
+    };
+    for (int i = 0; i < seg->objectRoot->childCount(); ++i) {
+      const GameObject* g = seg->objectRoot->GetChild(i)->gameObject();
+      if (g->name() != "Barrier") continue;
+      ++barriers;
+      check(g, 6.0f);
+    }
+    for (int i = 0; i < seg->transform()->childCount(); ++i) {
+      const GameObject* g = seg->transform()->GetChild(i)->gameObject();
+      if (g->name() != "Boost" && g->name() != "Gem") continue;
+      ++lineItems;
+      check(g, -1.0f);
+    }
+  }
+  EXPECT_GT(barriers, 4);
+  EXPECT_GT(lineItems, 8);
 }
 
 TEST_F(CollectibleRunTest, TutorialSegmentsGetNoCollectibles) {

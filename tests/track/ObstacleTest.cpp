@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/animation/Animation.h"
@@ -119,6 +120,55 @@ TEST_F(BarricadeTest, AnInstanceWhoseSegmentWentWhileLoadingIsReleased) {
   segment->Cleanup();
   Frames(3);
   EXPECT_EQ(GameObject::Find("Wall"), nullptr);
+}
+
+// The world shifts back to the origin by moving the segments; an instance still loading then
+// must land on its slot where the segment is when it arrives, not where it was asked for.
+TEST_F(BarricadeTest, AnInstanceLandsOnItsSlotWhereverItsSegmentMovedWhileItLoaded) {
+  manager->laneOffset = 1.5f;
+  SimpleBarricade* barricade = MakeObstacleTemplate<SimpleBarricade>("Barrier");
+  Obstacle* kinds[] = {barricade, MakeObstacleTemplate<PatrollingObstacle>("Patrol"),
+                       MakeObstacleTemplate<Missile>("Missile"), MakeObstacleTemplate<AllLaneObstacle>("Wall")};
+  // A seed on which the barricade puts up two barriers, one request after the other.
+  int32_t twoBarriers = 1;
+  for (;; ++twoBarriers) {
+    engine::Random::InitState(twoBarriers);
+    if (engine::Random::Range(1, 3) == 2) break;
+  }
+  struct Case {
+    const char* name;
+    Obstacle* kind;
+    size_t placedBeforeShift;  // instances already attached when the segment moves
+    size_t expected;
+  };
+  const Case cases[] = {{"barricade, both barriers loading", barricade, 0, 2},
+                        {"barricade, the second barrier loading", barricade, 1, 2},
+                        {"patrol", kinds[1], 0, 1},
+                        {"missile", kinds[2], 0, 1},
+                        {"wall", kinds[3], 0, 1}};
+  const Vector3 shift(-37.0f, 0.0f, -104.0f);  // what an origin shift on a bend looks like
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    segment->transform()->setPosition(Vector3(0.0f));
+    engine::Random::InitState(twoBarriers);
+    host->StartCoroutine(c.kind->Spawn(segment, 0.5f));
+    for (int i = 0; i < 5 && Placed().size() < c.placedBeforeShift; ++i) e.Frame(kFrame);
+    ASSERT_EQ(Placed().size(), c.placedBeforeShift);
+    ASSERT_GT(engine::Addressables::pendingCount(), 0u);
+    segment->transform()->setPosition(shift);
+    Frames(4);
+    const auto placed = Placed();
+    ASSERT_EQ(placed.size(), c.expected);
+    for (GameObject* g : placed) {
+      // On the slot (5 units along the segment) and in a lane, relative to the moved segment.
+      const Vector3 local = g->transform()->localPosition();
+      EXPECT_NEAR(local.z, 5.0f, 1e-3f);
+      EXPECT_LE(std::abs(local.x), 2.0f * manager->laneOffset + 1e-3f);
+      EXPECT_NEAR(local.y, 0.0f, 1e-3f);
+      EXPECT_NEAR(g->transform()->position().z, shift.z + 5.0f, 1e-3f);
+    }
+    ClearPlaced();
+  }
 }
 
 TEST_F(PatrolTest, SweepsFromTheRightLaneToTheLeftAndBack) {

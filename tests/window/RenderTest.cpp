@@ -361,6 +361,104 @@ TEST_F(RenderTest, CamerasDrawTheirLayersInDepthOrder) {
   EXPECT_TRUE(Near(Pixel(98, 120), 255, 0, 0)) << "the left half is the world camera's";
 }
 
+// The UI is drawn over every camera: a camera whose whole view an opaque plain panel covers
+// (a menu screen over the game) is not drawn at all. A panel one can see through, a picture
+// (it may have clear pixels), one that leaves part of the view or one that is hidden, does
+// not hide it.
+TEST_F(RenderTest, ACameraWhoseViewAnOpaquePanelCoversIsNotDrawn) {
+  Camera* cam = MakeCamera({0, 0, -5}, Color::blue());
+  MakeObject("Cube", UnitCube(), Unlit(Color::red()), {0, 0, 0});
+  RectTransform* canvas = MakeCanvas();
+  RectTransform* panelRect = MakeRect("Panel", canvas, 0, 0, 320, 240);
+  auto* panel = panelRect->gameObject()->AddComponent<Image>();
+  auto picture = Texture2D::Create(4, 4);
+  picture->Fill(Color::green());
+  picture->Apply();
+  struct Case {
+    const char* name;
+    Rect panel;   // pixels
+    float alpha;
+    bool picture;
+    bool shown;
+    Rect camera;  // viewport fractions
+    int camerasDrawn;
+  };
+  const Rect all(0, 0, 1, 1);
+  const Case cases[] = {
+      {"an opaque panel over the whole view", {0, 0, 320, 240}, 1.0f, false, true, all, 0},
+      {"one to see through", {0, 0, 320, 240}, 0.9f, false, true, all, 1},
+      {"a picture", {0, 0, 320, 240}, 1.0f, true, true, all, 1},
+      {"one over half the view", {0, 0, 160, 240}, 1.0f, false, true, all, 1},
+      {"one over the half the camera draws in", {0, 0, 160, 240}, 1.0f, false, true, {0, 0, 0.5f, 1}, 0},
+      {"a hidden one", {0, 0, 320, 240}, 1.0f, false, false, all, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panelRect->anchoredPosition = c.panel.position();
+    panelRect->sizeDelta = c.panel.size();
+    panel->color = Color(1, 1, 1, c.alpha);
+    panel->sprite = c.picture ? Sprite::Create(picture, Rect(0, 0, 4, 4)) : nullptr;
+    panel->gameObject()->SetActive(c.shown);
+    cam->rect = c.camera;
+    Frame();
+    EXPECT_EQ(stats().cameras, c.camerasDrawn);
+    // What shows under the panel's middle: the panel itself, or the cube through it.
+    const Rgba middle = Pixel(static_cast<int>(c.panel.center().x), 120);
+    if (!c.shown)
+      EXPECT_TRUE(Near(middle, 255, 0, 0)) << middle;
+    else if (c.picture)
+      EXPECT_TRUE(Near(middle, 0, 255, 0)) << middle;
+    else if (c.alpha < 1.0f)
+      EXPECT_TRUE(Near(middle, 255, 230, 230, 8)) << middle;
+    else
+      EXPECT_TRUE(Near(middle, 255, 255, 255)) << middle;
+  }
+}
+
+// Everything that can show later, an object kept hidden, one out of view and a template
+// made into an object in play, is drawn once while its scene loads (the warm-up, into one
+// pixel that the camera then clears), so the driver builds its shader variants then: in
+// play nothing is drawn with a program, state and texture for the first time. A material
+// made in play is the exception the counter shows.
+TEST_F(RenderTest, WhatShowsLaterIsDrawnOnceWhileItsSceneLoads) {
+  MakeCamera({0, 0, -5}, Color::blue());
+  MakeObject("Shown", UnitCube(), Unlit(Color::red()), {0, 1, 0});
+  auto texture = Texture2D::Create(4, 4);
+  texture->Fill(Color::green());
+  texture->Apply();
+  auto textured = Material::Create(ShaderKind::Unlit);
+  textured->setMainTexture(texture);
+  GameObject* hidden = MakeObject("Hidden", UnitCube(), textured, {-1.2f, -0.6f, 0});
+  hidden->SetActive(false);
+  auto glass = Material::Create(ShaderKind::Sprite);
+  glass->setColor(Color(1, 1, 1, 0.5f));
+  GameObject* away = MakeObject("Away", UnitCube(), glass, {0, 0, -20});  // behind the camera
+  GameObject* tmpl = GameObject::CreateTemplate("Marker");
+  auto picture = Texture2D::Create(8, 8);
+  picture->Fill(Color::white());
+  picture->Apply();
+  tmpl->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(picture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);
+
+  Frame();
+  EXPECT_GE(stats().warmUps, 4) << "the shown cube, the hidden one, the one away and the template";
+  EXPECT_TRUE(Near(Pixel(0, 0), 0, 0, 255)) << "the warm-up's pixel is cleared by the camera";
+
+  hidden->SetActive(true);
+  away->transform()->setPosition({1.2f, -0.6f, 0});
+  engine::Instantiate(tmpl)->transform()->setPosition({0, -1.2f, 0});
+  Frame();
+  EXPECT_EQ(stats().warmUps, 0);
+  EXPECT_EQ(stats().firstDraws, 0);
+  EXPECT_EQ(stats().culled, 0);
+  EXPECT_TRUE(Near(Pixel(160 - 55, 120 - 28), 0, 255, 0)) << "the hidden cube shows, textured";
+
+  auto fresh = Material::Create(ShaderKind::Unlit);
+  fresh->setMainTexture(Texture2D::Create(2, 2));
+  MakeObject("Made in play", UnitCube(), fresh, {0, 0, 0});
+  Frame();
+  EXPECT_EQ(stats().firstDraws, 1);
+}
+
 TEST_F(RenderTest, SpritePixelsWrittenAtRunTimeShowAfterApply) {
   Camera* cam = MakeCamera({0, 0, -10});
   cam->orthographic = true;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -27,6 +28,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ScratchFolder.h"
 #include "support/SdlEvents.h"
 #include "support/TestMeshes.h"
 
@@ -112,6 +114,9 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_Engine = std::make_unique<engine::Engine>();
+    // Whatever a scene saves (every game scene has the music player, which reads and may
+    // write the player's data) goes into the test's own folder.
+    engine::Application::SetPersistentDataPath(m_Data.path());
     engine::SdlBackendOptions o;
     o.window.width = windowWidth;
     o.window.height = windowHeight;
@@ -173,6 +178,7 @@ class WindowTest : public ::testing::Test {
   bool audio = false;
   engine::FramePacer::Clock* clock = nullptr;  // set by a fixture before SetUp; outlives the backend
   int windowWidth = 320, windowHeight = 240;   // points; a fixture may set them before SetUp
+  testing_support::ScratchFolder m_Data{"alley-window"};
   std::unique_ptr<engine::Engine> m_Engine;
   std::unique_ptr<engine::SdlBackend> m_Backend;
 };

@@ -52,6 +52,8 @@ void GameAudio::PrepareSounds() {
   SoundBank::PrepareInBackground(all, std::min(Application::workerThreads(), 4));
 }
 
+void GameAudio::WaitForSounds() { SoundBank::WaitFor(AllSounds()); }
+
 AudioMixerPtr GameAudio::MakeMixer() {
   AudioMixerPtr mixer = AudioMixer::Create("GameMixer");
   AudioMixerGroup* master = mixer->masterGroup().get();
@@ -73,6 +75,7 @@ MusicPlayer* GameAudio::BuildMusicPlayer() {
   player->mixer = MakeMixer();
   player->maxVolume = kMusicVolume;
   AudioMixerGroupPtr musicGroup = player->mixer->FindGroup(kMusicGroup);
+  bool loopsToCome = false;
   for (int i = 0; i < GameMusic::kRunLayers; ++i) {
     GameObject* stemObj = GameObject::Create(i == 0 ? "Theme" : "Layer", go->transform());
     AudioSource* source = stemObj->AddComponent<AudioSource>();
@@ -82,13 +85,18 @@ MusicPlayer* GameAudio::BuildMusicPlayer() {
     source->outputAudioMixerGroup = musicGroup;
     MusicPlayer::Stem stem;
     stem.source = source;
-    // Rendering in the background, the loops arrive later (MusicLoader); otherwise now.
-    if (!SoundBank::preparing()) stem.clip = i == 0 ? GameMusic::MenuTheme() : GameMusic::RunLayer(i);
+    // Rendering in the background, the loops not rendered yet arrive later (MusicLoader);
+    // without background rendering they are rendered now.
+    if (!SoundBank::preparing())
+      stem.clip = i == 0 ? GameMusic::MenuTheme() : GameMusic::RunLayer(i);
+    else
+      stem.clip = i == 0 ? GameMusic::MenuThemeIfReady() : GameMusic::RunLayerIfReady(i);
+    loopsToCome = loopsToCome || !stem.clip;
     stem.startingSpeedRatio = i == 0 ? 0.0f : kLayerSpeedRatios[i - 1];
     player->stems.push_back(std::move(stem));
   }
 
-  if (SoundBank::preparing()) go->AddComponent<MusicLoader>();
+  if (loopsToCome) go->AddComponent<MusicLoader>();
 
   AudioSource* clicks = go->AddComponent<AudioSource>();
   clicks->playOnAwake = false;

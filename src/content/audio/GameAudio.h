@@ -30,6 +30,10 @@ class GameAudio {
   // Starts rendering every sound of the game on worker threads, the menu's first. The apps
   // call it before the first scene; without it each sound renders when first asked for.
   static void PrepareSounds();
+  // Waits until every sound is rendered (PrepareSounds' workers rendering in parallel, this
+  // thread taking any none has started). For tools whose frames run faster than real time:
+  // started after this, their music sounds from the same frame in every run.
+  static void WaitForSounds();
   // True once every sound is rendered; `renderSeconds` (if given) gets the time spent
   // rendering them, summed over the threads.
   static bool SoundsReady(double* renderSeconds = nullptr);

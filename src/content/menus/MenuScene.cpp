@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "content/audio/GameAudio.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/TitleScene.h"
@@ -29,7 +28,6 @@ bool MenuScene::Listed(std::string_view sceneName) {
 }
 
 void MenuScene::Build() {
-  GameAudio::BuildMusicPlayer();  // started here, the scene keeps the title's music
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
   Camera* camera = cam->AddComponent<Camera>();

@@ -1,6 +1,5 @@
 #include "content/menus/TitleScene.h"
 
-#include "content/audio/GameAudio.h"
 #include "content/menus/AttractScene.h"
 #include "content/menus/LicenceNotice.h"
 #include "content/menus/LoadingScene.h"
@@ -24,9 +23,7 @@ using namespace engine;
 using W = MenuWidgets;
 
 void TitleScene::Build() {
-  // First, so that everything made after it can route its sound into its mixer.
-  GameAudio::BuildMusicPlayer();
-  // The runner's character and theme registries load while the title is up, so the loadout
+  // The music player is there already (the build list's entry makes it first). The runner's character and theme registries load while the title is up, so the loadout
   // finds them and shows its character at once when the player presses Play (it looks for
   // a registry that is still loading again only a second later).
   RegistryLoader::LoadRegistries();

@@ -3,7 +3,6 @@
 // Sections: the request; the states; the watching screen; the scene.
 
 #include "character/CharacterInputController.h"
-#include "content/audio/GameAudio.h"
 #include "content/menus/MenuScene.h"
 #include "content/menus/MenuWidgets.h"
 #include "flow/GameManager.h"
@@ -89,7 +88,6 @@ void ReplayScene::WatchBest(const std::string& leaveTo) { Watch(BestPath(), leav
 // ---- the scene ----
 
 ReplayScene::StandInRun ReplayScene::BuildStandInRun(const char* launcherName) {
-  GameAudio::BuildMusicPlayer();
   PlayerData::BeginStandIn();
   StandInRun out;
   out.runner = RunnerScene::Build();

@@ -43,10 +43,10 @@ class ReplayScene {
   static void WatchBest(const std::string& leaveTo);
 
   // The runner scene for a run played on a stand-in record (as the watching and the title's
-  // demo run play theirs): the music player (kept from the title when there is one), the
-  // stand-in record (begun before anything wakes), the runner scene, and its states: a
-  // ReplayState named `launcherName` first, then the run and stand-ins for the loadout and
-  // the result screen.
+  // demo run play theirs): the stand-in record (begun before anything wakes), the runner
+  // scene, and its states: a ReplayState named `launcherName` first, then the run and
+  // stand-ins for the loadout and the result screen. The music player comes from the build
+  // list's entry.
   struct StandInRun {
     RunnerScene::Parts runner;
     ReplayState* launcher = nullptr;

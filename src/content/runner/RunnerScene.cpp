@@ -4,7 +4,6 @@
 
 #include "character/CharacterInputController.h"
 #include "character/ConsumableDatabase.h"
-#include "content/audio/GameAudio.h"
 #include "content/audio/GameMusic.h"
 #include "content/runner/CharacterRig.h"
 #include "content/runner/GameOverScreen.h"
@@ -38,12 +37,7 @@
 
 using namespace engine;
 
-void RunnerScene::BuildScene() {
-  // The game's music player comes from the title; started here directly, the scene makes it
-  // (first, so that the sources made below find its mixer).
-  GameAudio::BuildMusicPlayer();
-  BuildAll();
-}
+void RunnerScene::BuildScene() { BuildAll(); }
 
 RunnerScene::Parts RunnerScene::Build() {
   // The sun, from high behind the left shoulder, casting soft shadows over the near street;

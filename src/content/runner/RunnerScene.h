@@ -47,8 +47,7 @@ class RunnerScene {
 
   // Builds the run part of the scene: the state stack holds the run state alone, which is
   // entered at start-up (tests add stand-ins for the other states). Call it from a scene
-  // builder. The music player is not among its objects: it comes from the title (or from
-  // BuildScene).
+  // builder. The music player is not among its objects: the build list's entries make it.
   static Parts Build();
   // The whole scene: Build, then the loadout (the state entered at start-up) with its screen
   // and stage, and the result screen.
@@ -56,7 +55,6 @@ class RunnerScene {
   // The second half of BuildAll, for a scene whose run part is built already: the menu
   // states become the stack's states (the loadout first), in place of any there.
   static void AddMenus(Parts& parts);
-  // The scene builder for the build list: the music player (when none lives yet), then
-  // BuildAll.
+  // The scene builder for the build list: BuildAll.
   static void BuildScene();
 };

@@ -1,5 +1,6 @@
 #include "content/scenes/GameScenes.h"
 
+#include "content/audio/GameAudio.h"
 #include "content/menus/AttractScene.h"
 #include "content/menus/LoadingScene.h"
 #include "content/menus/MenuScene.h"
@@ -25,10 +26,30 @@ void GameScenes::RegisterContent() {
   DisplaySettings::Load();
 }
 
+namespace {
+
+// Every scene starts with the game's persistent music player: the first scene makes it
+// (before its own objects, so that their sources find its mixer; later scenes find it
+// alive), so the frame target it sets and the music hold whichever scene the game starts on
+// (the title, or one named on the command line), and no later switch of scenes builds it.
+std::function<void()> WithMusicPlayer(std::function<void()> builder) {
+  return [builder = std::move(builder)] {
+    GameAudio::BuildMusicPlayer();
+    if (builder) builder();
+  };
+}
+
+std::vector<engine::SceneEntry> WithMusicPlayer(std::vector<engine::SceneEntry> list) {
+  for (engine::SceneEntry& e : list) e.builder = WithMusicPlayer(std::move(e.builder));
+  return list;
+}
+
+}  // namespace
+
 // {name, builder, caption shown in the scene menu (the name when empty), preparation steps
 // run while the loading screen shows}. The title comes first: the game starts on it.
 std::vector<engine::SceneEntry> GameScenes::BuildList() {
-  return {
+  return WithMusicPlayer({
       {TitleScene::kSceneName, TitleScene::Build, "Title"},
       {MenuScene::kSceneName, MenuScene::Build, "Scene menu"},
       {RunnerScene::kSceneName, RunnerScene::BuildScene, "Alley Runner"},
@@ -48,12 +69,12 @@ std::vector<engine::SceneEntry> GameScenes::BuildList() {
       {RiverScene::kSceneName, RiverScene::Build, RiverScene::kCaption},
       {ChainScene::kSceneName, ChainScene::Build, ChainScene::kCaption},
       {PlaygroundScene::kSceneName, PlaygroundScene::Build, PlaygroundScene::kCaption},
-  };
+  });
 }
 
 std::vector<engine::SceneEntry> GameScenes::BuildListWith(std::string_view name, std::function<void()> builder) {
   std::vector<engine::SceneEntry> list = BuildList();
   for (engine::SceneEntry& e : list)
-    if (e.name == name) e.builder = std::move(builder);
+    if (e.name == name) e.builder = WithMusicPlayer(std::move(builder));
   return list;
 }

@@ -4,7 +4,8 @@
 // RegisterContent() once, then SceneManager::SetBuildList(BuildList()).
 //
 // Adding a scene is adding its line to BuildList() (and its content to RegisterContent());
-// the scene menu is made from this list.
+// the scene menu is made from this list. Every entry's builder (BuildListWith's too) first
+// makes the persistent music player, or finds the one an earlier scene made.
 
 #include <functional>
 #include <string_view>

@@ -202,6 +202,18 @@ void UiSystem::Visit(GameObject* go, const RectTransform::Frame& f, Rect clip, b
   }
 }
 
+bool UiSystem::CoversOpaquely(const Rect& screen) const {
+  for (const UiDrawItem& it : drawList()) {
+    // A picture may have clear pixels; only plain panels are known to hide what is behind.
+    if (it.kind != UiDrawItem::Kind::Image || it.sprite || it.color.a < 1.0f) continue;
+    const Rect shown = Intersect(it.rect, it.clip);
+    if (shown.xMin() <= screen.xMin() + 0.5f && shown.yMin() <= screen.yMin() + 0.5f &&
+        shown.xMax() >= screen.xMax() - 0.5f && shown.yMax() >= screen.yMax() - 0.5f)
+      return true;
+  }
+  return false;
+}
+
 UiDrawItem& UiSystem::NextDrawItem() {
   if (m_DrawCount == m_Draw.size()) m_Draw.emplace_back();
   return m_Draw[m_DrawCount++];

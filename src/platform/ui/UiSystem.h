@@ -71,6 +71,11 @@ class UiSystem final : public EngineSystem {
   // ---- what the window backend draws ----
   std::span<const UiDrawItem> drawList() const { return {m_Draw.data(), m_DrawCount}; }
   std::span<const GuiLabel> guiLabels() const { return {m_Labels.data(), m_LabelCount}; }
+  // True when a plain panel of the draw list (an image without a picture, fully opaque)
+  // shows over every pixel of `screen` (pixels, origin at the bottom left; a pixel counts by
+  // its centre): the UI, drawn over the cameras, then hides all that a camera there would
+  // draw, and the window backend leaves that camera out.
+  bool CoversOpaquely(const Rect& screen) const;
 
   // ---- immediate-mode labels ----
   void RecordLabel(const Rect& guiRect, std::string_view text, const GUIStyle& style);

@@ -55,32 +55,36 @@ void GlResourceCache::Upload(const engine::Mesh& mesh, GlMesh& gm) {
   gm.hasNormals = mesh.normals().size() == n;
   gm.hasUv = mesh.uv().size() == n;
   gm.hasColors = mesh.colors().size() == n;
-  const size_t posBytes = n * sizeof(float) * 3;
-  const size_t nrmBytes = gm.hasNormals ? n * sizeof(float) * 3 : 0;
-  const size_t uvBytes = gm.hasUv ? n * sizeof(float) * 2 : 0;
-  const size_t colBytes = gm.hasColors ? n * sizeof(float) * 4 : 0;
+  // Every mesh in one interleaved layout with all four streams, a missing one filled with
+  // what the shaders would otherwise read (normal up, uv 0, colour white): the vertex layout
+  // is then the same for every mesh, so a driver that builds its vertex code per layout
+  // (Mesa's llvmpipe) builds it once per program, not once for each new kind of mesh.
+  static_assert(kMeshVertexFloats == 12, "position 3, normal 3, uv 2, colour 4");
+  m_Scratch.resize(n * kMeshVertexFloats);
+  const auto& pos = mesh.vertices();
+  for (size_t v = 0; v < n; ++v) {
+    const Vector3 nrm = gm.hasNormals ? mesh.normals()[v] : Vector3(0, 1, 0);
+    const Vector2 uv = gm.hasUv ? mesh.uv()[v] : Vector2(0, 0);
+    const Color col = gm.hasColors ? mesh.colors()[v] : Color(1, 1, 1, 1);
+    const float vertex[kMeshVertexFloats] = {pos[v].x, pos[v].y, pos[v].z, nrm.x, nrm.y, nrm.z,
+                                             uv.x,     uv.y,     col.r,    col.g, col.b, col.a};
+    std::memcpy(&m_Scratch[v * kMeshVertexFloats], vertex, sizeof vertex);
+  }
   glBindVertexArray(gm.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes), nullptr,
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Scratch.size() * sizeof(float)), m_Scratch.data(),
                GL_STATIC_DRAW);
-  size_t off = 0;
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(posBytes), mesh.vertices().data());
-  glEnableVertexAttribArray(kAttribPosition);
-  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  off += posBytes;
-  auto stream = [&](bool has, GLuint attrib, int comps, size_t bytes, const void* data) {
-    if (!has) {
-      glDisableVertexAttribArray(attrib);
-      return;
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(off), static_cast<GLsizeiptr>(bytes), data);
-    glEnableVertexAttribArray(attrib);
-    glVertexAttribPointer(attrib, comps, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(off));
-    off += bytes;
-  };
-  stream(gm.hasNormals, kAttribNormal, 3, nrmBytes, mesh.normals().data());
-  stream(gm.hasUv, kAttribUv, 2, uvBytes, mesh.uv().data());
-  stream(gm.hasColors, kAttribColor, 4, colBytes, mesh.colors().data());
+  const GLsizei stride = kMeshVertexFloats * sizeof(float);
+  const struct {
+    GLuint attrib;
+    GLint comps;
+    size_t offset;  // floats
+  } streams[] = {{kAttribPosition, 3, 0}, {kAttribNormal, 3, 3}, {kAttribUv, 2, 6}, {kAttribColor, 4, 8}};
+  for (const auto& s : streams) {
+    glEnableVertexAttribArray(s.attrib);
+    glVertexAttribPointer(s.attrib, s.comps, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(s.offset * sizeof(float)));
+  }
   // The per-instance attributes live in the renderer's instance buffer; their pointers are
   // set per draw, their divisors here.
   for (GLuint a = kAttribModel0; a <= kAttribUvRect; ++a) {

@@ -25,6 +25,9 @@ namespace engine {
 class Mesh;
 class Texture2D;
 
+// Floats per vertex of an uploaded mesh: position, normal, uv and colour, interleaved.
+constexpr int kMeshVertexFloats = 12;
+
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   uint32_t version = 0;

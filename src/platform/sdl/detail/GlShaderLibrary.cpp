@@ -76,7 +76,13 @@ void main() {
   vec2 uv = a_Uv * a_UvRect.zw + a_UvRect.xy;
   v_Uv = uv * u_TexST.xy + u_TexST.zw;
 #endif
+#ifdef KIND_OUTLINE
+  // The ink is one colour: the mesh's own vertex colours do not tint it (read here rather
+  // than switched off, so the outline's vertex layout is every other draw's).
+  vec4 c = u_Color * a_Tint;
+#else
   vec4 c = u_Color * a_Color * a_Tint;
+#endif
 #if defined(KIND_LIT) || defined(KIND_OUTLINE)
   // Inverse-transpose of a rotation-and-scale matrix, without a matrix inverse per vertex.
   vec3 s2 = vec3(dot(a_Model0.xyz, a_Model0.xyz), dot(a_Model1.xyz, a_Model1.xyz),

@@ -1,7 +1,7 @@
 #include "platform/sdl/detail/GlesRenderer.h"
 
-// Sections: set-up, frame, camera pass (viewport, classify, batch, upload, draw), sky,
-// particles, lines, GL state.
+// Sections: set-up, frame, warm-up, camera pass (viewport, classify, batch, upload, draw),
+// sky, particles, lines, GL state.
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -169,7 +170,7 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
     break;
   }
 
-
+  WarmUpIfScenesChanged(width, height);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   rs.CamerasByDepth(m_Cameras);
@@ -190,7 +191,10 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
         std::lround(pr.y + pr.height) >= height)
       first = i;
   }
-  for (size_t i = first; i < m_Cameras.size(); ++i) DrawCamera(rs, *m_Cameras[i]);
+  // Nor is one whose whole view an opaque UI panel covers (a menu screen over the game):
+  // the UI is drawn over every camera.
+  for (size_t i = first; i < m_Cameras.size(); ++i)
+    if (!ui || !ui->CoversOpaquely(m_Cameras[i]->pixelRect())) DrawCamera(rs, *m_Cameras[i]);
 
   if (ui) {
     glDisable(GL_DEPTH_TEST);
@@ -207,6 +211,204 @@ void GlesRenderer::Draw(RenderSystem& rs, UiSystem* ui, int width, int height) {
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+}
+
+// ---- warm-up ----
+
+GlProgramKind GlesRenderer::MeshProgram(const Material& m) {
+  const GlProgramKind p = GlShaderLibrary::ForShader(m.shader);
+  return m.mainTexture() ? p : GlShaderLibrary::Plain(p);
+}
+
+GlProgramKind GlesRenderer::SpriteProgram(const Material& m) {
+  return m.shader == ShaderKind::Lit     ? GlProgramKind::Lit
+         : m.shader == ShaderKind::Unlit ? GlProgramKind::Unlit
+                                         : GlProgramKind::Sprite;
+}
+
+GlesRenderer::DrawState GlesRenderer::StateOf(GlProgramKind program, const Material& material, bool dynamic,
+                                              GLuint texture) {
+  DrawState s;
+  s.program = program;
+  s.dynamic = dynamic;
+  s.texture = texture;
+  s.blend = IsBlended(material.effectiveRenderQueue(), program);
+  const bool sky = material.shader == ShaderKind::Sky;
+  const bool lit = program == GlProgramKind::Lit || program == GlProgramKind::Unlit ||
+                   program == GlProgramKind::LitPlain || program == GlProgramKind::UnlitPlain ||
+                   program == GlProgramKind::LitShadow || program == GlProgramKind::LitPlainShadow;
+  s.additive = program == GlProgramKind::Particles && material.GetFloat(kAdditiveId) > 0.5f;
+  s.depthWrite = !s.blend && !sky;
+  s.cull = lit && !s.blend && !sky && !dynamic;
+  return s;
+}
+
+bool GlesRenderer::NoteFirstDraw(const DrawState& s) {
+  const auto at = std::lower_bound(m_Drawn.begin(), m_Drawn.end(), s);
+  if (at != m_Drawn.end() && *at == s) return false;
+  m_Drawn.insert(at, s);
+  ++m_Stats.firstDraws;
+  return true;
+}
+
+// The scenes change when a scene is loaded or unloaded or templates are registered: a cheap
+// signature of the loaded scenes and the object counts of the kept scene and the templates.
+void GlesRenderer::WarmUpIfScenesChanged(int width, int height) {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return;
+  uint64_t sig = 1469598103934665603ull;
+  auto mix = [&sig](uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
+  for (const auto& s : e->loadedScenes()) mix(reinterpret_cast<uintptr_t>(s.get()));
+  mix(e->loadedScenes().size());
+  if (const Scene* kept = e->keptScene()) mix(kept->objectCount());
+  if (const Scene* store = e->templateStore()) mix(store->objectCount());
+  if (sig == m_SceneSignature) return;
+  m_SceneSignature = sig;
+  WarmUp(*e, width, height);
+}
+
+// Every material of every object there is, hidden ones, templates and those out of view
+// included, drawn once with the state it draws with, into the bottom-left pixel (cleared
+// again after): the driver builds the variants now. A state drawn before costs one draw.
+// The viewport is the screen's, as the cameras' passes have it, the scissor one pixel.
+void GlesRenderer::WarmUp(Engine& e, int width, int height) {
+  ++m_PassStamp;
+  m_ViewProj = Matrix4x4(1.0f);  // the quads below cover the whole clip space
+  glViewport(0, 0, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  // The CPU-built quad of lines and particles, and the mesh quad's one instance.
+  m_Dynamic.Clear();
+  const Color white(1, 1, 1, 1);
+  m_Dynamic.AddQuad({{-2, -2, 0}, {0, 0}, white}, {{-2, 2, 0}, {0, 1}, white}, {{2, 2, 0}, {1, 1}, white},
+                    {{2, -2, 0}, {1, 0}, white});
+  m_Dynamic.Upload();
+  m_Instances.clear();
+  Instance& in = m_Instances.emplace_back();
+  const Matrix4x4 cover = math::TRS(Vector3(0.0f), math::Identity(), Vector3(4.0f));
+  std::memcpy(in.model, glm::value_ptr(cover), sizeof in.model);
+  for (float& f : in.tint) f = 1.0f;
+  in.uvRect[0] = in.uvRect[1] = 0.0f;
+  in.uvRect[2] = in.uvRect[3] = 1.0f;
+
+  // With the sun's shadow the receivers' programs read the map: bound as the passes have it.
+  m_WarmShadows = m_ShadowWanted && m_ShadowMap.Ensure();
+  if (m_WarmShadows) {
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowMap.texture());
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  auto walk = [this](const Scene* s) {
+    if (!s) return;
+    for (size_t i = 0; i < s->objectCount(); ++i)
+      if (const GameObject* go = s->objectAt(i)) WarmUpObject(*go);
+  };
+  walk(e.templateStore());
+  walk(e.keptScene());
+  for (const auto& s : e.loadedScenes()) walk(s.get());
+
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  m_DepthWrite = 1;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  m_Instances.clear();
+  m_Dynamic.Clear();
+}
+
+void GlesRenderer::WarmUpObject(const GameObject& go) {
+  m_WarmRenderers.clear();  // GetComponents adds to what is there
+  go.GetComponents<Renderer>(m_WarmRenderers);
+  for (const Renderer* r : m_WarmRenderers) {
+    switch (r->kind()) {
+      case RendererKind::Mesh:
+        if (r->sharedMaterials().empty()) WarmUpMesh(*r, *m_DefaultLit);
+        for (const MaterialPtr& m : r->sharedMaterials())
+          if (m) WarmUpMesh(*r, *m);
+        break;
+      case RendererKind::Sprite: {
+        const auto* sr = static_cast<const SpriteRenderer*>(r);
+        const Sprite* sp = sr->sprite.get();
+        if (!sp) break;
+        const Material& m = r->sharedMaterial() ? *r->sharedMaterial() : *m_DefaultSprite;
+        WarmUpDraw(StateOf(SpriteProgram(m), m, false, m_Cache.Texture(sp->texture().get())), m);
+        break;
+      }
+      case RendererKind::Line: {
+        const Material& m = r->sharedMaterial() ? *r->sharedMaterial() : *m_DefaultLine;
+        WarmUpDraw(StateOf(GlProgramKind::Sprite, m, true, m_Cache.Texture(m.mainTexture().get())), m);
+        break;
+      }
+    }
+  }
+  m_WarmParticles.clear();
+  go.GetComponents<ParticleSystem>(m_WarmParticles);
+  for (const ParticleSystem* ps : m_WarmParticles) {
+    const Material& m = ps->material ? *ps->material : *m_DefaultParticles;
+    WarmUpDraw(StateOf(GlProgramKind::Particles, m, true, m_Cache.Texture(m.mainTexture().get())), m);
+  }
+}
+
+// A mesh's material in every pass that may draw it: its own program, the shadowed one where
+// it takes the sun's shadow, its ink outline, and the casters' program into the map.
+void GlesRenderer::WarmUpMesh(const Renderer& r, const Material& m) {
+  const GlProgramKind own = MeshProgram(m);
+  const GLuint texture = m_Cache.Texture(m.mainTexture().get());
+  WarmUpDraw(StateOf(own, m, false, texture), m);
+  if (!m_WarmShadows) return;
+  const bool opaque = m.effectiveRenderQueue() < kTransparentQueue;
+  const GlProgramKind shadowed = GlShaderLibrary::Shadowed(own);
+  if (opaque && r.receiveShadows && shadowed != own) WarmUpDraw(StateOf(shadowed, m, false, texture), m);
+  if (opaque && m.GetFloat(kOutlineId) > 0) WarmUpDraw(OutlineState(), m);
+  if (r.castShadows && (own == GlProgramKind::Lit || own == GlProgramKind::LitPlain)) WarmUpDraw(CasterState(), m);
+}
+
+GlesRenderer::DrawState GlesRenderer::OutlineState() {
+  DrawState s;
+  s.program = GlProgramKind::Outline;
+  s.blend = s.additive = false;
+  s.depthWrite = s.cull = true;
+  return s;
+}
+
+GlesRenderer::DrawState GlesRenderer::CasterState() {
+  DrawState s;
+  s.program = GlProgramKind::ShadowCaster;
+  s.blend = s.additive = s.cull = false;
+  s.depthWrite = true;
+  return s;
+}
+
+void GlesRenderer::WarmUpDraw(const DrawState& s, const Material& m) {
+  if (!NoteFirstDraw(s)) return;
+  ++m_Stats.warmUps;
+  GlProgram& p = m_Shaders.Get(s.program);
+  UseProgram(p);
+  SetState(s.blend, s.additive, s.depthWrite, s.cull, false);
+  if (s.program != GlProgramKind::Outline && s.program != GlProgramKind::ShadowCaster) ApplyMaterial(p, &m, s.texture);
+  if (s.dynamic) {
+    m_Dynamic.DrawQuads(0, 1);
+    return;
+  }
+  const GlMesh* quad = m_Cache.Mesh(*m_Quad);
+  if (!quad) return;
+  glBindVertexArray(quad->vao);
+  Batch one{};
+  one.count = 1;
+  BindInstances(one);
+  const GlMesh::Range& r = quad->subMeshes[0];
+  // The casters draw into the shadow map, as DrawShadowMap does (the map is cleared before
+  // every use: the pixel drawn here never shows).
+  GLint framebuffer = 0;
+  const bool caster = s.program == GlProgramKind::ShadowCaster;
+  if (caster) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowMap.framebuffer());
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset), 1);
+  if (caster) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
 }
 
 // ---- camera pass ----
@@ -231,8 +433,8 @@ bool GlesRenderer::Cull(const Bounds& b, const Vector3& camPos) const {
 }
 
 // One camera's pass: its viewport cleared, the draw list sorted into visible items with an
-// instance record each, those grouped into batches, the instances and the CPU-built quads
-// uploaded, then the batches drawn (opaque, sky, transparent, particles).
+// instance record each, those grouped into batches, the CPU-built quads uploaded, then the
+// batches drawn (opaque, sky, transparent, particles), each with its instance records.
 void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam) {
   ++m_Stats.cameras;
   ++m_PassStamp;
@@ -243,7 +445,6 @@ void GlesRenderer::DrawCamera(RenderSystem& rs, Camera& cam) {
   const size_t opaqueBatches = BatchOpaque();
   BatchTransparent(opaqueBatches);
   if (m_ShadowOn) BuildShadowCasters();
-  UploadInstances();
   BuildParticles(rs, cam);
   m_Dynamic.Upload();
   // The shadow map before this camera's clear: a software rasteriser then has nothing of the
@@ -354,11 +555,10 @@ bool GlesRenderer::ClassifyMesh(const DrawItem& item, Visible& v) {
   Key& k = v.key;
   const Material* mat = item.material ? item.material : m_DefaultLit.get();
   k.material = mat;
-  k.program = GlShaderLibrary::ForShader(mat->shader);
+  k.program = MeshProgram(*mat);
   k.mesh = gm;
   k.subMesh = item.subMesh;
   k.texture = m_Cache.Texture(mat->mainTexture().get());
-  if (!mat->mainTexture()) k.program = GlShaderLibrary::Plain(k.program);
   if (r->shadowsOnly) {
     // Only the shadow pass wants it, and only inside the box.
     if (!m_ShadowOn || !r->castShadows || !m_ShadowMap.Overlaps(r->bounds())) return false;
@@ -384,8 +584,7 @@ bool GlesRenderer::ClassifySprite(const DrawItem& item, const GlMesh* quad, Visi
   Key& k = v.key;
   const Material* mat = item.material ? item.material : m_DefaultSprite.get();
   k.material = mat;
-  k.program = mat->shader == ShaderKind::Lit ? GlProgramKind::Lit
-              : mat->shader == ShaderKind::Unlit ? GlProgramKind::Unlit : GlProgramKind::Sprite;
+  k.program = SpriteProgram(*mat);
   k.mesh = quad;
   k.texture = m_Cache.Texture(sp->texture().get());
   const Bounds& b = sp->bounds();
@@ -482,13 +681,26 @@ void GlesRenderer::BatchTransparent(size_t opaqueBatches) {
 
 // -- upload --
 
-void GlesRenderer::UploadInstances() {
-  if (m_Instances.empty()) return;
+// Each batch's instance records go to the start of the one instance buffer, orphaned for
+// each batch (so the driver never waits for an earlier draw), and the instance attributes
+// of the bound vertex array point at the same place for every draw. Mesa's llvmpipe builds
+// its vertex code for the vertex layout it is given, and was seen building it again (a
+// stall of tens of milliseconds in the middle of play) whenever a batch's records began at
+// a new place in the buffer; a ring of buffers, one per batch, brought it back as well.
+void GlesRenderer::BindInstances(const Batch& b) {
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  const size_t bytes = m_Instances.size() * sizeof(Instance);
+  const size_t bytes = static_cast<size_t>(b.count) * sizeof(Instance);
   if (bytes > m_InstanceCapacity) m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_Instances.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), &m_Instances[static_cast<size_t>(b.firstInstance)]);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kAttribModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(c * 4 * sizeof(float)));
+  glVertexAttribPointer(kAttribTint, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Instance, tint)));
+  glVertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Instance, uvRect)));
 }
 
 // -- draw --
@@ -519,13 +731,9 @@ void GlesRenderer::DrawBatch(const Batch& b) {
   const Key& k = b.key;
   GlProgram& p = m_Shaders.Get(k.program);
   UseProgram(p);
-  const bool blended = IsBlended(k.queue, k.program);
-  const bool sky = k.material->shader == ShaderKind::Sky;
-  const bool lit = k.program == GlProgramKind::Lit || k.program == GlProgramKind::Unlit ||
-                   k.program == GlProgramKind::LitPlain || k.program == GlProgramKind::UnlitPlain ||
-                   k.program == GlProgramKind::LitShadow || k.program == GlProgramKind::LitPlainShadow;
-  const bool additive = k.program == GlProgramKind::Particles && k.material->GetFloat(kAdditiveId) > 0.5f;
-  SetState(blended, additive, !blended && !sky, lit && !blended && !sky && !k.dynamic, k.mirrored);
+  const DrawState st = StateOf(k.program, *k.material, k.dynamic, k.texture);
+  NoteFirstDraw(st);
+  SetState(st.blend, st.additive, st.depthWrite, st.cull, k.mirrored);
   ApplyMaterial(p, k.material, k.texture);
   if (k.dynamic) {
     m_Stats.drawCalls += m_Dynamic.DrawQuads(b.firstInstance, b.count);
@@ -533,30 +741,13 @@ void GlesRenderer::DrawBatch(const Batch& b) {
   }
   const GlMesh* gm = k.mesh;
   glBindVertexArray(gm->vao);
-  BindInstances(b.firstInstance);
+  BindInstances(b);
   const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(k.subMesh)];
   glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
                           b.count);
   ++m_Stats.drawCalls;
   m_Stats.instances += b.count;
   m_Stats.triangles += r.count / 3 * b.count;
-}
-
-void GlesRenderer::BindInstances(int firstInstance) {
-  // Streams the mesh lacks read these constants.
-  glVertexAttrib3f(kAttribNormal, 0, 1, 0);
-  glVertexAttrib2f(kAttribUv, 0, 0);
-  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
-  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  const size_t base = static_cast<size_t>(firstInstance) * sizeof(Instance);
-  const GLsizei stride = sizeof(Instance);
-  for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(kAttribModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-  glVertexAttribPointer(kAttribTint, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
-  glVertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
 }
 
 // ---- light and shadow ----
@@ -641,12 +832,13 @@ void GlesRenderer::DrawShadowMap() {
   glUniform3fv(p.cameraPos, 1, glm::value_ptr(m_CamPos));
   glUniform4fv(p.curvature, 1, glm::value_ptr(m_Curvature));
   SetState(false, false, true, false, false);
+  if (!m_ShadowBatches.empty()) NoteFirstDraw(CasterState());
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 4.0f);
   for (const Batch& b : m_ShadowBatches) {
     const GlMesh* gm = b.key.mesh;
     glBindVertexArray(gm->vao);
-    BindInstances(b.firstInstance);
+    BindInstances(b);
     const GlMesh::Range& r = gm->subMeshes[static_cast<size_t>(b.key.subMesh)];
     glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset),
                             b.count);
@@ -671,6 +863,7 @@ void GlesRenderer::DrawOutline(const Batch& b) {
   GlProgram& p = m_Shaders.Get(GlProgramKind::Outline);
   UseProgram(p);
   // Inside out: the faces turned away from the camera, pushed out, show round the silhouette.
+  NoteFirstDraw(OutlineState());
   SetState(false, false, true, true, k.mirrored);
   glCullFace(GL_FRONT);
   const Color ink = k.material->HasProperty(kOutlineColorId) ? k.material->GetColor(kOutlineColorId) : kInk;
@@ -680,13 +873,9 @@ void GlesRenderer::DrawOutline(const Batch& b) {
   glUniform1f(p.noFog, 0.0f);
   glUniform1f(p.outlineWidth, k.material->GetFloat(kOutlineId) * m_ScreenSize.y / kOutlineReferenceHeight);
   glBindVertexArray(k.mesh->vao);
-  BindInstances(b.firstInstance);
-  // The ink is one colour: the mesh's own vertex colours must not tint it.
-  glDisableVertexAttribArray(kAttribColor);
-  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
+  BindInstances(b);
   const GlMesh::Range& r = k.mesh->subMeshes[static_cast<size_t>(k.subMesh)];
   glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(r.offset), b.count);
-  if (k.mesh->hasColors) glEnableVertexAttribArray(kAttribColor);
   glCullFace(GL_BACK);
   ++m_Stats.drawCalls;
   m_Stats.triangles += r.count / 3 * b.count;
@@ -761,11 +950,12 @@ void GlesRenderer::DrawParticles() {
     const Material* mat = ps->material ? ps->material.get() : m_DefaultParticles.get();
     GlProgram& p = m_Shaders.Get(GlProgramKind::Particles);
     UseProgram(p);
-    const bool additive = !ps->material || mat->GetFloat(kAdditiveId) > 0.5f;
-    SetState(true, additive, false, false, false);
-    const Texture2D* tex = mat->mainTexture().get();
-    if (!tex && !ps->material) tex = m_DefaultParticles->mainTexture().get();
-    ApplyMaterial(p, mat, m_Cache.Texture(tex));
+    // The default material is additive and has the soft dot.
+    const GLuint tex = m_Cache.Texture(mat->mainTexture().get());
+    const DrawState st = StateOf(GlProgramKind::Particles, *mat, true, tex);
+    NoteFirstDraw(st);
+    SetState(st.blend, st.additive, st.depthWrite, st.cull, false);
+    ApplyMaterial(p, mat, tex);
     m_Stats.drawCalls += m_Dynamic.DrawQuads(first, count);
   }
 }

@@ -4,7 +4,8 @@
 // Feature checklist:
 //   [x] cameras in depth order, each in its pixel rectangle; clear to sky, colour, depth or
 //       nothing (cameras under a later one that fills the screen and clears its colour are
-//       skipped); culling masks (render layers); perspective and orthographic
+//       skipped, and so are cameras whose view an opaque UI panel covers); culling masks
+//       (render layers); perspective and orthographic
 //   [x] meshes uploaded on first use and whenever their version changes; sub-meshes with a
 //       material each; a missing material draws plain white lit
 //   [x] shader kinds lit, unlit, sky (RenderSettings' skybox, "_Rotation" in degrees,
@@ -25,6 +26,13 @@
 //       shadow map over the near world (GlShadowMap) for renderers that cast and receive
 //   [x] ink outlines: opaque materials with the float "_Outline" (pixels on a 720-line
 //       screen) draw a second, inside-out pass in "_OutlineColor" (dark ink by default)
+//   [x] a warm-up whenever the scenes change (a scene loaded, templates registered): every
+//       material of the templates and of the loaded scenes' objects, hidden and out of view
+//       ones too, is drawn once into one pixel, so the driver builds its shader variants
+//       while a scene loads rather than the first time something shows in play. Meshes
+//       share one vertex layout and every draw's instance records start at the same place,
+//       so a variant depends on the program, the blend, depth and cull state and the
+//       texture alone (UI pictures are not warmed)
 //   [ ] spot lights, shadows of point lights
 //
 // Draw in the SdlBackend after Engine::Frame returns (so UI layout and OnGUI of that frame
@@ -54,6 +62,10 @@
 namespace engine {
 
 class Camera;
+class Engine;
+class GameObject;
+class ParticleSystem;
+class Renderer;
 class UiSystem;
 
 class GlesRenderer final : public RenderBackend {
@@ -67,6 +79,10 @@ class GlesRenderer final : public RenderBackend {
     int cameras = 0;
     int shadowCasters = 0;  // instances drawn into the sun's shadow map
     int pointLights = 0;    // point lights the last pass used
+    int warmUps = 0;     // pixel-sized draws of the warm-up (not among drawCalls)
+    // Draws with a program, state and texture that had never been drawn, warm-up or not:
+    // each may have had the driver build a shader variant in this frame.
+    int firstDraws = 0;
   };
 
   GlesRenderer();
@@ -118,6 +134,31 @@ class GlesRenderer final : public RenderBackend {
     float tint[4];
     float uvRect[4];
   };
+  // What a draw's shader variant depends on: the program, the blend, depth and cull state
+  // and the texture (mirroring is no part of it). Ordered for a sorted list.
+  struct DrawState {
+    GlProgramKind program = GlProgramKind::Lit;
+    bool blend = false, additive = false, depthWrite = true, cull = true;
+    bool dynamic = false;  // the CPU-built quads' vertex layout (lines, particles)
+    GLuint texture = 0;
+    auto operator<=>(const DrawState&) const = default;
+  };
+
+  // The state of a draw with `program` and `material` (queue, additive particles) in a
+  // batch of that kind; shared by the batches and the warm-up so they cannot differ.
+  static DrawState StateOf(GlProgramKind program, const Material& material, bool dynamic, GLuint texture);
+  static GlProgramKind MeshProgram(const Material& m);    // the Plain kind without a texture
+  static GlProgramKind SpriteProgram(const Material& m);
+  // Counts a first draw of `s`; true when it had never been drawn.
+  bool NoteFirstDraw(const DrawState& s);
+  // Once per change of the scenes: the warm-up below, before the cameras.
+  void WarmUpIfScenesChanged(int width, int height);
+  void WarmUp(Engine& e, int width, int height);
+  void WarmUpObject(const GameObject& go);
+  void WarmUpMesh(const Renderer& r, const Material& m);
+  void WarmUpDraw(const DrawState& s, const Material& m);
+  static DrawState OutlineState();  // of DrawOutline
+  static DrawState CasterState();   // of DrawShadowMap
 
   // One camera's pass, in the order below.
   void DrawCamera(RenderSystem& rs, Camera& cam);
@@ -137,7 +178,9 @@ class GlesRenderer final : public RenderBackend {
   Instance& AddInstance(Visible& v, const Matrix4x4& world);
   size_t BatchOpaque();  // the number of opaque batches, first in m_Batches
   void BatchTransparent(size_t opaqueBatches);
-  void UploadInstances();
+  // Its instance records to the start of the instance buffer, the bound vertex array's
+  // instance attributes pointing there.
+  void BindInstances(const Batch& b);
   void DrawBatches(size_t opaqueBatches, const Material* sky);
   void DrawSky(const Material& sky, const Matrix4x4& viewProj, const Vector3& camPos);
   // Particle quads go into the dynamic buffer before its upload; drawn after the
@@ -146,11 +189,10 @@ class GlesRenderer final : public RenderBackend {
   void DrawParticles();
   void BuildLine(const class LineRenderer& line, const Vector3& camPos, Visible& v);
   void DrawBatch(const Batch& b);
-  void BindInstances(int firstInstance);
   // The light of a pass: the point lights nearest where the camera looks, the shadow box.
   void ChooseLights(RenderSystem& rs, const Camera& cam);
   // Shadow casters among the opaque items go behind the instances written so far, batched by
-  // mesh; drawn into the shadow map once the instances are uploaded.
+  // mesh; drawn into the shadow map, each batch with its instance records.
   void BuildShadowCasters();
   void DrawShadowMap();
   void DrawOutline(const Batch& b);
@@ -212,6 +254,13 @@ class GlesRenderer final : public RenderBackend {
 
   uint64_t m_FrameNumber = 0;
   FrameStats m_Stats;
+
+  // Warm-up: every state drawn so far (sorted), the scenes it last looked at, scratch.
+  std::vector<DrawState> m_Drawn;
+  uint64_t m_SceneSignature = 0;
+  bool m_WarmShadows = false;  // this warm-up draws the shadow passes' programs too
+  std::vector<Renderer*> m_WarmRenderers;
+  std::vector<ParticleSystem*> m_WarmParticles;
 };
 
 }  // namespace engine
